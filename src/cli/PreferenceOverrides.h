@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QString>
+
+#include <optional>
+
+// `--set KEY=VALUE` for one run: checked against the preference table, then shadowing the
+// stored value in this process only.
+namespace PreferenceOverrides {
+// Applies one KEY=VALUE; on failure returns the message for the user and changes nothing.
+std::optional<QString> apply(const QString& assignment);
+} // namespace PreferenceOverrides

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+// A tool invocation ready to launch: a program path and its arguments, never a shell line.
+// `message` is set when the configured tool looks wrong; the command is still launched and the
+// message becomes the job's error.
+struct BuiltCommand {
+    QString program;
+    QStringList arguments;
+    std::optional<QString> message;
+};

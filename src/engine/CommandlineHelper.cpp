@@ -1,0 +1,137 @@
+#include "engine/CommandlineHelper.h"
+
+#include <QEventLoop>
+#include <QFileInfo>
+#include <QTimer>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+// Tools that ignore SIGTERM get SIGKILL after this long.
+constexpr int killGraceMs = 5000;
+
+class ErrorTail {
+public:
+    void add(const QByteArray& chunk) {
+        m_pending += chunk;
+        // ffmpeg redraws its status line with carriage returns; treat them as line ends.
+        m_pending.replace('\r', '\n');
+        const qsizetype lastBreak = m_pending.lastIndexOf('\n');
+        if (lastBreak < 0) {
+            if (m_pending.size() > 4096)
+                m_pending = m_pending.right(4096);
+            return;
+        }
+        takeLastLine(m_pending.left(lastBreak));
+        m_pending = m_pending.mid(lastBreak + 1);
+    }
+    QString lastLine() {
+        if (!m_pending.trimmed().isEmpty()) {
+            takeLastLine(m_pending);
+            m_pending.clear();
+        }
+        return m_last;
+    }
+
+private:
+    void takeLastLine(const QByteArray& text) {
+        const QList<QByteArray> lines = text.split('\n');
+        for (auto it = lines.crbegin(); it != lines.crend(); ++it) {
+            const QByteArray line = it->trimmed();
+            if (!line.isEmpty()) {
+                m_last = QString::fromUtf8(line);
+                return;
+            }
+        }
+    }
+
+    QByteArray m_pending;
+    QString m_last;
+};
+
+} // namespace
+
+void ProcessHandle::requestTerminate() {
+    m_requested = true;
+    if (m_process.state() == QProcess::NotRunning)
+        return;
+    m_process.terminate();
+    QTimer::singleShot(killGraceMs, this, [this] {
+        if (m_process.state() != QProcess::NotRunning)
+            m_process.kill();
+    });
+}
+
+QString ProcessOutcome::failureMessage(const QString& program) const {
+    const QString tool = QFileInfo(program).fileName();
+    if (launchError)
+        return *launchError;
+    if (terminated)
+        return u"Compression stopped"_s;
+    QString message = crashed ? u"%1 was stopped by signal %2"_s.arg(tool).arg(exitCode)
+                              : u"%1 failed with exit status %2"_s.arg(tool).arg(exitCode);
+    if (!lastErrorLine.isEmpty())
+        message += u": "_s + lastErrorLine;
+    return message;
+}
+
+namespace CommandlineHelper {
+
+ProcessOutcome runProcess(const BuiltCommand& command, const Callbacks& callbacks) {
+    ProcessOutcome outcome;
+    QProcess process;
+    process.setProgram(command.program);
+    process.setArguments(command.arguments);
+    process.setStandardInputFile(QProcess::nullDevice());
+
+    ErrorTail tail;
+    QEventLoop loop;
+    ProcessHandle handle(process);
+    QObject::connect(&process, &QProcess::readyReadStandardOutput, &loop, [&] {
+        const QByteArray chunk = process.readAllStandardOutput();
+        if (callbacks.standardOutput)
+            callbacks.standardOutput(chunk);
+    });
+    QObject::connect(&process, &QProcess::readyReadStandardError, &loop, [&] {
+        const QByteArray chunk = process.readAllStandardError();
+        tail.add(chunk);
+        if (callbacks.standardError)
+            callbacks.standardError(chunk);
+    });
+    QObject::connect(&process, &QProcess::finished, &loop, &QEventLoop::quit);
+
+    if (command.program.isEmpty()) {
+        outcome.launchError = u"No program is configured for this tool"_s;
+        return outcome;
+    }
+    process.start(QIODevice::ReadOnly);
+    if (!process.waitForStarted(-1)) {
+        outcome.launchError = u"Could not start %1: %2"_s.arg(command.program, process.errorString());
+        return outcome;
+    }
+    if (callbacks.started)
+        callbacks.started(&handle);
+    if (callbacks.shouldStop && callbacks.shouldStop())
+        handle.requestTerminate();
+    if (process.state() != QProcess::NotRunning)
+        loop.exec();
+    if (callbacks.started)
+        callbacks.started(nullptr);
+
+    // Whatever is still buffered belongs to the tool's last words.
+    if (const QByteArray rest = process.readAllStandardOutput(); !rest.isEmpty() && callbacks.standardOutput)
+        callbacks.standardOutput(rest);
+    if (const QByteArray rest = process.readAllStandardError(); !rest.isEmpty()) {
+        tail.add(rest);
+        if (callbacks.standardError)
+            callbacks.standardError(rest);
+    }
+    outcome.crashed = process.exitStatus() == QProcess::CrashExit;
+    outcome.exitCode = process.exitCode();
+    outcome.terminated = handle.terminateRequested();
+    outcome.lastErrorLine = tail.lastLine();
+    return outcome;
+}
+
+} // namespace CommandlineHelper

@@ -1,0 +1,7 @@
+#include "history/ResultsStep.h"
+
+namespace ResultsStep {
+
+void record(const JobPtr&) {}
+
+} // namespace ResultsStep

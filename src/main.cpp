@@ -1,0 +1,48 @@
+#include "cli/CliCommand.h"
+#include "cli/CompressCommand.h"
+
+#include <QCoreApplication>
+
+#include <cstdio>
+#include <unistd.h>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+QString usage() {
+    return uR"(Usage: ovalith COMMAND [ARGS]
+
+Commands:
+  compress [--set KEY=VALUE]... PATH...   Compress videos, images and GIFs
+  help                                     Show this help
+
+Run 'ovalith COMMAND --help' for the options of a command.
+)"_s;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QByteArrayList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments.append(QByteArray(argv[i]));
+
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(u"ovalith"_s);
+    QCoreApplication::setOrganizationName(u"ovalith"_s);
+
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    const QByteArray command = arguments.isEmpty() ? QByteArray() : arguments.takeFirst();
+    CliContext context{arguments, out, err, ::isatty(STDOUT_FILENO) == 1};
+
+    if (command == "compress")
+        return CompressCommand::run(context);
+    if (command.isEmpty() || command == "help" || command == "--help" || command == "-h") {
+        out << usage();
+        return command.isEmpty() ? exitUsage : exitSuccess;
+    }
+    err << u"ovalith: unknown command \"%1\"\n\n"_s.arg(QString::fromLocal8Bit(command)) << usage();
+    return exitUsage;
+}

@@ -1,0 +1,157 @@
+#include "model/Job.h"
+
+#include "model/PathNames.h"
+#include "platform/FileAttributes.h"
+#include "platform/StandInJpeg.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QLocale>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+QString joinPath(const QString& folder, const QString& name) {
+    return folder.endsWith(u'/') ? folder + name : folder + u'/' + name;
+}
+
+} // namespace
+
+Job::Job(const QUrl& inputFileURL, const OutputType& outputType, OutputFolder outputFolder,
+         const QString& customOutputFolder, const QString& outputFileNameFormat,
+         bool removeInputFile)
+    : m_outputType(outputType), m_inputFileURL(inputFileURL), m_removeInputFile(removeInputFile) {
+    const QString inputPath = inputFileURL.toLocalFile();
+    const QFileInfo info(inputPath);
+    if (info.isFile())
+        m_inputFileSize = info.size();
+    m_inputFileCreationDate = FileAttributes::creationDate(inputPath);
+
+    const QString folder = (outputFolder == OutputFolder::custom && !customOutputFolder.isEmpty())
+                               ? customOutputFolder
+                               : info.absolutePath();
+    const QString baseName = PathNames::baseName(inputPath);
+    const QString suffix = outputSuffix(outputFileNameFormat, QDateTime::currentDateTime());
+
+    if (const auto* image = std::get_if<ImageOutput>(&m_outputType)) {
+        Q_UNUSED(image);
+        const QString ext = PathNames::extension(inputPath).toLower();
+        if (ext == u"dng" || ext == u"heic") {
+            if (auto standIn = StandInJpeg::create(inputPath)) {
+                m_tmpInputFileURL = inputFileURL;
+                m_inputFileURL = QUrl::fromLocalFile(*standIn);
+            }
+        }
+    }
+    const QString extension = outputExtension(m_outputType, m_inputFileURL);
+
+    const QString firstPath = joinPath(folder, baseName + suffix + u'.' + extension);
+    m_targetOutputURL = QUrl::fromLocalFile(firstPath);
+    QString outputPath = firstPath;
+    for (int n = 1; QFileInfo::exists(outputPath) || QFileInfo(outputPath).isSymLink(); ++n)
+        outputPath = joinPath(folder, baseName + u' ' + QString::number(n) + u'.' + extension);
+    m_outputFileURL = QUrl::fromLocalFile(outputPath);
+    m_originalOutputURL = m_outputFileURL;
+
+    if (!QFileInfo::exists(folder))
+        QDir().mkpath(folder); // a failure shows when the route cannot write its result
+}
+
+QString Job::outputSuffix(const QString& format, const QDateTime& now) {
+    if (format.isEmpty())
+        return {};
+    const QLocale locale;
+    QString suffix = format;
+    suffix.replace(u"{timestamp}"_s, QString::number(now.toSecsSinceEpoch()));
+    suffix.replace(u"{datetime}"_s, locale.toString(now, u"yyyy-MM-dd'T'HHmmss"_s));
+    suffix.replace(u"{date}"_s, locale.toString(now, u"yyyy-MM-dd"_s));
+    suffix.replace(u"{time}"_s, locale.toString(now, u"HHmmss"_s));
+    return suffix;
+}
+
+QString Job::outputExtension(const OutputType& type, const QUrl& input) {
+    switch (kindOf(type)) {
+    case OutputKind::gif:
+    case OutputKind::gifCompress:
+        return u"gif"_s;
+    case OutputKind::video:
+        switch (std::get<VideoOutput>(type).videoFormat) {
+        case VideoFormat::mp4:
+            return u"mp4"_s;
+        case VideoFormat::webm:
+            return u"webm"_s;
+        case VideoFormat::gif:
+            return u"gif"_s;
+        case VideoFormat::same:
+            return PathNames::extension(input.toLocalFile());
+        }
+        break;
+    case OutputKind::image: {
+        switch (std::get<ImageOutput>(type).imageFormat) {
+        case ImageFormat::jpg:
+            return u"jpg"_s;
+        case ImageFormat::png:
+            return u"png"_s;
+        case ImageFormat::webp:
+            return u"webp"_s;
+        case ImageFormat::same:
+            break;
+        }
+        const QString ext = PathNames::extension(input.toLocalFile()).toLower();
+        if (ext == u"png" || ext == u"svg" || ext == u"tif")
+            return ext;
+        return u"jpg"_s;
+    }
+    }
+    return {};
+}
+
+OutputType Job::outputType() const {
+    QMutexLocker lock(&m_mutex);
+    return m_outputType;
+}
+void Job::setOutputType(const OutputType& type) {
+    QMutexLocker lock(&m_mutex);
+    m_outputType = type;
+}
+QUrl Job::inputFileURL() const {
+    QMutexLocker lock(&m_mutex);
+    return m_inputFileURL;
+}
+void Job::setInputFileURL(const QUrl& url) {
+    QMutexLocker lock(&m_mutex);
+    m_inputFileURL = url;
+}
+QUrl Job::outputFileURL() const {
+    QMutexLocker lock(&m_mutex);
+    return m_outputFileURL;
+}
+void Job::setOutputFileURL(const QUrl& url) {
+    QMutexLocker lock(&m_mutex);
+    m_outputFileURL = url;
+}
+std::optional<QString> Job::error() const {
+    QMutexLocker lock(&m_mutex);
+    return m_error;
+}
+void Job::setError(const std::optional<QString>& error) {
+    QMutexLocker lock(&m_mutex);
+    m_error = error;
+}
+double Job::totalTime() const {
+    QMutexLocker lock(&m_mutex);
+    return m_totalTime;
+}
+void Job::setTotalTime(double seconds) {
+    QMutexLocker lock(&m_mutex);
+    m_totalTime = seconds;
+}
+QString Job::status() const {
+    QMutexLocker lock(&m_mutex);
+    return m_status;
+}
+void Job::setStatus(const QString& status) {
+    QMutexLocker lock(&m_mutex);
+    m_status = status;
+}

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "model/OutputFolder.h"
+#include "model/OutputType.h"
+
+#include <QDateTime>
+#include <QMutex>
+#include <QString>
+#include <QUrl>
+#include <QUuid>
+
+#include <memory>
+#include <optional>
+
+// One unit of work: an input file, what to make of it and where the result goes. The output
+// location is settled when the job is made. A job is shared between the runner that works on
+// it and whoever watches it, so every field that changes after creation is guarded.
+class Job {
+public:
+    Job(const QUrl& inputFileURL, const OutputType& outputType, OutputFolder outputFolder,
+        const QString& customOutputFolder, const QString& outputFileNameFormat,
+        bool removeInputFile);
+
+    Job(const Job&) = delete;
+    Job& operator=(const Job&) = delete;
+
+    const QUuid& id() const { return m_id; }
+    bool removeInputFile() const { return m_removeInputFile; }
+    std::optional<qint64> inputFileSize() const { return m_inputFileSize; }
+    std::optional<QDateTime> inputFileCreationDate() const { return m_inputFileCreationDate; }
+    const QUrl& targetOutputURL() const { return m_targetOutputURL; }
+    const QUrl& originalOutputURL() const { return m_originalOutputURL; }
+    std::optional<QUrl> tmpInputFileURL() const { return m_tmpInputFileURL; }
+
+    OutputType outputType() const;
+    void setOutputType(const OutputType& type);
+    OutputKind kind() const { return kindOf(outputType()); }
+    QUrl inputFileURL() const;
+    void setInputFileURL(const QUrl& url);
+    QUrl outputFileURL() const;
+    void setOutputFileURL(const QUrl& url);
+    std::optional<QString> error() const;
+    void setError(const std::optional<QString>& error);
+    double totalTime() const;
+    void setTotalTime(double seconds);
+    QString status() const;
+    void setStatus(const QString& status);
+
+    // The pieces of the naming rule, public so callers and tests can use them on their own.
+    static QString outputSuffix(const QString& format, const QDateTime& now);
+    static QString outputExtension(const OutputType& type, const QUrl& input);
+
+private:
+    mutable QMutex m_mutex;
+    const QUuid m_id = QUuid::createUuid();
+    OutputType m_outputType;
+    QUrl m_inputFileURL;
+    std::optional<qint64> m_inputFileSize;
+    QUrl m_outputFileURL;
+    const bool m_removeInputFile;
+    std::optional<QDateTime> m_inputFileCreationDate;
+    std::optional<QString> m_error;
+    double m_totalTime = 0;
+    QString m_status;
+    QUrl m_targetOutputURL;
+    QUrl m_originalOutputURL;
+    std::optional<QUrl> m_tmpInputFileURL;
+};
+
+using JobPtr = std::shared_ptr<Job>;

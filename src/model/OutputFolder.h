@@ -1,0 +1,13 @@
+#pragma once
+
+#include "model/EnumTable.h"
+
+// Where results go: next to the input, or into a folder the user picked.
+enum class OutputFolder { same, custom };
+
+template <> struct EnumTable<OutputFolder> {
+    static constexpr std::array<EnumCase<OutputFolder>, 2> cases{{
+        {OutputFolder::same, u"same", u"Same as input"},
+        {OutputFolder::custom, u"custom", u"Custom"},
+    }};
+};

@@ -1,0 +1,94 @@
+#include "model/Preferences.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace prefs {
+
+QString bundledGifEncoderPath() {
+    const QString beside = QCoreApplication::applicationDirPath() + u"/ovalith-gifski"_s;
+    if (QFileInfo(beside).isExecutable())
+        return beside;
+    return u"/usr/bin/gifski"_s;
+}
+
+} // namespace prefs
+
+namespace prefs {
+
+namespace {
+template <typename T> KeyInfo info(const Preference<T>& preference, const char* typeName) {
+    return {preference.keyString(), QString::fromLatin1(typeName), &Preference<T>::isValidText};
+}
+} // namespace
+
+const QList<KeyInfo>& allKeys() {
+    static const QList<KeyInfo> keys{
+        info(showMenuBarIcon, "Bool"),
+        info(showDockIcon, "Bool"),
+        info(showMainWindowAtLaunch, "Bool"),
+        info(pinMainWindowOnTop, "Bool"),
+        info(notifyWhenFinish, "Bool"),
+        info(shareAnonymousAnalytics, "Bool"),
+        info(selectedAppIconName, "String"),
+        info(notchStyle, "NotchStyle"),
+        info(confettiEnabled, "Bool"),
+        info(automaticallyChecksForUpdates, "Bool"),
+        info(shouldShowOnboardingV2, "Bool"),
+        info(outputFolder, "OutputFolder"),
+        info(customOutputFolder, "String"),
+        info(removeFileAfterCompress, "Bool"),
+        info(shouldShowRemoveFileWarning, "Bool"),
+        info(copyOutputFilesToClipboard, "Bool"),
+        info(outputFileNameFormat, "String"),
+        info(onDropBehavior, "OnDropBehavior"),
+        info(fileGrid::thumbnailPreviewLimit, "Int"),
+        info(videoQuality, "VideoQuality"),
+        info(outputFormat, "VideoFormat"),
+        info(videoDimension, "VideoDimension"),
+        info(removeAudio, "Bool"),
+        info(imageQuality, "ImageQuality"),
+        info(outputImageFormat, "ImageFormat"),
+        info(imageDimension, "ImageDimension"),
+        info(gifQuality, "VideoQuality"),
+        info(gifDimension, "GifDimension"),
+        info(videoGifQuality, "VideoQuality"),
+        info(videoGifDimension, "GifDimension"),
+        info(didOpenProductHuntLink, "Bool"),
+        info(runner::hardwareAccelerationEnabled, "Bool"),
+        info(encodingCodec, "Codec"),
+        info(targetVideoFPS, "TargetVideoFPS"),
+        info(retainImageMetadata, "Bool"),
+        info(retainCreationDate, "Bool"),
+        info(dropZoneEnabled, "Bool"),
+        info(dropZoneCompressionSettingsType, "DropZoneCompressSettingsType"),
+        info(dropZoneImageQuality, "ImageQuality"),
+        info(dropZoneImageFormat, "ImageFormat"),
+        info(dropZoneImageDimension, "ImageDimension"),
+        info(dropZoneVideoQuality, "VideoQuality"),
+        info(dropZoneVideoFormat, "VideoFormat"),
+        info(dropZoneVideoDimension, "VideoDimension"),
+        info(dropZoneRemoveAudio, "Bool"),
+        info(dropZoneGifQuality, "VideoQuality"),
+        info(dropZoneGifDimension, "GifDimension"),
+        info(dropZoneOutputFolder, "OutputFolder"),
+        info(dropZoneCustomOutputFolder, "String"),
+        info(dropZoneRemoveFileAfterCompression, "Bool"),
+        info(watchSettings, "JSON"),
+        info(compressionHistories, "JSON"),
+        info(shouldSaveCompressionHistory, "Bool"),
+        info(videoCompressed, "Int"),
+        info(imageCompressed, "Int"),
+        info(gifConverted, "Int"),
+        info(gifCompressed, "Int"),
+        info(sizeReduced, "Int"),
+        info(runner::ffmpegPath, "String"),
+        info(runner::pngquantPath, "String"),
+        info(runner::gifskiPath, "String"),
+    };
+    return keys;
+}
+
+} // namespace prefs

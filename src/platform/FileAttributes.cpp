@@ -1,0 +1,47 @@
+#include "platform/FileAttributes.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/xattr.h>
+
+#include <vector>
+
+namespace FileAttributes {
+
+std::optional<QDateTime> creationDate(const QString& path) {
+    const QFileInfo info(path);
+    if (!info.exists())
+        return std::nullopt;
+    const QDateTime birth = info.birthTime();
+    if (!birth.isValid())
+        return std::nullopt;
+    return birth;
+}
+
+bool setCreationDate(const QString& path, const QDateTime& date) {
+    const qint64 ms = date.toMSecsSinceEpoch();
+    timespec times[2];
+    times[0].tv_sec = ms / 1000;
+    times[0].tv_nsec = (ms % 1000) * 1000000;
+    times[1] = times[0];
+    return ::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0) == 0;
+}
+
+bool copyTags(const QString& from, const QString& to) {
+    static constexpr char name[] = "user.xdg.tags";
+    const QByteArray source = QFile::encodeName(from);
+    const ssize_t size = ::getxattr(source.constData(), name, nullptr, 0);
+    if (size <= 0)
+        return false;
+    std::vector<char> value(static_cast<size_t>(size));
+    const ssize_t read = ::getxattr(source.constData(), name, value.data(), value.size());
+    if (read <= 0)
+        return false;
+    return ::setxattr(QFile::encodeName(to).constData(), name, value.data(),
+                      static_cast<size_t>(read), 0) == 0;
+}
+
+} // namespace FileAttributes

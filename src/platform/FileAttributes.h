@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+
+#include <optional>
+
+// File facts that QFileInfo does not cover in the form the runners need.
+namespace FileAttributes {
+// The birth time, where the file system records one.
+std::optional<QDateTime> creationDate(const QString& path);
+// Linux cannot set a birth time; the access and modification times carry the date instead.
+bool setCreationDate(const QString& path, const QDateTime& date);
+// Copies the freedesktop tag attribute "user.xdg.tags" as it is; false when there is none.
+bool copyTags(const QString& from, const QString& to);
+} // namespace FileAttributes

@@ -1,0 +1,106 @@
+#include "platform/StandInJpeg.h"
+
+#include "model/PathNames.h"
+
+#include <QColorSpace>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImageWriter>
+#include <QUuid>
+
+#include <libheif/heif.h>
+#include <libraw/libraw.h>
+
+#include <memory>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace StandInJpeg {
+
+namespace {
+constexpr auto folderPrefix = "ovalith-standin-";
+}
+
+QImage decodeHeic(const QString& path) {
+    std::unique_ptr<heif_context, decltype(&heif_context_free)> context(heif_context_alloc(),
+                                                                        heif_context_free);
+    if (!context)
+        return {};
+    if (heif_context_read_from_file(context.get(), QFile::encodeName(path).constData(), nullptr)
+            .code != heif_error_Ok)
+        return {};
+    heif_image_handle* rawHandle = nullptr;
+    if (heif_context_get_primary_image_handle(context.get(), &rawHandle).code != heif_error_Ok)
+        return {};
+    std::unique_ptr<heif_image_handle, decltype(&heif_image_handle_release)> handle(
+        rawHandle, heif_image_handle_release);
+    heif_image* rawImage = nullptr;
+    if (heif_decode_image(handle.get(), &rawImage, heif_colorspace_RGB,
+                          heif_chroma_interleaved_RGBA, nullptr)
+            .code != heif_error_Ok)
+        return {};
+    std::unique_ptr<heif_image, decltype(&heif_image_release)> image(rawImage, heif_image_release);
+    int stride = 0;
+    const uint8_t* data =
+        heif_image_get_plane_readonly(image.get(), heif_channel_interleaved, &stride);
+    const int width = heif_image_get_width(image.get(), heif_channel_interleaved);
+    const int height = heif_image_get_height(image.get(), heif_channel_interleaved);
+    if (!data || width <= 0 || height <= 0)
+        return {};
+    return QImage(data, width, height, stride, QImage::Format_RGBA8888).copy();
+}
+
+QImage decodeRaw(const QString& path) {
+    auto processor = std::make_unique<LibRaw>();
+    if (processor->open_file(QFile::encodeName(path).constData()) != LIBRAW_SUCCESS)
+        return {};
+    if (processor->unpack() != LIBRAW_SUCCESS)
+        return {};
+    processor->imgdata.params.output_color = 1; // sRGB
+    processor->imgdata.params.output_bps = 8;
+    if (processor->dcraw_process() != LIBRAW_SUCCESS)
+        return {};
+    int status = LIBRAW_SUCCESS;
+    libraw_processed_image_t* processed = processor->dcraw_make_mem_image(&status);
+    if (!processed || status != LIBRAW_SUCCESS)
+        return {};
+    std::unique_ptr<libraw_processed_image_t, decltype(&LibRaw::dcraw_clear_mem)> guard(
+        processed, LibRaw::dcraw_clear_mem);
+    if (processed->type != LIBRAW_IMAGE_BITMAP || processed->colors != 3 || processed->bits != 8)
+        return {};
+    return QImage(processed->data, processed->width, processed->height, processed->width * 3,
+                  QImage::Format_RGB888)
+        .copy();
+}
+
+std::optional<QString> create(const QString& inputPath) {
+    const QString ext = PathNames::extension(inputPath).toLower();
+    QImage image = ext == u"heic" ? decodeHeic(inputPath) : decodeRaw(inputPath);
+    if (image.isNull())
+        return std::nullopt;
+    if (image.colorSpace().isValid() && image.colorSpace() != QColorSpace::SRgb)
+        image.convertToColorSpace(QColorSpace::SRgb);
+    image = image.convertToFormat(QImage::Format_RGB888);
+
+    const QString folder = QDir::temp().filePath(QString::fromLatin1(folderPrefix) +
+                                                 QUuid::createUuid().toString(QUuid::WithoutBraces));
+    if (!QDir().mkpath(folder))
+        return std::nullopt;
+    const QString path = QDir(folder).filePath(PathNames::lastComponent(inputPath));
+    QImageWriter writer(path, "jpeg");
+    if (!writer.write(image)) {
+        QDir(folder).removeRecursively();
+        return std::nullopt;
+    }
+    return path;
+}
+
+void discard(const QString& standInPath) {
+    QFile::remove(standInPath);
+    const QDir folder = QFileInfo(standInPath).dir();
+    if (folder.dirName().startsWith(QString::fromLatin1(folderPrefix)))
+        QDir().rmdir(folder.absolutePath());
+}
+
+} // namespace StandInJpeg

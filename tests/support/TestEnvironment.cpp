@@ -1,0 +1,72 @@
+#include "support/TestEnvironment.h"
+
+#include "platform/DesktopServices.h"
+#include "platform/PreferenceStore.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+std::unique_ptr<QTemporaryDir> current;
+
+class PerTestFolders : public ::testing::EmptyTestEventListener {
+    void OnTestStart(const ::testing::TestInfo&) override {
+        current = std::make_unique<QTemporaryDir>(QDir::tempPath() + u"/ovalith-test-XXXXXX"_s);
+        const QString root = current->path();
+        for (const char* sub : {"home", "config", "data", "cache", "tmp", "work"})
+            QDir(root).mkpath(QString::fromLatin1(sub));
+        setenv("HOME", QFile::encodeName(root + u"/home"_s).constData(), 1);
+        setenv("XDG_CONFIG_HOME", QFile::encodeName(root + u"/config"_s).constData(), 1);
+        setenv("XDG_DATA_HOME", QFile::encodeName(root + u"/data"_s).constData(), 1);
+        setenv("XDG_CACHE_HOME", QFile::encodeName(root + u"/cache"_s).constData(), 1);
+        setenv("TMPDIR", QFile::encodeName(root + u"/tmp"_s).constData(), 1);
+        PreferenceStore::clearOverrides();
+        DesktopServices::restoreDefaults();
+    }
+    void OnTestEnd(const ::testing::TestInfo&) override {
+        PreferenceStore::clearOverrides();
+        DesktopServices::restoreDefaults();
+        current.reset();
+        setenv("TMPDIR", "/tmp", 1);
+    }
+};
+
+} // namespace
+
+namespace TestEnvironment {
+
+QString root() {
+    return current ? current->path() : QString();
+}
+
+QString path(const QString& relative) {
+    return root() + u"/work/"_s + relative;
+}
+
+QString trashFolder() {
+    return root() + u"/data/Trash/files"_s;
+}
+
+QString buildDir() {
+    return QString::fromUtf8(OVALITH_TEST_BINARY_DIR);
+}
+
+} // namespace TestEnvironment
+
+int main(int argc, char** argv) {
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    unsetenv("DBUS_SESSION_BUS_ADDRESS"); // no test talks to the real desktop session
+    ::testing::InitGoogleTest(&argc, argv);
+    QCoreApplication app(argc, argv);
+    ::testing::UnitTest::GetInstance()->listeners().Append(new PerTestFolders);
+    return RUN_ALL_TESTS();
+}
