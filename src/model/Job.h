@@ -4,6 +4,7 @@
 #include "model/OutputType.h"
 
 #include <QDateTime>
+#include <QMetaType>
 #include <QMutex>
 #include <QString>
 #include <QUrl>
@@ -68,3 +69,4 @@ private:
 };
 
 using JobPtr = std::shared_ptr<Job>;
+Q_DECLARE_METATYPE(JobPtr)
