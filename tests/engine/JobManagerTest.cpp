@@ -323,7 +323,7 @@ TEST(JobFactory, BuildsOneJobPerSupportedInputWithTheOptionsOfItsKind) {
          QUrl::fromLocalFile(file(u"notes.txt"_s)), QUrl::fromLocalFile(file(u"p.jpg"_s))},
         options);
     ASSERT_EQ(jobs.size(), 3);
-    const auto& v = std::get<VideoOutput>(jobs[0]->outputType());
+    const auto v = std::get<VideoOutput>(jobs[0]->outputType());
     EXPECT_EQ(v.videoQuality, VideoQuality(K::good));
     EXPECT_TRUE(v.hasAudio);
     EXPECT_EQ(v.startTime, (MediaTime{600, 600}));
