@@ -2,13 +2,51 @@
 
 #include <QFile>
 
+#include <memory>
+#include <vector>
+
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
+#include <libavutil/dict.h>
 #include <libavutil/pixdesc.h>
 }
 
 namespace MediaProbe {
+
+namespace {
+
+struct ContextCloser {
+    void operator()(AVFormatContext* context) const { avformat_close_input(&context); }
+};
+
+struct DictionaryFree {
+    AVDictionary* dictionary = nullptr;
+    ~DictionaryFree() { av_dict_free(&dictionary); }
+};
+
+bool isPicture(const AVStream* stream) {
+    return stream->disposition & AV_DISPOSITION_ATTACHED_PIC;
+}
+
+// VP8 and VP9 keep alpha in a side layer the Matroska header announces; their decoders
+// report a plain pixel format, so the pixel format alone misses it.
+bool carriesAlpha(const AVStream* stream) {
+    const auto* descriptor =
+        av_pix_fmt_desc_get(static_cast<AVPixelFormat>(stream->codecpar->format));
+    if (descriptor && (descriptor->flags & AV_PIX_FMT_FLAG_ALPHA))
+        return true;
+    const AVDictionaryEntry* mode = av_dict_get(stream->metadata, "alpha_mode", nullptr, 0);
+    return mode && qstrcmp(mode->value, "1") == 0;
+}
+
+std::optional<double> positiveRate(AVRational rate) {
+    if (rate.num > 0 && rate.den > 0)
+        return av_q2d(rate);
+    return std::nullopt;
+}
+
+} // namespace
 
 MediaInfo probe(const QString& path) {
     static const bool quiet = [] {
@@ -16,49 +54,55 @@ MediaInfo probe(const QString& path) {
         return true;
     }();
     Q_UNUSED(quiet);
-    MediaInfo info;
-    AVFormatContext* context = nullptr;
-    if (avformat_open_input(&context, QFile::encodeName(path).constData(), nullptr, nullptr) < 0)
-        return info;
-    struct Closer {
-        AVFormatContext*& c;
-        ~Closer() { avformat_close_input(&c); }
-    } closer{context};
 
-    if (avformat_find_stream_info(context, nullptr) < 0)
+    MediaInfo info;
+    AVFormatContext* raw = nullptr;
+    if (avformat_open_input(&raw, QFile::encodeName(path).constData(), nullptr, nullptr) < 0)
         return info;
+    const std::unique_ptr<AVFormatContext, ContextCloser> context(raw);
+
+    // One decoding thread per stream: the few frames this looks at are not worth starting a
+    // thread pool for.
+    std::vector<DictionaryFree> options(context->nb_streams);
+    std::vector<AVDictionary*> optionPointers(context->nb_streams);
+    for (unsigned i = 0; i < context->nb_streams; ++i) {
+        av_dict_set(&options[i].dictionary, "threads", "1", 0);
+        optionPointers[i] = options[i].dictionary;
+    }
+    const int found = avformat_find_stream_info(context.get(), optionPointers.data());
+    for (unsigned i = 0; i < context->nb_streams; ++i)
+        options[i].dictionary = optionPointers[i]; // unused entries come back to be freed
+    if (found < 0)
+        return info;
+    info.readable = true;
 
     const AVStream* video = nullptr;
     for (unsigned i = 0; i < context->nb_streams; ++i) {
         const AVStream* stream = context->streams[i];
-        const AVCodecParameters* parameters = stream->codecpar;
-        if (parameters->codec_type == AVMEDIA_TYPE_AUDIO)
+        const AVMediaType type = stream->codecpar->codec_type;
+        if (type == AVMEDIA_TYPE_AUDIO)
             ++info.audioTrackCount;
-        else if (parameters->codec_type == AVMEDIA_TYPE_VIDEO && !video &&
-                 !(stream->disposition & AV_DISPOSITION_ATTACHED_PIC))
+        else if (type == AVMEDIA_TYPE_VIDEO && !video && !isPicture(stream))
             video = stream;
     }
 
     if (context->duration != AV_NOPTS_VALUE && context->duration > 0)
         info.duration = static_cast<double>(context->duration) / AV_TIME_BASE;
 
-    if (video) {
-        const AVCodecParameters* parameters = video->codecpar;
-        if (parameters->width > 0 && parameters->height > 0) {
-            info.width = parameters->width;
-            info.height = parameters->height;
-        }
-        AVRational rate = video->avg_frame_rate;
-        if (rate.num <= 0 || rate.den <= 0)
-            rate = video->r_frame_rate;
-        if (rate.num > 0 && rate.den > 0)
-            info.frameRate = av_q2d(rate);
-        if (!info.duration && video->duration != AV_NOPTS_VALUE && video->duration > 0)
-            info.duration = static_cast<double>(video->duration) * av_q2d(video->time_base);
-        const auto* descriptor =
-            av_pix_fmt_desc_get(static_cast<AVPixelFormat>(parameters->format));
-        info.hasAlpha = descriptor && (descriptor->flags & AV_PIX_FMT_FLAG_ALPHA);
+    if (!video)
+        return info;
+    const AVCodecParameters* parameters = video->codecpar;
+    if (parameters->width > 0 && parameters->height > 0) {
+        info.width = parameters->width;
+        info.height = parameters->height;
     }
+    info.frameRate = positiveRate(video->avg_frame_rate);
+    if (!info.frameRate)
+        info.frameRate = positiveRate(video->r_frame_rate);
+    if (!info.duration && video->duration != AV_NOPTS_VALUE && video->duration > 0)
+        info.duration = static_cast<double>(video->duration) * av_q2d(video->time_base);
+    info.hasAlpha = carriesAlpha(video);
+    info.videoCodec = QString::fromLatin1(avcodec_get_name(parameters->codec_id));
     return info;
 }
 

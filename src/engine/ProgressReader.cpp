@@ -6,9 +6,36 @@
 
 using namespace Qt::Literals::StringLiterals;
 
+namespace {
+
+// A plain decimal number and nothing else: QString::toDouble would also take surrounding
+// whitespace, "inf" and "nan", none of which is a clock reading.
+std::optional<double> decimal(QStringView text) {
+    qsizetype i = 0;
+    if (i < text.size() && (text[i] == u'+' || text[i] == u'-'))
+        ++i;
+    bool digits = false;
+    bool point = false;
+    for (; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c >= u'0' && c <= u'9')
+            digits = true;
+        else if (c == u'.' && !point)
+            point = true;
+        else
+            return std::nullopt;
+    }
+    if (!digits)
+        return std::nullopt;
+    bool ok = false;
+    const double value = text.toDouble(&ok);
+    return ok ? std::optional<double>(value) : std::nullopt;
+}
+
+} // namespace
+
 ProgressReader::ProgressReader(OutputKind kind, std::optional<double> inputDuration,
-                               std::optional<MediaTime> startTime,
-                               std::optional<MediaTime> endTime)
+                               std::optional<MediaTime> startTime, std::optional<MediaTime> endTime)
     : m_kind(kind) {
     if (!inputDuration || !(*inputDuration > 0))
         return;
@@ -38,11 +65,10 @@ std::optional<double> ProgressReader::parseTimeField(QStringView piece) {
     double seconds = 0;
     const double scale[] = {3600, 60, 1};
     for (int i = 0; i < 3; ++i) {
-        bool ok = false;
-        const double value = clock[i].toDouble(&ok);
-        if (!ok)
+        const auto value = decimal(clock[i]);
+        if (!value)
             return std::nullopt;
-        seconds += value * scale[i];
+        seconds += *value * scale[i];
     }
     return seconds;
 }

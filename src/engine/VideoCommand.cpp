@@ -1,11 +1,174 @@
 #include "engine/VideoCommand.h"
 
+#include "model/PathNames.h"
+#include "model/Preferences.h"
+
+#include <QLocale>
+
+#include <cstdio>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace VideoCommand {
 
-BuiltCommand build(const Job&) {
-    return {{}, {}, u"Video compression is not available in this build"_s};
+namespace {
+
+QString videoTrim(const QString& start, const QString& end) {
+    return u"trim=start=%1:end=%2,setpts=PTS-STARTPTS"_s.arg(start, end);
+}
+
+QString audioTrim(const QString& start, const QString& end) {
+    return u"atrim=start=%1:end=%2,asetpts=PTS-STARTPTS"_s.arg(start, end);
+}
+
+} // namespace
+
+Settings Settings::fromPreferences() {
+    return {prefs::runner::ffmpegPath.read(), prefs::runner::hardwareAccelerationEnabled.read(),
+            prefs::encodingCodec.read(), prefs::targetVideoFPS.read()};
+}
+
+std::optional<int> scaledHeight(VideoDimension dimension, int width, int height) {
+    switch (dimension) {
+    case VideoDimension::same:
+        return std::nullopt;
+    case VideoDimension::fullHD:
+        if (width <= 1920 && height <= 1080)
+            return std::nullopt;
+        return 1080;
+    case VideoDimension::HD:
+        if (width <= 1280 && height <= 720)
+            return std::nullopt;
+        return 720;
+    case VideoDimension::ultraHD:
+        if (width <= 1920 && height <= 1080)
+            return std::nullopt;
+        if (height <= 2160)
+            return std::nullopt;
+        return 2160;
+    }
+    return std::nullopt;
+}
+
+QString scaleFilter(int height) {
+    return u"scale='trunc(oh*a/2)*2:%1'"_s.arg(height);
+}
+
+QString timeText(double seconds) {
+    QString text = QString::number(seconds, 'f', QLocale::FloatingPointShortest);
+    if (!text.contains(u'.'))
+        text += u".0"_s;
+    return text;
+}
+
+std::optional<QString> pathProblem(const QString& ffmpegPath) {
+    if (ffmpegPath.toLower().endsWith(u"ffmpeg"_s))
+        return std::nullopt;
+    return u"FFmpeg setting is not correct"_s;
+}
+
+QString diagnosticLine(const QStringList& arguments) {
+    return u"\U0001F602 "_s + arguments.join(u' ');
+}
+
+QStringList arguments(const QString& inputPath, const QString& outputPath,
+                      const VideoOutput& options, const MediaInfo& input,
+                      const Settings& settings) {
+    QStringList args;
+    if (settings.hardwareAcceleration)
+        args << u"-hwaccel"_s << u"auto"_s;
+    args << u"-y"_s << u"-i"_s << inputPath;
+
+    std::optional<QString> scale;
+    if (input.width && input.height) {
+        if (const auto height = scaledHeight(options.videoDimension, *input.width, *input.height))
+            scale = scaleFilter(*height);
+    }
+
+    const bool trimmed = options.startTime && options.endTime;
+    bool audioFiltered = false;
+    if (!trimmed) {
+        if (scale)
+            args << u"-filter:v"_s << *scale;
+    } else {
+        // ffmpeg applies only one filter per output stream, so the scale joins the trim.
+        const QString start = timeText(options.startTime->seconds());
+        const QString end = timeText(options.endTime->seconds());
+        QString video = videoTrim(start, end);
+        if (scale)
+            video += u',' + *scale;
+        // A file known to have no sound has nothing for an audio trim to work on.
+        const bool knownSilent = input.readable && input.audioTrackCount == 0;
+        if (options.hasAudio && !options.removeAudio && !knownSilent) {
+            audioFiltered = true;
+            const int count = input.audioTrackCount;
+            if (count < 2) {
+                args << u"-filter_complex"_s
+                     << u"[0:v]"_s + video + u"[v];[0:a]"_s + audioTrim(start, end) + u"[a]"_s
+                     << u"-map"_s << u"[v]"_s << u"-map"_s << u"[a]"_s;
+            } else {
+                QString graph = u"[0:v]"_s + video + u"[v]"_s;
+                for (int i = 0; i < count; ++i)
+                    graph += u";[0:a:%1]"_s.arg(i) + audioTrim(start, end) + u"[a%1]"_s.arg(i);
+                args << u"-filter_complex"_s << graph << u"-map"_s << u"[v]"_s;
+                for (int i = 0; i < count; ++i)
+                    args << u"-map"_s << u"[a%1]"_s.arg(i);
+            }
+        } else {
+            args << u"-vf"_s << video;
+        }
+    }
+
+    const QString crf = options.videoQuality.crfValue();
+    if (PathNames::extension(inputPath).toLower() == u"webm" ||
+        options.videoFormat == VideoFormat::webm) {
+        // WebM holds only Opus or Vorbis sound: a WebM input's own sound is copied, anything
+        // else (or sound that went through the trim filter) is encoded to Opus.
+        const bool copyAudio =
+            PathNames::extension(inputPath).toLower() == u"webm" && !audioFiltered;
+        args << u"-c:v"_s << u"libvpx-vp9"_s << u"-b:v"_s << u"0"_s << u"-crf"_s << crf << u"-c:a"_s
+             << (copyAudio ? u"copy"_s : u"libopus"_s) << outputPath;
+        return args;
+    }
+
+    if (const auto cap = fpsCap(settings.targetFPS);
+        cap && input.frameRate && *input.frameRate > *cap)
+        args << u"-r"_s << QString::number(*cap);
+
+    args << u"-c:v"_s << rawValue(settings.codec) << u"-crf"_s << crf;
+
+    if (options.removeAudio)
+        args << u"-an"_s;
+    else if (!trimmed)
+        args << u"-c:a"_s << u"copy"_s << u"-map"_s << u"0"_s;
+
+    if (settings.codec == Codec::libx265)
+        args << u"-tag:v"_s << u"hvc1"_s;
+    else
+        args << u"-pix_fmt"_s << u"yuv420p"_s;
+
+    args << outputPath;
+    return args;
+}
+
+BuiltCommand build(const QString& inputPath, const QString& outputPath, const VideoOutput& options,
+                   const MediaInfo& input, const Settings& settings) {
+    return {settings.ffmpegPath, arguments(inputPath, outputPath, options, input, settings),
+            pathProblem(settings.ffmpegPath)};
+}
+
+BuiltCommand build(const Job& job) {
+    const OutputType type = job.outputType();
+    const auto* options = std::get_if<VideoOutput>(&type);
+    if (!options)
+        return {};
+    const QString inputPath = job.inputFileURL().toLocalFile();
+    const BuiltCommand command = build(inputPath, job.outputFileURL().toLocalFile(), *options,
+                                       MediaProbe::probe(inputPath), Settings::fromPreferences());
+    const QByteArray line = diagnosticLine(command.arguments).toUtf8() + '\n';
+    std::fwrite(line.constData(), 1, size_t(line.size()), stdout);
+    std::fflush(stdout);
+    return command;
 }
 
 } // namespace VideoCommand

@@ -1,9 +1,50 @@
 #pragma once
 
 #include "engine/BuiltCommand.h"
+#include "engine/MediaProbe.h"
+#include "model/Codec.h"
 #include "model/Job.h"
+#include "model/TargetVideoFPS.h"
 
-// The tool command line for video jobs, built from the job and the current preferences.
+#include <optional>
+
+// The ffmpeg command line for video jobs. `build(job)` reads the preferences and probes the
+// input once; the other functions take everything explicitly so each argument list can be
+// checked on its own.
 namespace VideoCommand {
+
+// The preference values a build depends on.
+struct Settings {
+    QString ffmpegPath;
+    bool hardwareAcceleration = false;
+    Codec codec = Codec::libx264;
+    TargetVideoFPS targetFPS = TargetVideoFPS::same;
+
+    static Settings fromPreferences();
+};
+
 BuiltCommand build(const Job& job);
-}
+
+// The whole command for an input with the given facts (a default MediaInfo stands for a file
+// that could not be read).
+BuiltCommand build(const QString& inputPath, const QString& outputPath, const VideoOutput& options,
+                   const MediaInfo& input, const Settings& settings);
+
+QStringList arguments(const QString& inputPath, const QString& outputPath,
+                      const VideoOutput& options, const MediaInfo& input, const Settings& settings);
+
+// The height a video of w x h is brought down to, or nothing when it keeps its size. For
+// `ultraHD` only videos taller than 2160 pixels are scaled: the filter sets the height, so a
+// video that is merely wider than 3840 would come out no smaller.
+std::optional<int> scaledHeight(VideoDimension dimension, int width, int height);
+// The scale filter text for a target height: an even width derived from the aspect ratio.
+QString scaleFilter(int height);
+// Seconds in the shortest form that reads back as the same number, never without a
+// fractional part and never in exponent notation: 12.0, 3.5, 0.04.
+QString timeText(double seconds);
+// The message for a tool location that does not look like ffmpeg, nothing when it does.
+std::optional<QString> pathProblem(const QString& ffmpegPath);
+// The line written to standard output for each build.
+QString diagnosticLine(const QStringList& arguments);
+
+} // namespace VideoCommand
