@@ -100,7 +100,10 @@ std::optional<QString> ArchiveExtractor::extract(const QString& archivePath,
 
     if (!QFileInfo(folder).isDir())
         return fail(u"the folder %1 does not exist"_s.arg(folder));
-    QTemporaryDir staging(QDir(folder).filePath(u".unpacking-XXXXXX"_s));
+    // Entries are written under the staging folder's absolute path, so that path must hold no
+    // link or ".." of its own for libarchive's checks to accept it.
+    const QString realFolder = QFileInfo(folder).canonicalFilePath();
+    QTemporaryDir staging(QDir(realFolder).filePath(u".unpacking-XXXXXX"_s));
     if (!staging.isValid())
         return fail(staging.errorString());
     const QByteArray stagingPath = QFile::encodeName(staging.path()) + '/';
@@ -115,10 +118,10 @@ std::optional<QString> ArchiveExtractor::extract(const QString& archivePath,
         return fail(QString::fromLocal8Bit(archive_error_string(reader.get())));
 
     std::unique_ptr<archive, WriterDeleter> writer(archive_write_disk_new());
+    // Absolute paths are refused above, before each entry is placed under the staging folder.
     archive_write_disk_set_options(
         writer.get(), ARCHIVE_EXTRACT_TIME | ARCHIVE_EXTRACT_SECURE_SYMLINKS |
-                          ARCHIVE_EXTRACT_SECURE_NODOTDOT | ARCHIVE_EXTRACT_SECURE_NOABSOLUTEPATHS |
-                          ARCHIVE_EXTRACT_NO_OVERWRITE);
+                          ARCHIVE_EXTRACT_SECURE_NODOTDOT | ARCHIVE_EXTRACT_NO_OVERWRITE);
 
     int entryCount = 0;
     for (;;) {
@@ -175,7 +178,7 @@ std::optional<QString> ArchiveExtractor::extract(const QString& archivePath,
         return fail(u"the archive is empty"_s);
 
     QList<std::pair<QString, QString>> moves;
-    if (auto problem = planMoves(staging.path(), folder, moves))
+    if (auto problem = planMoves(staging.path(), realFolder, moves))
         return fail(problem.value());
     for (const auto& [from, to] : moves) {
         if (!QDir().rename(from, to))
