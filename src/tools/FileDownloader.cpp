@@ -20,6 +20,12 @@ bool isLoopbackHost(const QString& host) {
     return !address.isNull() && address.isLoopback();
 }
 
+// HTTPS anywhere; plain HTTP only to this machine.
+bool isAllowedAddress(const QUrl& url) {
+    const QString scheme = url.scheme().toLower();
+    return scheme == u"https" || (scheme == u"http" && isLoopbackHost(url.host()));
+}
+
 FileDownloader::Result failed(FileDownloader::Failure::Reason reason, const QString& description) {
     return {{}, FileDownloader::Failure{reason, description}};
 }
@@ -55,8 +61,7 @@ void FileDownloader::download(const QString& urlText, ProgressCallback progress,
                 failed(Reason::badURL, u"\"%1\" is not a valid download address"_s.arg(urlText)));
         return;
     }
-    const QString scheme = url.scheme().toLower();
-    if (scheme != u"https" && !(scheme == u"http" && isLoopbackHost(url.host()))) {
+    if (!isAllowedAddress(url)) {
         if (completion)
             completion(failed(Reason::insecureURL,
                               u"Refusing to download %1: only HTTPS addresses are used"_s.arg(
@@ -86,8 +91,10 @@ void FileDownloader::download(const QString& urlText, ProgressCallback progress,
 
     QNetworkRequest request(url);
     request.setTransferTimeout(inactivityTimeoutMs);
+    // Each redirect is checked like the first address, so a secure address cannot hand the
+    // download on to plain HTTP elsewhere.
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
-                         QNetworkRequest::NoLessSafeRedirectPolicy);
+                         QNetworkRequest::UserVerifiedRedirectPolicy);
     if (m_sslConfiguration)
         request.setSslConfiguration(*m_sslConfiguration);
     m_network = new QNetworkAccessManager(this);
@@ -99,6 +106,16 @@ void FileDownloader::download(const QString& urlText, ProgressCallback progress,
         if (m_cancelled || total <= 0 || !m_progressCallback)
             return;
         m_progressCallback(double(received) / double(total));
+    });
+    connect(m_reply, &QNetworkReply::redirected, this, [this](const QUrl& target) {
+        if (!m_reply)
+            return;
+        if (isAllowedAddress(target)) {
+            emit m_reply->redirectAllowed();
+            return;
+        }
+        m_refusedRedirect = target.toDisplayString();
+        m_reply->abort();
     });
     connect(m_reply, &QNetworkReply::finished, this, &FileDownloader::onFinished);
 }
@@ -147,6 +164,10 @@ FileDownloader::Result FileDownloader::finishedResult(QNetworkReply* reply) {
     using Reason = Failure::Reason;
     if (m_cancelled)
         return failed(Reason::cancelled, u"The download of %1 was cancelled"_s.arg(m_url));
+    if (m_refusedRedirect)
+        return failed(Reason::insecureURL,
+                      u"Refusing to download %1: it redirects to %2, which is not HTTPS"_s.arg(
+                          m_url, *m_refusedRedirect));
     if (m_writeError)
         return failed(Reason::file,
                       u"Could not save the download of %1: %2"_s.arg(m_url, *m_writeError));

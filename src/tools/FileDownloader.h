@@ -76,4 +76,5 @@ private:
     bool m_cancelled = false;
     bool m_started = false;
     std::optional<QString> m_writeError;
+    std::optional<QString> m_refusedRedirect;
 };

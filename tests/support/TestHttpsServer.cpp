@@ -51,7 +51,7 @@ const Identity& identity() {
 }
 
 QByteArray reasonPhrase(int status) {
-    return status == 200 ? "OK" : status == 404 ? "Not Found" : "Error";
+    return status == 200 ? "OK" : status == 302 ? "Found" : status == 404 ? "Not Found" : "Error";
 }
 
 } // namespace
@@ -103,7 +103,11 @@ QString TestHttpsServer::baseUrl() const {
 }
 
 void TestHttpsServer::serve(const QString& path, const QByteArray& body, Delivery delivery) {
-    m_routes.insert(path, {body, delivery});
+    m_routes.insert(path, {body, delivery, {}});
+}
+
+void TestHttpsServer::redirect(const QString& path, const QString& location) {
+    m_routes.insert(path, {{}, Delivery::whole, location});
 }
 
 void TestHttpsServer::remove(const QString& path) {
@@ -133,13 +137,16 @@ void TestHttpsServer::handle(QTcpSocket* socket) {
     m_requested.append(path);
 
     const auto route = m_routes.constFind(path);
-    const int status = route == m_routes.cend() ? 404 : 200;
+    const bool redirects = route != m_routes.cend() && !route->location.isEmpty();
+    const int status = route == m_routes.cend() ? 404 : redirects ? 302 : 200;
     const QByteArray body =
         route == m_routes.cend() ? QByteArray("<h1>Not Found</h1>") : route->body;
     const Delivery delivery = route == m_routes.cend() ? Delivery::whole : route->delivery;
 
     QByteArray head = "HTTP/1.1 " + QByteArray::number(status) + ' ' + reasonPhrase(status) +
                       "\r\nContent-Type: application/octet-stream\r\nConnection: close\r\n";
+    if (redirects)
+        head += "Location: " + route->location.toUtf8() + "\r\n";
     if (delivery != Delivery::noLength)
         head += "Content-Length: " + QByteArray::number(body.size()) + "\r\n";
     head += "\r\n";

@@ -36,6 +36,8 @@ public:
 
     void serve(const QString& path, const QByteArray& body, Delivery delivery = Delivery::whole);
     void remove(const QString& path);
+    // Answers 302 with the given Location.
+    void redirect(const QString& path, const QString& location);
     QStringList requestedPaths() const { return m_requested; }
 
     // The certificate the server presents, and a client configuration that trusts it (the
@@ -47,6 +49,7 @@ private:
     struct Route {
         QByteArray body;
         Delivery delivery = Delivery::whole;
+        QString location; // a redirect when set
     };
     void acceptPending();
     void handle(QTcpSocket* socket);

@@ -144,6 +144,23 @@ TEST_F(FileDownloaderTest, RefusesBadAndInsecureAddressesAtOnce) {
     }
 }
 
+TEST_F(FileDownloaderTest, FollowsSecureRedirectsOnly) {
+    server.redirect(u"/moved.bin"_s, server.baseUrl() + u"/file.bin"_s);
+    server.redirect(u"/downgraded.bin"_s, u"http://example.invalid/file.bin"_s);
+
+    const Outcome followed = fetch(server.baseUrl() + u"/moved.bin"_s, destination());
+    ASSERT_EQ(followed.results.size(), 1);
+    EXPECT_TRUE(followed.results[0].succeeded());
+    EXPECT_EQ(contents(destination()), body);
+
+    const Outcome refused = fetch(server.baseUrl() + u"/downgraded.bin"_s, folder + u"/other"_s);
+    ASSERT_EQ(refused.results.size(), 1);
+    ASSERT_FALSE(refused.results[0].succeeded());
+    EXPECT_EQ(refused.results[0].failure->reason, Reason::insecureURL);
+    EXPECT_TRUE(refused.results[0].failure->description.contains(u"example.invalid"_s));
+    EXPECT_EQ(filesIn(folder), QStringList{u"file.bin"_s});
+}
+
 TEST_F(FileDownloaderTest, KeepsCertificateVerificationOn) {
     FileDownloader downloader(destination()); // no extra trust: the test certificate is unknown
     Outcome outcome;
