@@ -1,5 +1,6 @@
 #include "cli/CliCommand.h"
 #include "cli/CompressCommand.h"
+#include "cli/ToolsCommand.h"
 
 #include <QCoreApplication>
 
@@ -15,6 +16,7 @@ QString usage() {
 
 Commands:
   compress [--set KEY=VALUE]... PATH...   Compress videos, images and GIFs
+  tools [status|install|reinstall]         Show or install ffmpeg, pngquant and the GIF encoder
   help                                     Show this help
 
 Run 'ovalith COMMAND --help' for the options of a command.
@@ -39,6 +41,8 @@ int main(int argc, char** argv) {
 
     if (command == "compress")
         return CompressCommand::run(context);
+    if (command == "tools")
+        return ToolsCommand::run(context);
     if (command.isEmpty() || command == "help" || command == "--help" || command == "-h") {
         out << usage();
         return command.isEmpty() ? exitUsage : exitSuccess;

@@ -8,6 +8,7 @@
 #include "history/ByteCountText.h"
 #include "model/FileType.h"
 #include "model/Preferences.h"
+#include "tools/ToolLocator.h"
 
 #include <QEventLoop>
 #include <QFile>
@@ -163,6 +164,9 @@ int run(const CliContext& context) {
         context.err << u"Nothing to compress."_s << Qt::endl;
         return exitFailure;
     }
+
+    // Usable out of the box: tools installed on this machine stand in for unset locations.
+    ToolLocator().adoptInstalledTools();
 
     JobOptions options = JobOptions::fromMainWindowPreferences();
     options.fps = arguments.fps;

@@ -87,6 +87,7 @@ const QList<KeyInfo>& allKeys() {
         info(runner::ffmpegPath, "String"),
         info(runner::pngquantPath, "String"),
         info(runner::gifskiPath, "String"),
+        info(installer::toolServerURL, "String"),
     };
     return keys;
 }

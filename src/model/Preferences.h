@@ -101,6 +101,8 @@ inline const Preference<QString> gifskiPath{"gifskiPath", {}, &bundledGifEncoder
 } // namespace runner
 
 namespace installer {
+// Base address of the server the tool archives are downloaded from; none by default.
+inline const Preference<QString> toolServerURL{"toolServerURL", {}};
 inline const Preference<QString> ffmpegPath{"ffmpegPath", {}};
 inline const Preference<QString> pngquantPath{"pngquantPath", {}};
 inline const Preference<QString> gifskiPath{"gifskiPath", {}};

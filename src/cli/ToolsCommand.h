@@ -1,0 +1,14 @@
+#pragma once
+
+#include "cli/CliCommand.h"
+
+class InstallationManager;
+
+// `ovalith tools [status|install|reinstall] [--server URL]`: the tool installer without a
+// window, for headless machines and scripts.
+namespace ToolsCommand {
+int run(const CliContext& context);
+// The same with a given installer (tests give one that trusts their own server).
+int run(const CliContext& context, InstallationManager& installer);
+QString help();
+} // namespace ToolsCommand

@@ -1,0 +1,188 @@
+#include "tools/ArchiveExtractor.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QList>
+#include <QTemporaryDir>
+
+#include <archive.h>
+#include <archive_entry.h>
+
+#include <memory>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+struct ReaderDeleter {
+    void operator()(archive* a) const { archive_read_free(a); }
+};
+struct WriterDeleter {
+    void operator()(archive* a) const { archive_write_free(a); }
+};
+
+// The entry's path made relative and tidy, or nothing when it would leave the folder.
+std::optional<QByteArray> safeRelativePath(const QByteArray& path) {
+    if (path.isEmpty() || path.startsWith('/'))
+        return std::nullopt;
+    QByteArrayList kept;
+    for (const QByteArray& part : path.split('/')) {
+        if (part.isEmpty() || part == ".")
+            continue;
+        if (part == "..")
+            return std::nullopt;
+        kept.append(part);
+    }
+    if (kept.isEmpty())
+        return std::nullopt;
+    return kept.join('/');
+}
+
+// A symbolic link stays inside when its target, read from the link's own folder, never
+// climbs above the top of the archive.
+bool linkStaysInside(const QByteArray& linkPath, const QByteArray& target) {
+    if (target.isEmpty() || target.startsWith('/'))
+        return false;
+    QByteArrayList parts = linkPath.split('/');
+    parts.removeLast();
+    for (const QByteArray& part : target.split('/')) {
+        if (part.isEmpty() || part == ".")
+            continue;
+        if (part == "..") {
+            if (parts.isEmpty())
+                return false;
+            parts.removeLast();
+        } else {
+            parts.append(part);
+        }
+    }
+    return true;
+}
+
+QString display(const QByteArray& path) {
+    return QFile::decodeName(path);
+}
+
+bool isRealFolder(const QFileInfo& info) {
+    return info.isDir() && !info.isSymLink();
+}
+
+// Every move the merge will make, checked before any is made.
+std::optional<QString> planMoves(const QString& from, const QString& to,
+                                 QList<std::pair<QString, QString>>& moves) {
+    const QDir source(from);
+    const QFileInfoList entries =
+        source.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QFileInfo& entry : entries) {
+        const QString target = QDir(to).filePath(entry.fileName());
+        const QFileInfo existing(target);
+        if (!existing.exists() && !existing.isSymLink()) {
+            moves.append({entry.absoluteFilePath(), target});
+        } else if (isRealFolder(entry) && isRealFolder(existing)) {
+            if (auto problem = planMoves(entry.absoluteFilePath(), target, moves))
+                return problem;
+        } else {
+            return u"%1 already exists"_s.arg(target);
+        }
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+std::optional<QString> ArchiveExtractor::extract(const QString& archivePath,
+                                                 const QString& folder) {
+    const QString name = QFileInfo(archivePath).fileName();
+    auto fail = [&](const QString& why) {
+        return u"Could not unpack %1: %2"_s.arg(name, why);
+    };
+
+    if (!QFileInfo(folder).isDir())
+        return fail(u"the folder %1 does not exist"_s.arg(folder));
+    // Entries are written under the staging folder's absolute path, so that path must hold no
+    // link or ".." of its own for libarchive's checks to accept it.
+    const QString realFolder = QFileInfo(folder).canonicalFilePath();
+    QTemporaryDir staging(QDir(realFolder).filePath(u".unpacking-XXXXXX"_s));
+    if (!staging.isValid())
+        return fail(staging.errorString());
+    const QByteArray stagingPath = QFile::encodeName(staging.path()) + '/';
+
+    std::unique_ptr<archive, ReaderDeleter> reader(archive_read_new());
+    archive_read_support_format_7zip(reader.get());
+    archive_read_support_format_tar(reader.get());
+    archive_read_support_format_zip(reader.get());
+    archive_read_support_filter_all(reader.get());
+    if (archive_read_open_filename(reader.get(), QFile::encodeName(archivePath).constData(),
+                                   1 << 16) != ARCHIVE_OK)
+        return fail(QString::fromLocal8Bit(archive_error_string(reader.get())));
+
+    std::unique_ptr<archive, WriterDeleter> writer(archive_write_disk_new());
+    // Absolute paths are refused above, before each entry is placed under the staging folder.
+    archive_write_disk_set_options(
+        writer.get(), ARCHIVE_EXTRACT_TIME | ARCHIVE_EXTRACT_SECURE_SYMLINKS |
+                          ARCHIVE_EXTRACT_SECURE_NODOTDOT | ARCHIVE_EXTRACT_NO_OVERWRITE);
+
+    int entryCount = 0;
+    for (;;) {
+        archive_entry* entry = nullptr;
+        const int status = archive_read_next_header(reader.get(), &entry);
+        if (status == ARCHIVE_EOF)
+            break;
+        if (status < ARCHIVE_WARN)
+            return fail(QString::fromLocal8Bit(archive_error_string(reader.get())));
+
+        const QByteArray path(archive_entry_pathname(entry) ? archive_entry_pathname(entry) : "");
+        const auto relative = safeRelativePath(path);
+        if (!relative)
+            return fail(
+                u"the entry \"%1\" would be written outside the folder"_s.arg(display(path)));
+        const mode_t type = archive_entry_filetype(entry);
+        if (const char* hardlink = archive_entry_hardlink(entry)) {
+            const auto linkTarget = safeRelativePath(QByteArray(hardlink));
+            if (!linkTarget)
+                return fail(u"the link \"%1\" points outside the folder"_s.arg(display(path)));
+            archive_entry_set_hardlink(entry, (stagingPath + *linkTarget).constData());
+        } else if (type == AE_IFLNK) {
+            const QByteArray target(archive_entry_symlink(entry) ? archive_entry_symlink(entry)
+                                                                 : "");
+            if (!linkStaysInside(*relative, target))
+                return fail(u"the link \"%1\" points outside the folder"_s.arg(display(path)));
+        } else if (type != AE_IFREG && type != AE_IFDIR) {
+            return fail(u"the entry \"%1\" is not a file, folder or link"_s.arg(display(path)));
+        }
+        archive_entry_set_pathname(entry, (stagingPath + *relative).constData());
+
+        if (archive_write_header(writer.get(), entry) < ARCHIVE_WARN)
+            return fail(QString::fromLocal8Bit(archive_error_string(writer.get())));
+        if (type == AE_IFREG && !archive_entry_hardlink(entry)) {
+            const void* block = nullptr;
+            size_t size = 0;
+            la_int64_t offset = 0;
+            int read = ARCHIVE_OK;
+            while ((read = archive_read_data_block(reader.get(), &block, &size, &offset)) ==
+                   ARCHIVE_OK) {
+                if (archive_write_data_block(writer.get(), block, size, offset) < ARCHIVE_WARN)
+                    return fail(QString::fromLocal8Bit(archive_error_string(writer.get())));
+            }
+            if (read != ARCHIVE_EOF)
+                return fail(QString::fromLocal8Bit(archive_error_string(reader.get())));
+        }
+        if (archive_write_finish_entry(writer.get()) < ARCHIVE_WARN)
+            return fail(QString::fromLocal8Bit(archive_error_string(writer.get())));
+        ++entryCount;
+    }
+    if (archive_write_close(writer.get()) < ARCHIVE_WARN)
+        return fail(QString::fromLocal8Bit(archive_error_string(writer.get())));
+    if (entryCount == 0)
+        return fail(u"the archive is empty"_s);
+
+    QList<std::pair<QString, QString>> moves;
+    if (auto problem = planMoves(staging.path(), realFolder, moves))
+        return fail(problem.value());
+    for (const auto& [from, to] : moves) {
+        if (!QDir().rename(from, to))
+            return fail(u"could not move %1 into place"_s.arg(to));
+    }
+    return std::nullopt;
+}
