@@ -76,6 +76,15 @@ QString ProcessOutcome::failureMessage(const QString& program) const {
     return message;
 }
 
+QString ProcessOutcome::failureMessage(const BuiltCommand& command) const {
+    if (!launchError && !terminated && !crashed) {
+        if (const auto it = command.exitMessages.constFind(exitCode);
+            it != command.exitMessages.cend())
+            return *it;
+    }
+    return failureMessage(command.program);
+}
+
 namespace CommandlineHelper {
 
 ProcessOutcome runProcess(const BuiltCommand& command, const Callbacks& callbacks) {
@@ -107,7 +116,8 @@ ProcessOutcome runProcess(const BuiltCommand& command, const Callbacks& callback
     }
     process.start(QIODevice::ReadOnly);
     if (!process.waitForStarted(-1)) {
-        outcome.launchError = u"Could not start %1: %2"_s.arg(command.program, process.errorString());
+        outcome.launchError =
+            u"Could not start %1: %2"_s.arg(command.program, process.errorString());
         return outcome;
     }
     if (callbacks.started)
@@ -120,7 +130,8 @@ ProcessOutcome runProcess(const BuiltCommand& command, const Callbacks& callback
         callbacks.started(nullptr);
 
     // Whatever is still buffered belongs to the tool's last words.
-    if (const QByteArray rest = process.readAllStandardOutput(); !rest.isEmpty() && callbacks.standardOutput)
+    if (const QByteArray rest = process.readAllStandardOutput();
+        !rest.isEmpty() && callbacks.standardOutput)
         callbacks.standardOutput(rest);
     if (const QByteArray rest = process.readAllStandardError(); !rest.isEmpty()) {
         tail.add(rest);
