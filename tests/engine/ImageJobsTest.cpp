@@ -186,3 +186,18 @@ TEST(ImageJobs, HeicCompressesThroughItsTemporaryJpeg) {
     EXPECT_FALSE(QFileInfo::exists(standIn));
     EXPECT_EQ(ImageSamples::readAll(heic), original);
 }
+
+TEST(ImageJobs, DngCompressesThroughItsTemporaryJpeg) {
+    ImageSamples::useRealTools();
+    const QString dng = ImageSamples::dng(in(u"raw shot.dng"_s), 64, 48);
+    const JobPtr job = imageJob(dng, ImageQuality::high, ImageFormat::png);
+    ASSERT_TRUE(job->tmpInputFileURL());
+    const QString standIn = job->inputFileURL().toLocalFile();
+    ImageSamples::runToEnd({job});
+    EXPECT_EQ(job->error(), std::nullopt);
+    EXPECT_EQ(outputOf(job), in(u"raw shot.png"_s));
+    EXPECT_EQ(ImageSamples::formatOf(outputOf(job)), "png");
+    EXPECT_EQ(ImageSamples::pixelSize(outputOf(job)), QSize(64, 48));
+    EXPECT_EQ(job->inputFileURL().toLocalFile(), dng);
+    EXPECT_FALSE(QFileInfo::exists(standIn));
+}

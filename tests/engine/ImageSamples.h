@@ -32,6 +32,9 @@ QString svg(const QString& path, bool explicitSize, int width = 120, int height 
 // A real HEIC, encoded with libheif's HEVC encoder; empty when the library has none.
 QString heic(const QString& path, const QImage& image);
 
+// A linear (already demosaiced) DNG of 16-bit RGB gradients, written with libtiff.
+QString dng(const QString& path, int width, int height);
+
 // Metadata as Exiv2 reads it back: the value's text, empty when the key is absent.
 std::string exifValue(const QString& path, const std::string& key);
 std::string iptcValue(const QString& path, const std::string& key);
