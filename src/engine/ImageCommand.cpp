@@ -116,7 +116,7 @@ QHash<int, QString> pngquantExitMessages() {
 }
 
 BuiltCommand build(const Job& job) {
-    const auto& image = std::get<ImageOutput>(job.outputType());
+    const ImageOutput image = std::get<ImageOutput>(job.outputType());
     const QString input = job.inputFileURL().toLocalFile();
     const QString output = job.outputFileURL().toLocalFile();
     const Tool tool =
