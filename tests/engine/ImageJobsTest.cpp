@@ -1,6 +1,7 @@
 // Image jobs run end to end on a real runner, with the real pngquant and ffmpeg.
 #include "ImageSamples.h"
 
+#include "engine/ImageMetadata.h"
 #include "model/Preferences.h"
 #include "support/MediaFixtures.h"
 #include "support/TestEnvironment.h"
@@ -9,6 +10,8 @@
 #include <QImageReader>
 
 #include <gtest/gtest.h>
+
+#include <tiffio.h>
 
 using namespace Qt::Literals::StringLiterals;
 using ImageSamples::imageJob;
@@ -200,4 +203,33 @@ TEST(ImageJobs, DngCompressesThroughItsTemporaryJpeg) {
     EXPECT_EQ(ImageSamples::pixelSize(outputOf(job)), QSize(64, 48));
     EXPECT_EQ(job->inputFileURL().toLocalFile(), dng);
     EXPECT_FALSE(QFileInfo::exists(standIn));
+}
+
+TEST(ImageJobs, MetadataCopiedIntoATiffLeavesItsImageIntact) {
+    prefs::retainImageMetadata.write(true);
+    QImage fax(64, 40, QImage::Format_RGB32);
+    fax.fill(Qt::white);
+    for (int x = 0; x < 64; x += 2)
+        for (int y = 0; y < 40; ++y)
+            fax.setPixel(x, y, qRgb(0, 0, 0));
+    const QString bilevel = ImageSamples::write(in(u"fax.tif"_s), fax);
+    const QString colour =
+        ImageSamples::write(in(u"colour.tif"_s), ImageSamples::gradient(80, 40, true));
+    for (const QString& path : {bilevel, colour}) { // the input states a camera
+        const QString withMetadata = ImageSamples::jpegWithMetadata(in(u"donor.jpg"_s), 8, 8);
+        ASSERT_FALSE(ImageMetadata::copyExif(withMetadata, path));
+    }
+
+    const JobPtr g4 = imageJob(bilevel, ImageQuality::good, ImageFormat::same);
+    const JobPtr rgba =
+        imageJob(colour, ImageQuality::good, ImageFormat::same, ImageDimension::half);
+    ImageSamples::runToEnd({g4, rgba});
+    EXPECT_EQ(g4->error(), std::nullopt);
+    EXPECT_EQ(rgba->error(), std::nullopt);
+    EXPECT_EQ(ImageSamples::tiffCompression(outputOf(g4)), COMPRESSION_CCITTFAX4);
+    EXPECT_EQ(QImageReader(outputOf(g4)).read().convertToFormat(QImage::Format_RGB32), fax);
+    EXPECT_EQ(ImageSamples::pixelSize(outputOf(rgba)), QSize(40, 20));
+    EXPECT_TRUE(QImageReader(outputOf(rgba)).read().hasAlphaChannel());
+    for (const JobPtr& job : {g4, rgba})
+        EXPECT_EQ(ImageSamples::exifValue(outputOf(job), "Exif.Image.Make"), "Ovalith Test Camera");
 }
