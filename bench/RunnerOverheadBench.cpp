@@ -22,13 +22,26 @@ namespace {
 
 constexpr int imagesPerKind = 100;
 
-QImage sample(int index) {
+// Photo-like gradients for the JPEGs.
+QImage photo(int index) {
     QImage image(160, 120, QImage::Format_RGB888);
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x)
-            image.setPixelColor(
-                x, y,
-                QColor((x * 3 + index) % 256, (y * 5 + index) % 256, ((x + y) * 2 + index * 7) % 256));
+            image.setPixelColor(x, y,
+                                QColor((x * 3 + index) % 256, (y * 5 + index) % 256,
+                                       ((x + y) * 2 + index * 7) % 256));
+    return image;
+}
+
+// Screenshot-like flat blocks for the PNGs: smooth full-colour gradients are beyond pngquant's
+// highest quality range, and such a job fails without a result.
+QImage screenshot(int index) {
+    QImage image(160, 120, QImage::Format_RGB888);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const int block = (x / 16 + y / 12 * 10 + index) % 48;
+            image.setPixelColor(x, y, QColor(block * 5, 255 - block * 5, (block * 37) % 256));
+        }
     return image;
 }
 
@@ -71,13 +84,10 @@ int main(int argc, char** argv) {
     QDir().mkpath(inputs.path());
     QStringList paths;
     for (int i = 0; i < imagesPerKind; ++i) {
-        const QImage image = sample(i);
-        for (const char16_t* ext : {u"png", u"jpg"}) {
-            const QString path = inputs.filePath(
-                u"img%1.%2"_s.arg(i, 3, 10, QChar(u'0')).arg(QString::fromUtf16(ext)));
-            image.save(path);
-            paths << path;
-        }
+        const QString name = inputs.filePath(u"img%1."_s.arg(i, 3, 10, QChar(u'0')));
+        screenshot(i).save(name + u"png"_s);
+        photo(i).save(name + u"jpg"_s);
+        paths << name + u"png"_s << name + u"jpg"_s;
     }
 
     std::vector<double> runnerTimes, shellTimes;
@@ -95,10 +105,13 @@ int main(int argc, char** argv) {
                                         u"outputFolder=custom"_s, u"--set"_s,
                                         u"customOutputFolder="_s + runnerOut} +
                             paths);
-        runner.setStandardOutputFile(QProcess::nullDevice());
         runner.setStandardInputFile(QProcess::nullDevice());
         double runnerMs = 0;
         if (!runTimed(runner, runnerMs)) {
+            const QByteArray report = runner.readAllStandardOutput();
+            for (const QByteArray& line : report.split('\n'))
+                if (line.startsWith("FAILED"))
+                    std::fprintf(stderr, "%s\n", line.constData());
             std::fprintf(stderr, "ovalith compress failed: %s\n",
                          runner.readAllStandardError().constData());
             return 1;

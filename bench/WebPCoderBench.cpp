@@ -1,6 +1,7 @@
 // WebPCoder against cwebp with the same settings (default preset, quality 90, one pass,
 // thread level 1) on the same 12-megapixel PNG. Prints the time ratio (goal: at most 1.0) and
 // the byte sizes (goal: equal within 1%).
+#include "engine/ImageSizing.h"
 #include "engine/WebPCoder.h"
 
 #include <QCoreApplication>
@@ -74,6 +75,20 @@ int main(int argc, char** argv) {
         theirTimes.push_back(timer.nsecsElapsed() / 1e6);
     }
 
+    // Where WebPCoder's time goes: decoding the PNG, and libwebp's own encoding.
+    std::vector<double> decodeTimes, encodeTimes;
+    for (int round = 0; round < rounds; ++round) {
+        QElapsedTimer timer;
+        timer.start();
+        const QImage image = ImageSizing::decode(input);
+        decodeTimes.push_back(timer.nsecsElapsed() / 1e6);
+        timer.restart();
+        const QByteArray data = WebPCoder::encodeImage(image, 90, image.hasAlphaChannel());
+        encodeTimes.push_back(timer.nsecsElapsed() / 1e6);
+        if (data.isEmpty())
+            return 1;
+    }
+
     const double ourMs = median(ourTimes);
     const double theirMs = median(theirTimes);
     const qint64 ourBytes = QFileInfo(ours).size();
@@ -82,6 +97,8 @@ int main(int argc, char** argv) {
                 rounds);
     std::printf("  WebPCoder: %8.1f ms  %10lld bytes\n", ourMs, (long long)ourBytes);
     std::printf("  cwebp:     %8.1f ms  %10lld bytes\n", theirMs, (long long)theirBytes);
+    std::printf("  WebPCoder phases: decode %.1f ms, encode %.1f ms\n", median(decodeTimes),
+                median(encodeTimes));
     std::printf("  time ratio WebPCoder/cwebp: %.3f (goal <= 1.0)\n", ourMs / theirMs);
     std::printf("  size difference: %+.3f%% (goal within 1%%)\n",
                 100.0 * double(ourBytes - theirBytes) / double(theirBytes));

@@ -20,7 +20,10 @@ std::optional<QString> WebPCoder::encode(const QString& inputPath, const QString
         const double factor = sizeFactor(dimension);
         target = QSizeF(image.width() * factor, image.height() * factor);
     }
-    const QImage resized = ImageSizing::resize(image, target);
+    // At full size the redraw would only repeat the pixels; libwebp reads them as decoded.
+    const bool fullSize =
+        int(target->width()) == image.width() && int(target->height()) == image.height();
+    const QImage resized = fullSize ? image : ImageSizing::resize(image, target);
 
     const QByteArray data = encodeImage(resized, float(100 * ImageSizing::qualityFactor(quality)),
                                         image.hasAlphaChannel());
@@ -50,12 +53,25 @@ QByteArray WebPCoder::encodeImage(const QImage& image, float quality, bool withA
     picture.height = image.height();
 
     // The resized bitmap always has an alpha channel; whether it means anything is decided
-    // by the decoded input.
-    const QImage pixels =
-        image.convertToFormat(withAlpha ? QImage::Format_RGBA8888 : QImage::Format_RGB888);
-    const int imported =
-        withAlpha ? WebPPictureImportRGBA(&picture, pixels.constBits(), int(pixels.bytesPerLine()))
-                  : WebPPictureImportRGB(&picture, pixels.constBits(), int(pixels.bytesPerLine()));
+    // by the decoded input. Qt's 32-bit formats are imported as they are, without a copy.
+    const bool littleEndian = Q_BYTE_ORDER == Q_LITTLE_ENDIAN;
+    const QImage::Format format = image.format();
+    int imported = 0;
+    if (withAlpha && format == QImage::Format_RGBA8888) {
+        imported = WebPPictureImportRGBA(&picture, image.constBits(), int(image.bytesPerLine()));
+    } else if (withAlpha && littleEndian && format == QImage::Format_ARGB32) {
+        imported = WebPPictureImportBGRA(&picture, image.constBits(), int(image.bytesPerLine()));
+    } else if (withAlpha) {
+        const QImage rgba = image.convertToFormat(QImage::Format_RGBA8888);
+        imported = WebPPictureImportRGBA(&picture, rgba.constBits(), int(rgba.bytesPerLine()));
+    } else if (littleEndian && format == QImage::Format_RGB32) {
+        imported = WebPPictureImportBGRX(&picture, image.constBits(), int(image.bytesPerLine()));
+    } else if (format == QImage::Format_RGBA8888 || format == QImage::Format_RGBX8888) {
+        imported = WebPPictureImportRGBX(&picture, image.constBits(), int(image.bytesPerLine()));
+    } else {
+        const QImage rgb = image.convertToFormat(QImage::Format_RGB888);
+        imported = WebPPictureImportRGB(&picture, rgb.constBits(), int(rgb.bytesPerLine()));
+    }
     if (!imported) {
         WebPPictureFree(&picture);
         return {};
