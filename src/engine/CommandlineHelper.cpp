@@ -116,8 +116,7 @@ ProcessOutcome runProcess(const BuiltCommand& command, const Callbacks& callback
     }
     process.start(QIODevice::ReadOnly);
     if (!process.waitForStarted(-1)) {
-        outcome.launchError =
-            u"Could not start %1: %2"_s.arg(command.program, process.errorString());
+        outcome.launchError = u"Could not start %1: %2"_s.arg(command.program, process.errorString());
         return outcome;
     }
     if (callbacks.started)
@@ -130,8 +129,7 @@ ProcessOutcome runProcess(const BuiltCommand& command, const Callbacks& callback
         callbacks.started(nullptr);
 
     // Whatever is still buffered belongs to the tool's last words.
-    if (const QByteArray rest = process.readAllStandardOutput();
-        !rest.isEmpty() && callbacks.standardOutput)
+    if (const QByteArray rest = process.readAllStandardOutput(); !rest.isEmpty() && callbacks.standardOutput)
         callbacks.standardOutput(rest);
     if (const QByteArray rest = process.readAllStandardError(); !rest.isEmpty()) {
         tail.add(rest);

@@ -55,18 +55,18 @@ QList<JobPtr> JobManager::makeJobs(const QList<QUrl>& inputFileURLs,
         OutputType type;
         switch (FileType::classify(url).kind()) {
         case FileType::Kind::gif:
-            type =
-                GifCompressOutput{options.gifCompressionQuality, options.gifCompressionDimension};
+            type = GifCompressOutput{options.gifCompressionQuality,
+                                     options.gifCompressionDimension};
             break;
         case FileType::Kind::video:
             if (options.videoFormat == VideoFormat::gif) {
                 type = GifOutput{options.gifConversionQuality, options.fps,
                                  options.gifConversionDimension};
             } else {
-                VideoOutput video{options.videoQuality, options.videoDimension,
-                                  options.videoFormat,  options.hasAudio,
-                                  options.removeAudio,  options.preserveTransparency,
-                                  std::nullopt,         std::nullopt};
+                VideoOutput video{options.videoQuality,     options.videoDimension,
+                                  options.videoFormat,      options.hasAudio,
+                                  options.removeAudio,      options.preserveTransparency,
+                                  std::nullopt,             std::nullopt};
                 if (auto it = options.startTimes.constFind(url); it != options.startTimes.cend())
                     video.startTime = *it;
                 if (auto it = options.endTimes.constFind(url); it != options.endTimes.cend())
@@ -243,9 +243,8 @@ void JobManager::terminate() {
                     m_jobs.clear();
                 } else {
                     const QUuid id = m_currentJob->id();
-                    const auto it =
-                        std::find_if(m_jobs.begin(), m_jobs.end(),
-                                     [&](const JobPtr& job) { return job->id() == id; });
+                    const auto it = std::find_if(m_jobs.begin(), m_jobs.end(),
+                                                 [&](const JobPtr& job) { return job->id() == id; });
                     m_jobs.erase(it, m_jobs.end());
                 }
                 m_inputFileURLs.clear();
@@ -300,8 +299,8 @@ std::optional<QString> JobManager::runToolRoute(const JobPtr& job, bool isRetry)
     if (ext != u"mkv") {
         if (kind != OutputKind::image) {
             onMainThread([this] { setCurrentProgress(0); });
-            reader = ProgressReader::forJob(
-                *job, MediaProbe::probe(job->inputFileURL().toLocalFile()).duration);
+            reader = ProgressReader::forJob(*job,
+                                            MediaProbe::probe(job->inputFileURL().toLocalFile()).duration);
         }
     }
 
@@ -331,9 +330,7 @@ std::optional<QString> JobManager::runToolRoute(const JobPtr& job, bool isRetry)
         QMutexLocker lock(&m_mutex);
         m_currentProcess = handle;
     };
-    callbacks.shouldStop = [this] {
-        return m_isTerminated.load();
-    };
+    callbacks.shouldStop = [this] { return m_isTerminated.load(); };
 
     const ProcessOutcome outcome = CommandlineHelper::runProcess(command, callbacks);
 
@@ -375,9 +372,7 @@ std::optional<QString> JobManager::runTransparentExport(const JobPtr& job) {
         QMutexLocker lock(&m_mutex);
         m_currentProcess = handle;
     };
-    callbacks.shouldStop = [this] {
-        return m_isTerminated.load();
-    };
+    callbacks.shouldStop = [this] { return m_isTerminated.load(); };
     const ProcessOutcome outcome = CommandlineHelper::runProcess(command, callbacks);
     if (!outcome.succeeded()) {
         if (!outcome.launchError)
