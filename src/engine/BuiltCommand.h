@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -12,4 +13,7 @@ struct BuiltCommand {
     QString program;
     QStringList arguments;
     std::optional<QString> message;
+    // Plain-language messages for exit statuses the tool documents, used instead of the bare
+    // status when the tool ends with one of them.
+    QHash<int, QString> exitMessages = {};
 };

@@ -76,6 +76,15 @@ QString ProcessOutcome::failureMessage(const QString& program) const {
     return message;
 }
 
+QString ProcessOutcome::failureMessage(const BuiltCommand& command) const {
+    if (!launchError && !terminated && !crashed) {
+        if (const auto it = command.exitMessages.constFind(exitCode);
+            it != command.exitMessages.cend())
+            return *it;
+    }
+    return failureMessage(command.program);
+}
+
 namespace CommandlineHelper {
 
 ProcessOutcome runProcess(const BuiltCommand& command, const Callbacks& callbacks) {

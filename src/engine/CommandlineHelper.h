@@ -19,6 +19,8 @@ struct ProcessOutcome {
     bool succeeded() const { return !launchError && !crashed && exitCode == 0 && !terminated; }
     // A sentence for the job's error, naming the tool, its status and its last words.
     QString failureMessage(const QString& program) const;
+    // The same, but a status the command knows by name is explained in its own words.
+    QString failureMessage(const BuiltCommand& command) const;
 };
 
 // Lets another thread stop a running tool. Lives in the thread that runs the process; other

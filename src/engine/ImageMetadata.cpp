@@ -1,12 +1,134 @@
 #include "engine/ImageMetadata.h"
 
+#include <QFile>
+
+#include <exiv2/exiv2.hpp>
+
+#include <memory>
+#include <mutex>
+
+using namespace Qt::Literals::StringLiterals;
+
 namespace ImageMetadata {
 
-std::optional<MetadataError> copyExif(const QString&, const QString&) {
+namespace {
+
+const QString exifDomain = u"com.example.EXIFCopy"_s;
+const QString iptcDomain = u"com.example.IPTCCopy"_s;
+
+void lockXmp(void* data, bool lock) {
+    auto* mutex = static_cast<std::mutex*>(data);
+    if (lock)
+        mutex->lock();
+    else
+        mutex->unlock();
+}
+
+void setUpExiv2() {
+    // Both runners may rewrite metadata at the same time, and Adobe's XMP toolkit inside
+    // Exiv2 is only safe with a lock. Exiv2's own warnings would only reach a terminal.
+    static std::mutex xmpMutex;
+    static std::once_flag once;
+    std::call_once(once, [] {
+        Exiv2::LogMsg::setLevel(Exiv2::LogMsg::mute);
+        Exiv2::XmpParser::initialize(lockXmp, &xmpMutex);
+    });
+}
+
+using ImagePtr = std::unique_ptr<Exiv2::Image>;
+
+ImagePtr open(const QString& path) {
+    // Exiv2 0.27 hands out an auto_ptr; ownership moves to a unique_ptr at once.
+    return ImagePtr(Exiv2::ImageFactory::open(QFile::encodeName(path).toStdString()).release());
+}
+
+bool writable(const Exiv2::Image& image, Exiv2::MetadataId kind) {
+    const Exiv2::AccessMode mode = Exiv2::ImageFactory::checkMode(image.imageType(), kind);
+    return mode == Exiv2::amWrite || mode == Exiv2::amReadWrite;
+}
+
+bool holdsAnyMetadata(const Exiv2::Image& image) {
+    return writable(image, Exiv2::mdExif) || writable(image, Exiv2::mdIptc) ||
+           writable(image, Exiv2::mdXmp);
+}
+
+// The copied size tags describe the input; a resized result states its own size.
+void restatePixelSize(Exiv2::ExifData& exif, const Exiv2::Image& output) {
+    if (output.pixelWidth() <= 0 || output.pixelHeight() <= 0)
+        return;
+    const auto width = exif.findKey(Exiv2::ExifKey("Exif.Photo.PixelXDimension"));
+    if (width != exif.end())
+        exif["Exif.Photo.PixelXDimension"] = uint32_t(output.pixelWidth());
+    const auto height = exif.findKey(Exiv2::ExifKey("Exif.Photo.PixelYDimension"));
+    if (height != exif.end())
+        exif["Exif.Photo.PixelYDimension"] = uint32_t(output.pixelHeight());
+}
+
+} // namespace
+
+std::optional<MetadataError> copyExif(const QString& inputPath, const QString& outputPath) {
+    setUpExiv2();
+    ImagePtr input;
+    ImagePtr output;
+    try {
+        input = open(inputPath);
+        input->readMetadata();
+        output = open(outputPath);
+        output->readMetadata();
+    } catch (const std::exception&) {
+        return MetadataError{exifDomain, 1, u"Unable to create image sources."_s};
+    }
+    if (!input || !output)
+        return MetadataError{exifDomain, 1, u"Unable to create image sources."_s};
+    if (!holdsAnyMetadata(*output))
+        return MetadataError{exifDomain, 2, u"Unable to create image destination."_s};
+
+    // Exiv2 rewrites only the metadata blocks; the compressed pixels are copied as they are.
+    try {
+        if (writable(*output, Exiv2::mdExif)) {
+            Exiv2::ExifData exif = input->exifData();
+            restatePixelSize(exif, *output);
+            output->setExifData(exif);
+        }
+        if (writable(*output, Exiv2::mdIptc))
+            output->setIptcData(input->iptcData());
+        if (writable(*output, Exiv2::mdXmp))
+            output->setXmpData(input->xmpData());
+        output->writeMetadata();
+    } catch (const std::exception&) {
+        return MetadataError{exifDomain, 3, u"Failed to finalize the image destination."_s};
+    }
     return std::nullopt;
 }
 
-std::optional<MetadataError> copyIptc(const QString&, const QString&) {
+std::optional<MetadataError> copyIptc(const QString& inputPath, const QString& outputPath) {
+    setUpExiv2();
+    ImagePtr input;
+    ImagePtr output;
+    try {
+        input = open(inputPath);
+        output = open(outputPath);
+    } catch (const std::exception&) {
+        return MetadataError{iptcDomain, 1, u"Unable to create image sources"_s};
+    }
+    if (!input || !output)
+        return MetadataError{iptcDomain, 1, u"Unable to create image sources"_s};
+    try {
+        input->readMetadata();
+        output->readMetadata();
+    } catch (const std::exception&) {
+        return MetadataError{iptcDomain, 2, u"Unable to get image properties"_s};
+    }
+    if (!holdsAnyMetadata(*output))
+        return MetadataError{iptcDomain, 3, u"Unable to create image destination"_s};
+
+    try {
+        if (!input->iptcData().empty() && writable(*output, Exiv2::mdIptc))
+            output->setIptcData(input->iptcData());
+        output->writeMetadata();
+    } catch (const std::exception&) {
+        return MetadataError{iptcDomain, 4, u"Failed to finalize the image destination"_s};
+    }
     return std::nullopt;
 }
 

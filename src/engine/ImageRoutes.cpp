@@ -1,8 +1,9 @@
 #include "engine/ImageRoutes.h"
 
+#include "engine/SVGProcessor.h"
+#include "engine/TIFFProcessor.h"
+#include "engine/WebPCoder.h"
 #include "model/PathNames.h"
-
-using namespace Qt::Literals::StringLiterals;
 
 namespace ImageRoutes {
 
@@ -12,11 +13,13 @@ ImageRoute choose(const Job& job, RunnerKind runner) {
     if (!image)
         return ImageRoute::tool;
     const QString ext = PathNames::lowerExtension(job.inputFileURL());
-    if (runner == RunnerKind::background)
-        return image->imageFormat == ImageFormat::webp ? ImageRoute::webpEncoder : ImageRoute::tool;
+    // A WebP input kept in its own format is named ".webp" (see Job::outputExtension), so
+    // both runners encode it with libwebp: ffmpeg would read "-q:v 2" as WebP quality 2.
     if (image->imageFormat == ImageFormat::webp ||
         (image->imageFormat == ImageFormat::same && ext == u"webp"))
         return ImageRoute::webpEncoder;
+    if (runner == RunnerKind::background)
+        return ImageRoute::tool;
     if (ext == u"svg")
         return ImageRoute::svgProcessor;
     if (ext == u"tif" && image->imageFormat == ImageFormat::same)
@@ -24,14 +27,21 @@ ImageRoute choose(const Job& job, RunnerKind runner) {
     return ImageRoute::tool;
 }
 
-std::optional<QString> run(ImageRoute route, const Job&) {
+std::optional<QString> run(ImageRoute route, const Job& job) {
+    const OutputType type = job.outputType();
+    const auto* image = std::get_if<ImageOutput>(&type);
+    if (!image)
+        return std::nullopt;
     switch (route) {
     case ImageRoute::webpEncoder:
-        return u"WebP encoding is not available in this build"_s;
+        return WebPCoder::encode(job.inputFileURL().toLocalFile(),
+                                 job.outputFileURL().toLocalFile(), image->imageQuality,
+                                 image->imageDimension);
     case ImageRoute::svgProcessor:
-        return u"SVG processing is not available in this build"_s;
+        return SVGProcessor::process(job, image->imageQuality, image->imageFormat,
+                                     image->imageDimension);
     case ImageRoute::tiffProcessor:
-        return u"TIFF processing is not available in this build"_s;
+        return TIFFProcessor::process(job, TIFFProcessor::targetSize(job, image->imageDimension));
     case ImageRoute::tool:
         break;
     }

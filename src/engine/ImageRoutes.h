@@ -4,7 +4,7 @@
 
 #include <optional>
 
-// Which runner asks: the background runner sends SVG, TIFF and WebP-to-same inputs to the tools.
+// Which runner asks: the background runner sends SVG and TIFF inputs to the tools.
 enum class RunnerKind { main, background };
 
 // How an image job is done: by one of the in-process encoders or by a tool process.

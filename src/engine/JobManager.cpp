@@ -338,7 +338,7 @@ std::optional<QString> JobManager::runToolRoute(const JobPtr& job, bool isRetry)
         if (!outcome.launchError)
             OutputGuard::removePartialResult(*job);
         if (outcome.terminated || !command.message)
-            return outcome.failureMessage(command.program);
+            return outcome.failureMessage(command);
         return command.message;
     }
 

@@ -98,8 +98,9 @@ QString Job::outputExtension(const OutputType& type, const QUrl& input) {
         case ImageFormat::same:
             break;
         }
+        // A WebP input kept as it is is re-encoded as WebP, so it keeps its extension.
         const QString ext = PathNames::extension(input.toLocalFile()).toLower();
-        if (ext == u"png" || ext == u"svg" || ext == u"tif")
+        if (ext == u"png" || ext == u"svg" || ext == u"tif" || ext == u"webp")
             return ext;
         return u"jpg"_s;
     }

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "model/Dimension.h"
+#include "model/Job.h"
+
+#include <QByteArray>
+#include <QImage>
+#include <QSizeF>
+
+#include <optional>
+
+// ".tif" inputs of the main runner that stay TIFF: decoded, brought to the chosen size and
+// written again with libtiff, CCITT Group 4 for black-and-white images and uncompressed
+// otherwise.
+class TIFFProcessor {
+public:
+    // The input's pixel size times the size factor; nothing when the header cannot be read, in
+    // which case the image keeps its size.
+    static std::optional<QSizeF> targetSize(const Job& job, ImageDimension dimension);
+
+    // Returns the job's error, nothing on success.
+    static std::optional<QString> process(const Job& job, std::optional<QSizeF> targetSize);
+
+    // A baseline TIFF of the image; empty when libtiff cannot write it.
+    static QByteArray encode(const QImage& image);
+};

@@ -1,0 +1,54 @@
+#include "ImageSamples.h"
+
+#include "engine/ImageRoutes.h"
+
+#include <gtest/gtest.h>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+JobPtr job(const char16_t* name, ImageFormat format) {
+    // The route choice reads only the name; the file need not exist.
+    return ImageSamples::imageJob(u"/nowhere/"_s + QString::fromUtf16(name), ImageQuality::good,
+                                  format);
+}
+} // namespace
+
+TEST(ImageRoutes, ChoiceOfBothRunners) {
+    using R = ImageRoute;
+    const struct {
+        const char16_t* input;
+        ImageFormat format;
+        ImageRoute main;
+        ImageRoute background;
+    } cases[] = {
+        {u"a.jpg", ImageFormat::webp, R::webpEncoder, R::webpEncoder},
+        {u"a.WEBP", ImageFormat::same, R::webpEncoder, R::webpEncoder},
+        {u"a.webp", ImageFormat::jpg, R::tool, R::tool},
+        {u"a.svg", ImageFormat::same, R::svgProcessor, R::tool},
+        {u"a.SVG", ImageFormat::png, R::svgProcessor, R::tool},
+        {u"a.svg", ImageFormat::webp, R::webpEncoder, R::webpEncoder},
+        {u"a.tif", ImageFormat::same, R::tiffProcessor, R::tool},
+        {u"a.tif", ImageFormat::jpg, R::tool, R::tool},
+        {u"a.tiff", ImageFormat::same, R::tool, R::tool},
+        {u"a.png", ImageFormat::same, R::tool, R::tool},
+        {u"a.bmp", ImageFormat::png, R::tool, R::tool},
+    };
+    for (const auto& c : cases) {
+        const JobPtr j = job(c.input, c.format);
+        SCOPED_TRACE(QString::fromUtf16(c.input).toStdString());
+        EXPECT_EQ(ImageRoutes::choose(*j, RunnerKind::main), c.main);
+        EXPECT_EQ(ImageRoutes::choose(*j, RunnerKind::background), c.background);
+    }
+}
+
+TEST(ImageRoutes, AWebPInputKeptInItsOwnFormatIsNamedWebP) {
+    const QUrl input = QUrl::fromLocalFile(u"/nowhere/p.webp"_s);
+    EXPECT_EQ(Job::outputExtension(ImageOutput{ImageQuality::good, ImageFormat::same}, input),
+              u"webp"_s);
+    EXPECT_EQ(Job::outputExtension(ImageOutput{ImageQuality::good, ImageFormat::jpg}, input),
+              u"jpg"_s);
+    EXPECT_EQ(Job::outputExtension(ImageOutput{ImageQuality::good, ImageFormat::same},
+                                   QUrl::fromLocalFile(u"/nowhere/p.bmp"_s)),
+              u"jpg"_s);
+}

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "engine/JobManager.h"
+#include "model/Job.h"
+
+#include <QImage>
+#include <QString>
+
+#include <ostream>
+#include <string>
+
+// Still images made at test time for the image routes, and small readers for what the routes
+// wrote. All sizes are a few hundred pixels at most.
+// Readable failure output for messages.
+inline void PrintTo(const QString& text, std::ostream* out) {
+    *out << '"' << text.toStdString() << '"';
+}
+
+namespace ImageSamples {
+
+// A colour gradient; with alpha, the left half fades to fully transparent.
+QImage gradient(int width, int height, bool alpha);
+// Writes the image in the format the path's extension names (Qt's writers).
+QString write(const QString& path, const QImage& image, int quality = -1);
+// Strong noise: too many colours for pngquant's highest quality range, but not its lowest.
+QString noisyPng(const QString& path, int width, int height);
+// A JPEG carrying camera EXIF data, a GPS position, an IPTC caption and an XMP title.
+QString jpegWithMetadata(const QString& path, int width = 120, int height = 80);
+// An SVG drawing; with `explicitSize` it states width and height in pixels, otherwise only a
+// viewBox of viewBoxWidth x viewBoxHeight.
+QString svg(const QString& path, bool explicitSize, int width = 120, int height = 60);
+// A real HEIC, encoded with libheif's HEVC encoder; empty when the library has none.
+QString heic(const QString& path, const QImage& image);
+
+// A linear (already demosaiced) DNG of 16-bit RGB gradients, written with libtiff.
+QString dng(const QString& path, int width, int height);
+
+// Metadata as Exiv2 reads it back: the value's text, empty when the key is absent.
+std::string exifValue(const QString& path, const std::string& key);
+std::string iptcValue(const QString& path, const std::string& key);
+std::string xmpValue(const QString& path, const std::string& key);
+bool hasAnyMetadata(const QString& path);
+
+// The format Qt detects from the content, e.g. "webp", "png", "jpeg", "tiff".
+QByteArray formatOf(const QString& path);
+QSize pixelSize(const QString& path);
+// The compression tag of a TIFF file.
+int tiffCompression(const QString& path);
+
+QByteArray readAll(const QString& path);
+
+// A job for an image made with default folder and naming options.
+JobPtr imageJob(const QString& input, ImageQuality quality, ImageFormat format,
+                ImageDimension dimension = ImageDimension::same);
+// Points the runner's tool preferences at the real pngquant and ffmpeg.
+void useRealTools();
+// Runs the jobs on a fresh runner and waits for the run to end.
+void runToEnd(const QList<JobPtr>& jobs);
+
+} // namespace ImageSamples

@@ -1,0 +1,95 @@
+#include "ImageSamples.h"
+
+#include "engine/SVGProcessor.h"
+#include "support/MediaFixtures.h"
+#include "support/TestEnvironment.h"
+
+#include <QFileInfo>
+#include <QImageReader>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+std::optional<QString> process(const JobPtr& job) {
+    const auto image = std::get<ImageOutput>(job->outputType());
+    return SVGProcessor::process(*job, image.imageQuality, image.imageFormat, image.imageDimension);
+}
+} // namespace
+
+TEST(SVGProcessor, RendersAtTheStatedOrTheDocumentSize) {
+    const QString sized = ImageSamples::svg(TestEnvironment::path(u"sized.svg"_s), true, 120, 60);
+    const QString unsized =
+        ImageSamples::svg(TestEnvironment::path(u"unsized.svg"_s), false, 200, 100);
+    const struct {
+        QString input;
+        ImageFormat format;
+        ImageDimension dimension;
+        QByteArray expectedFormat;
+        QSize expectedSize;
+    } cases[] = {
+        {sized, ImageFormat::jpg, ImageDimension::half, "jpeg", {60, 30}},
+        {sized, ImageFormat::png, ImageDimension::same, "png", {120, 60}},
+        {unsized, ImageFormat::png, ImageDimension::half, "png", {100, 50}},
+        {unsized, ImageFormat::jpg, ImageDimension::oneQuarter, "jpeg", {50, 25}},
+    };
+    for (const auto& c : cases) {
+        const auto job = ImageSamples::imageJob(c.input, ImageQuality::high, c.format, c.dimension);
+        const QString out = job->outputFileURL().toLocalFile();
+        SCOPED_TRACE(out.toStdString());
+        EXPECT_EQ(process(job), std::nullopt);
+        EXPECT_EQ(ImageSamples::formatOf(out), c.expectedFormat);
+        EXPECT_EQ(ImageSamples::pixelSize(out), c.expectedSize);
+        QFile::remove(out);
+    }
+}
+
+TEST(SVGProcessor, PngKeepsTransparencyAndJpegIsPaintedOnWhite) {
+    const QString path = TestEnvironment::path(u"dot.svg"_s);
+    MediaFixtures::textFile(path,
+                            R"(<svg xmlns="http://www.w3.org/2000/svg" width="40" )"
+                            R"(height="40"><circle cx="20" cy="20" r="10" fill="red"/></svg>)");
+    const auto png = ImageSamples::imageJob(path, ImageQuality::good, ImageFormat::png);
+    ASSERT_EQ(process(png), std::nullopt);
+    const QImage pngImage = QImageReader(png->outputFileURL().toLocalFile()).read();
+    EXPECT_EQ(pngImage.pixelColor(1, 1).alpha(), 0);
+    EXPECT_EQ(pngImage.pixelColor(20, 20), QColor(Qt::red));
+
+    const auto jpg = ImageSamples::imageJob(path, ImageQuality::good, ImageFormat::jpg);
+    ASSERT_EQ(process(jpg), std::nullopt);
+    const QImage jpgImage = QImageReader(jpg->outputFileURL().toLocalFile()).read();
+    EXPECT_GT(jpgImage.pixelColor(1, 1).lightness(), 240);
+}
+
+TEST(SVGProcessor, SameFormatCopiesByteForByteWhateverTheSize) {
+    const QString in = ImageSamples::svg(TestEnvironment::path(u"logo.svg"_s), true);
+    const auto job = ImageSamples::imageJob(in, ImageQuality::medium, ImageFormat::same,
+                                            ImageDimension::oneQuarter);
+    EXPECT_EQ(process(job), std::nullopt);
+    EXPECT_TRUE(job->outputFileURL().toLocalFile().endsWith(u".svg"_s));
+    EXPECT_EQ(ImageSamples::readAll(job->outputFileURL().toLocalFile()), ImageSamples::readAll(in));
+}
+
+TEST(SVGProcessor, TextThatIsNotSvgIsRefusedWhateverTheFormat) {
+    const QString in = MediaFixtures::textFile(TestEnvironment::path(u"fake.svg"_s), "hello\n");
+    for (ImageFormat format : {ImageFormat::same, ImageFormat::jpg, ImageFormat::png}) {
+        const auto job = ImageSamples::imageJob(in, ImageQuality::good, format);
+        EXPECT_EQ(process(job), u"Failed to initialize SVG"_s);
+        EXPECT_FALSE(QFileInfo::exists(job->outputFileURL().toLocalFile()));
+    }
+}
+
+TEST(SVGProcessor, WriteFailuresReportTheBareDescription) {
+    const QString in = ImageSamples::svg(TestEnvironment::path(u"in/logo.svg"_s), true);
+    const QString blocker = MediaFixtures::textFile(TestEnvironment::path(u"blocker"_s));
+    for (ImageFormat format : {ImageFormat::same, ImageFormat::jpg, ImageFormat::png}) {
+        const auto job =
+            std::make_shared<Job>(QUrl::fromLocalFile(in), ImageOutput{ImageQuality::good, format},
+                                  OutputFolder::custom, blocker + u"/out"_s, QString(), false);
+        const auto message = process(job);
+        ASSERT_TRUE(message);
+        EXPECT_FALSE(message->isEmpty());
+        EXPECT_FALSE(message->startsWith(u"Failed"_s)) << message->toStdString();
+    }
+}

@@ -1,0 +1,83 @@
+#include "ImageSamples.h"
+
+#include "engine/TIFFProcessor.h"
+#include "support/MediaFixtures.h"
+#include "support/TestEnvironment.h"
+
+#include <QImageReader>
+
+#include <gtest/gtest.h>
+
+#include <tiffio.h>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+std::optional<QString> process(const JobPtr& job) {
+    const auto image = std::get<ImageOutput>(job->outputType());
+    return TIFFProcessor::process(*job, TIFFProcessor::targetSize(*job, image.imageDimension));
+}
+
+QImage blackAndWhite(int width, int height) {
+    QImage image(width, height, QImage::Format_RGB32);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            image.setPixel(x, y, ((x / 4 + y / 4) % 2) ? qRgb(255, 255, 255) : qRgb(0, 0, 0));
+    return image;
+}
+} // namespace
+
+TEST(TIFFProcessor, ColourImageIsRewrittenUncompressedAtItsOwnSize) {
+    const QImage source = ImageSamples::gradient(50, 30, false);
+    const QString in = ImageSamples::write(TestEnvironment::path(u"scan.tif"_s), source);
+    const auto job = ImageSamples::imageJob(in, ImageQuality::good, ImageFormat::same);
+    ASSERT_EQ(process(job), std::nullopt);
+    const QString out = job->outputFileURL().toLocalFile();
+    EXPECT_TRUE(out.endsWith(u"scan 1.tif"_s)) << out.toStdString();
+    EXPECT_EQ(ImageSamples::tiffCompression(out), COMPRESSION_NONE);
+    const QImage result = QImageReader(out).read().convertToFormat(QImage::Format_RGB888);
+    EXPECT_EQ(result, source.convertToFormat(QImage::Format_RGB888));
+}
+
+TEST(TIFFProcessor, BlackAndWhiteImageUsesGroup4) {
+    const QImage source = blackAndWhite(64, 40);
+    const QString in = ImageSamples::write(TestEnvironment::path(u"fax.tif"_s), source);
+    const auto job = ImageSamples::imageJob(in, ImageQuality::highest, ImageFormat::same);
+    ASSERT_EQ(process(job), std::nullopt);
+    const QString out = job->outputFileURL().toLocalFile();
+    EXPECT_EQ(ImageSamples::tiffCompression(out), COMPRESSION_CCITTFAX4);
+    EXPECT_EQ(QImageReader(out).read().convertToFormat(QImage::Format_RGB32), source);
+}
+
+TEST(TIFFProcessor, ResizesAndKeepsTransparency) {
+    const QString in = ImageSamples::write(TestEnvironment::path(u"alpha.tif"_s),
+                                           ImageSamples::gradient(80, 40, true));
+    const auto job =
+        ImageSamples::imageJob(in, ImageQuality::good, ImageFormat::same, ImageDimension::half);
+    ASSERT_EQ(process(job), std::nullopt);
+    const QImage result = QImageReader(job->outputFileURL().toLocalFile()).read();
+    EXPECT_EQ(result.size(), QSize(40, 20));
+    EXPECT_TRUE(result.hasAlphaChannel());
+    EXPECT_LT(result.pixelColor(0, 5).alpha(), 32);
+    EXPECT_EQ(result.pixelColor(39, 5).alpha(), 255);
+}
+
+TEST(TIFFProcessor, UndecodableInputAndUnwritableOutput) {
+    const QString garbage = MediaFixtures::textFile(TestEnvironment::path(u"bad.tif"_s));
+    EXPECT_EQ(process(ImageSamples::imageJob(garbage, ImageQuality::good, ImageFormat::same)),
+              u"Failed to initialize TIFF"_s);
+    const QString empty = MediaFixtures::emptyFile(TestEnvironment::path(u"empty.tif"_s));
+    EXPECT_EQ(process(ImageSamples::imageJob(empty, ImageQuality::good, ImageFormat::same)),
+              u"Failed to initialize TIFF"_s);
+
+    const QString in = ImageSamples::write(TestEnvironment::path(u"in/ok.tif"_s),
+                                           ImageSamples::gradient(8, 8, false));
+    const QString blocker = MediaFixtures::textFile(TestEnvironment::path(u"blocker"_s));
+    const auto job = std::make_shared<Job>(
+        QUrl::fromLocalFile(in), ImageOutput{ImageQuality::good, ImageFormat::same},
+        OutputFolder::custom, blocker + u"/out"_s, QString(), false);
+    const auto message = process(job);
+    ASSERT_TRUE(message);
+    EXPECT_FALSE(message->isEmpty());
+    EXPECT_FALSE(message->startsWith(u"Failed to initialize"_s));
+}
