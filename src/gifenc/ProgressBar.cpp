@@ -21,15 +21,15 @@ void ProgressBar::update(int64_t framesDone) {
 }
 
 void ProgressBar::finish() {
-    draw(width);
-    std::fputc('\n', m_out);
-    std::fflush(m_out);
+    // The line ends in the same write: a chunk holding only the newline would read as 0.
+    draw(width, "\n");
 }
 
-void ProgressBar::draw(int filled) {
+void ProgressBar::draw(int filled, const char* ending) {
     std::string line = "\r";
     line.append(static_cast<size_t>(filled), '#');
     line.append(static_cast<size_t>(width - filled), '.');
+    line += ending;
     std::fputs(line.c_str(), m_out);
     std::fflush(m_out);
     m_drawn = filled;

@@ -16,7 +16,7 @@ public:
     void finish();
 
 private:
-    void draw(int filled);
+    void draw(int filled, const char* ending = "");
 
     static constexpr int width = 50;
     std::FILE* m_out;

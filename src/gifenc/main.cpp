@@ -2,6 +2,7 @@
 // command line Ovalith uses for gifski, prints a "#"/"." progress bar on standard output, and
 // on any failure prints one line on standard error, exits non-zero and leaves no output file.
 #include "Arguments.h"
+#include "ChangeTracker.h"
 #include "EncodeError.h"
 #include "FrameQuantiser.h"
 #include "FrameScaler.h"
@@ -9,6 +10,7 @@
 #include "GifWriter.h"
 #include "Interruption.h"
 #include "ProgressBar.h"
+#include "QuantisePipeline.h"
 #include "VideoDecoder.h"
 
 extern "C" {
@@ -30,11 +32,13 @@ void encode(const Arguments& arguments) {
     const OutputSize size =
         outputSizeFor(decoder.width(), decoder.height(), arguments.width.value_or(0));
     FrameScaler scaler(size);
-    FrameQuantiser quantiser(size.width, size.height, arguments.quality);
+    ChangeTracker tracker(size.width, size.height, arguments.quality);
+    const FrameQuantiser quantiser(arguments.quality);
     const FrameTimeline timeline(arguments.fps);
     GifWriter writer(arguments.output, size.width, size.height);
     const auto announced = decoder.announcedDuration();
     ProgressBar bar(stdout, announced ? timeline.frameCountFor(*announced) : 0);
+    QuantisePipeline pipeline(quantiser, writer, [&bar](int64_t done) { bar.update(done); });
 
     // The source picture on screen now, and the output frames made so far.
     std::optional<DecodedFrame> shown;
@@ -47,8 +51,7 @@ void encode(const Arguments& arguments) {
         for (; written < count; ++written) {
             if (shownRgba.empty()) // scaled once however often it repeats
                 shownRgba = scaler.toRgba(*shown->picture);
-            writer.add(quantiser.quantise(shownRgba), timeline.startCentiseconds(written));
-            bar.update(written + 1);
+            pipeline.submit(tracker.changesIn(shownRgba), timeline.startCentiseconds(written));
         }
     };
 
@@ -66,6 +69,7 @@ void encode(const Arguments& arguments) {
     if (!shown)
         throw EncodeError("no picture could be decoded from \"" + arguments.input + "\"");
     writeUpTo(std::max(written, timeline.frameCountFor(end)));
+    pipeline.drain();
     writer.finish(std::max(FrameTimeline::centiseconds(end), timeline.startCentiseconds(written)));
     bar.finish();
 }

@@ -172,6 +172,9 @@ TEST(GifEncoder, ProgressBarRisesFromEmptyToFullAndIsFlushedAsItGoes) {
     EXPECT_TRUE(std::is_sorted(fractions.cbegin(), fractions.cend()));
     EXPECT_GT(QSet<double>(fractions.cbegin(), fractions.cend()).size(), 3);
     EXPECT_GT(run.outputChunks.size(), 1) << "the bar arrives while the encoder works";
+    // Every chunk a reader gets holds a whole bar: a lone newline would read as no progress.
+    for (const QByteArray& chunk : run.outputChunks)
+        EXPECT_GT(chunk.count('#') + chunk.count('.'), 0) << chunk.toStdString();
     // Nothing but the bar: a reader that counts the characters must not be misled.
     for (char c : run.standardOutput)
         EXPECT_TRUE(c == '#' || c == '.' || c == '\r' || c == '\n') << c;
