@@ -17,7 +17,7 @@ bool isClose(const uint8_t* a, const uint8_t* b, int tolerance) {
 } // namespace
 
 int ChangeTracker::unchangedTolerance(int quality) {
-    return 2 + (100 - quality) / 5;
+    return 3 + (100 - quality) / 5;
 }
 
 ChangeTracker::ChangeTracker(int width, int height, int quality)
