@@ -32,7 +32,15 @@ double frameDurationTicks(const AVFrame* frame) {
 VideoDecoder::VideoDecoder(const std::string& path) {
     // The library's own chatter would bury the one line we print on failure.
     av_log_set_level(AV_LOG_QUIET);
+    try {
+        open(path);
+    } catch (...) {
+        release(); // no destructor runs for an object whose constructor failed
+        throw;
+    }
+}
 
+void VideoDecoder::open(const std::string& path) {
     if (avformat_open_input(&m_format, path.c_str(), nullptr, nullptr) < 0) {
         m_format = nullptr;
         throw EncodeError("cannot read \"" + path + "\" as a video or GIF");
@@ -72,6 +80,10 @@ VideoDecoder::VideoDecoder(const std::string& path) {
 }
 
 VideoDecoder::~VideoDecoder() {
+    release();
+}
+
+void VideoDecoder::release() {
     av_packet_free(&m_packet);
     avcodec_free_context(&m_codec);
     if (m_format)

@@ -46,6 +46,8 @@ public:
     std::optional<DecodedFrame> next();
 
 private:
+    void open(const std::string& path);
+    void release();
     bool receive(DecodedFrame& out);
     void feed();
 
