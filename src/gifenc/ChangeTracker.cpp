@@ -1,0 +1,63 @@
+#include "ChangeTracker.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace gifenc {
+
+namespace {
+
+constexpr uint8_t opaqueAlpha = 128; // GIF has no partial transparency: this and above is solid
+
+bool isClose(const uint8_t* a, const uint8_t* b, int tolerance) {
+    return std::abs(a[0] - b[0]) <= tolerance && std::abs(a[1] - b[1]) <= tolerance &&
+           std::abs(a[2] - b[2]) <= tolerance;
+}
+
+} // namespace
+
+int ChangeTracker::unchangedTolerance(int quality) {
+    return 3 + (100 - quality) / 5;
+}
+
+ChangeTracker::ChangeTracker(int width, int height, int quality)
+    : m_width(width), m_height(height), m_tolerance(unchangedTolerance(quality)),
+      m_painted(static_cast<size_t>(width) * height * 4, 0) {}
+
+FrameChanges ChangeTracker::changesIn(const std::vector<uint8_t>& rgba) {
+    const size_t pixels = static_cast<size_t>(m_width) * m_height;
+    FrameChanges changes;
+    changes.width = m_width;
+    changes.height = m_height;
+    changes.pixels.resize(pixels * 4);
+
+    // A pixel the source makes transparent cannot be shown by leaving an old colour there:
+    // the screen is wiped and painted afresh.
+    for (size_t i = 0; i < pixels; ++i) {
+        if (rgba[i * 4 + 3] < opaqueAlpha && m_painted[i * 4 + 3] != 0) {
+            changes.clearsScreen = true;
+            std::fill(m_painted.begin(), m_painted.end(), 0);
+            break;
+        }
+    }
+
+    for (size_t i = 0; i < pixels; ++i) {
+        const uint8_t* source = &rgba[i * 4];
+        uint8_t* painted = &m_painted[i * 4];
+        uint8_t* out = &changes.pixels[i * 4];
+        const bool keep =
+            source[3] < opaqueAlpha || (painted[3] != 0 && isClose(source, painted, m_tolerance));
+        if (keep) {
+            out[0] = out[1] = out[2] = out[3] = 0;
+            continue;
+        }
+        out[0] = painted[0] = source[0];
+        out[1] = painted[1] = source[1];
+        out[2] = painted[2] = source[2];
+        out[3] = painted[3] = 255;
+        ++changes.paintedCount;
+    }
+    return changes;
+}
+
+} // namespace gifenc

@@ -1,0 +1,89 @@
+#include "FrameQuantiser.h"
+
+#include "EncodeError.h"
+
+#include <memory>
+
+#include <libimagequant.h>
+
+namespace gifenc {
+
+namespace {
+
+constexpr uint8_t opaqueAlpha = 128;
+
+struct AttributesDeleter {
+    void operator()(liq_attr* attributes) const { liq_attr_destroy(attributes); }
+};
+struct ImageDeleter {
+    void operator()(liq_image* image) const { liq_image_destroy(image); }
+};
+struct ResultDeleter {
+    void operator()(liq_result* result) const { liq_result_destroy(result); }
+};
+
+} // namespace
+
+float FrameQuantiser::ditherLevel(int quality) {
+    // Full dithering at the top; a little less below, where its noise costs more bytes than
+    // it buys in smoothness.
+    return quality >= 90 ? 1.0f : 0.75f;
+}
+
+IndexedFrame FrameQuantiser::quantise(const FrameChanges& changes) const {
+    const size_t pixels = static_cast<size_t>(changes.width) * changes.height;
+    IndexedFrame frame;
+    frame.clearsScreen = changes.clearsScreen;
+    if (changes.paintedCount == 0) {
+        if (frame.clearsScreen) { // an all-transparent picture after a wipe
+            frame.indices.assign(pixels, 0);
+            frame.palette.assign(2, PaletteColor{});
+            frame.transparentIndex = 0;
+        }
+        return frame;
+    }
+
+    std::unique_ptr<liq_attr, AttributesDeleter> attributes(liq_attr_create());
+    if (!attributes)
+        throw EncodeError("the colour quantiser could not be set up");
+    liq_set_max_colors(attributes.get(), 256);
+    // No lower bound: a frame that cannot reach the target still gets the best palette there is.
+    liq_set_quality(attributes.get(), 0, m_quality);
+    liq_set_speed(attributes.get(), 6);
+
+    std::unique_ptr<liq_image, ImageDeleter> image(liq_image_create_rgba(
+        attributes.get(), changes.pixels.data(), changes.width, changes.height, 0));
+    if (!image)
+        throw EncodeError("the colour quantiser could not take a frame");
+    liq_result* rawResult = nullptr;
+    if (liq_image_quantize(image.get(), attributes.get(), &rawResult) != LIQ_OK || !rawResult)
+        throw EncodeError("the colour quantiser failed on a frame");
+    std::unique_ptr<liq_result, ResultDeleter> result(rawResult);
+    liq_set_dithering_level(result.get(), ditherLevel(m_quality));
+
+    frame.indices.resize(pixels);
+    if (liq_write_remapped_image(result.get(), image.get(), frame.indices.data(), pixels) != LIQ_OK)
+        throw EncodeError("the colour quantiser failed on a frame");
+
+    // Pixels left alone come back as the palette's transparent entry.
+    const liq_palette* palette = liq_get_palette(result.get());
+    uint8_t remap[256];
+    frame.palette.resize(palette->count);
+    for (unsigned i = 0; i < palette->count; ++i) {
+        const liq_color& color = palette->entries[i];
+        remap[i] = static_cast<uint8_t>(i);
+        if (color.a < opaqueAlpha) {
+            if (frame.transparentIndex < 0)
+                frame.transparentIndex = static_cast<int>(i);
+            remap[i] = static_cast<uint8_t>(frame.transparentIndex);
+        }
+        frame.palette[i] = {color.r, color.g, color.b};
+    }
+    if (frame.transparentIndex >= 0) {
+        for (uint8_t& index : frame.indices)
+            index = remap[index];
+    }
+    return frame;
+}
+
+} // namespace gifenc

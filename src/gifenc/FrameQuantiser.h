@@ -1,0 +1,41 @@
+#pragma once
+
+#include "ChangeTracker.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace gifenc {
+
+struct PaletteColor {
+    uint8_t red = 0, green = 0, blue = 0;
+};
+
+// One output frame in palette form, covering the whole picture. Pixels at `transparentIndex`
+// leave what is already on screen as it is.
+struct IndexedFrame {
+    std::vector<uint8_t> indices; // row by row; empty when the frame changes nothing
+    std::vector<PaletteColor> palette;
+    int transparentIndex = -1;
+    bool clearsScreen = false; // see FrameChanges
+
+    bool changesNothing() const { return indices.empty() && !clearsScreen; }
+};
+
+// Reduces the pixels a frame paints to at most 256 colours with libimagequant, aiming at the
+// given quality (1 to 100), with dithering. It keeps no state between frames, so several
+// frames may be quantised at once from different threads.
+class FrameQuantiser {
+public:
+    explicit FrameQuantiser(int quality) : m_quality(quality) {}
+
+    // Throws EncodeError when quantising fails.
+    IndexedFrame quantise(const FrameChanges& changes) const;
+
+    static float ditherLevel(int quality);
+
+private:
+    int m_quality;
+};
+
+} // namespace gifenc

@@ -1,0 +1,280 @@
+#include "EncoderProcess.h"
+
+#include "support/GifFacts.h"
+#include "support/MediaFixtures.h"
+#include "support/TestEnvironment.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSet>
+
+#include <algorithm>
+#include <csignal>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+QString work(const QString& name) {
+    return TestEnvironment::path(name);
+}
+
+// Names in the work folder that the encoder may have left behind (temporary files are hidden).
+QStringList hiddenLeftovers() {
+    return QDir(work({}))
+        .entryList(QDir::Files | QDir::Hidden | QDir::System)
+        .filter(QRegularExpression(u"^\\."_s));
+}
+
+void expectSucceeded(const EncoderRun& run) {
+    ASSERT_TRUE(run.started) << EncoderRun::program().toStdString();
+    EXPECT_EQ(run.exitCode, 0) << run.standardError.toStdString();
+    EXPECT_TRUE(run.standardError.isEmpty()) << run.standardError.toStdString();
+}
+
+} // namespace
+
+TEST(GifEncoder, VideoBecomesALoopingGifOfTheChosenWidthRateAndLength) {
+    const QString oneSecond = MediaFixtures::videoClip(work(u"one.mp4"_s), 160, 120, 1.0, 10);
+    const QString longer = MediaFixtures::videoClip(work(u"longer.mp4"_s), 160, 120, 1.5, 10);
+    const struct {
+        const char* what;
+        QString input;
+        QStringList options;
+        int width, height, frames, totalMs;
+    } cases[] = {
+        {"half width, half rate",
+         oneSecond,
+         {u"--width"_s, u"80"_s, u"--fps"_s, u"5"_s},
+         80,
+         60,
+         5,
+         1000},
+        {"no width keeps the size", oneSecond, {u"--fps"_s, u"10"_s}, 160, 120, 10, 1000},
+        {"never upscaled",
+         oneSecond,
+         {u"--width"_s, u"400"_s, u"--fps"_s, u"10"_s},
+         160,
+         120,
+         10,
+         1000},
+        {"odd width keeps the aspect ratio",
+         longer,
+         {u"--width"_s, u"81"_s, u"--fps"_s, u"4"_s},
+         81,
+         61,
+         6,
+         1500},
+        {"a rate that does not divide a second",
+         oneSecond,
+         {u"--fps"_s, u"7"_s},
+         160,
+         120,
+         7,
+         1000},
+        // Above the source's rate every picture shows twice; a repeat changes nothing and is
+        // folded into the frame before it.
+        {"repeats are folded", oneSecond, {u"--fps"_s, u"20"_s}, 160, 120, 10, 1000},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString output = work(u"out.gif"_s);
+        QFile::remove(output);
+        const EncoderRun run = EncoderRun::run(c.options + QStringList{u"-o"_s, output, c.input});
+        expectSucceeded(run);
+        const GifFacts gif = GifFacts::read(output);
+        ASSERT_TRUE(gif.readable);
+        EXPECT_EQ(gif.width, c.width);
+        EXPECT_EQ(gif.height, c.height);
+        EXPECT_EQ(gif.frames.size(), c.frames);
+        EXPECT_EQ(gif.totalMs(), c.totalMs);
+        EXPECT_EQ(gif.loopCount, -1) << "loops for ever";
+        for (int delay : gif.delaysMs)
+            EXPECT_GT(delay, 0);
+    }
+    EXPECT_TRUE(hiddenLeftovers().isEmpty()) << hiddenLeftovers().join(u' ').toStdString();
+}
+
+TEST(GifEncoder, GifInputKeepsItsOwnFrameDelays) {
+    // Pictures at 0, 0.1, 0.4 and 0.9 seconds, the last one shown for 0.5 seconds.
+    const QString input = work(u"uneven.gif"_s);
+    ASSERT_TRUE(MediaFixtures::ffmpeg(
+        {u"-f"_s, u"lavfi"_s, u"-i"_s, u"testsrc2=size=64x48:rate=10"_s, u"-frames:v"_s, u"4"_s,
+         u"-vf"_s, u"setpts=N*N*0.1/TB"_s, u"-fps_mode"_s, u"passthrough"_s, input}));
+    const QString output = work(u"out.gif"_s);
+    expectSucceeded(EncoderRun::run({u"--fps"_s, u"10"_s, u"-o"_s, output, input}));
+    const GifFacts gif = GifFacts::read(output);
+    EXPECT_EQ(gif.delaysMs, (QList<int>{100, 300, 500, 500}));
+
+    const QString even = MediaFixtures::animatedGif(work(u"even.gif"_s), 64, 48, 5);
+    expectSucceeded(
+        EncoderRun::run({u"--width"_s, u"32"_s, u"--fps"_s, u"10"_s, u"-o"_s, output, even}));
+    const GifFacts smaller = GifFacts::read(output);
+    EXPECT_EQ(smaller.width, 32);
+    EXPECT_EQ(smaller.height, 24);
+    EXPECT_EQ(smaller.frames.size(), 5);
+    EXPECT_EQ(smaller.totalMs(), 500);
+}
+
+TEST(GifEncoder, TransparentSourcePixelsStayTransparentAsTheShapeShrinks) {
+    // Opaque left of x = 48 - 8n in frame n: pixels that were painted turn transparent again.
+    const QString input = work(u"shrinking.gif"_s);
+    ASSERT_TRUE(MediaFixtures::ffmpeg(
+        {u"-f"_s, u"lavfi"_s, u"-i"_s,
+         u"testsrc2=size=64x48:rate=10:duration=0.4,format=rgba,"
+         "geq=r='r(X,Y)':g='g(X,Y)':b='b(X,Y)':a='if(lt(X,48-8*N),255,0)'"_s,
+         u"-vf"_s,
+         u"split[a][b];[a]palettegen=reserve_transparent=1[p];[b][p]paletteuse=alpha_threshold=128"_s,
+         input}));
+    const QString output = work(u"out.gif"_s);
+    expectSucceeded(EncoderRun::run({u"--fps"_s, u"10"_s, u"-o"_s, output, input}));
+    const GifFacts gif = GifFacts::read(output);
+    ASSERT_EQ(gif.frames.size(), 4);
+    for (int n = 0; n < 4; ++n) {
+        SCOPED_TRACE(n);
+        const QImage& frame = gif.frames[n];
+        const int edge = 48 - 8 * n;
+        EXPECT_EQ(qAlpha(frame.pixel(1, 20)), 255);
+        EXPECT_EQ(qAlpha(frame.pixel(edge - 2, 20)), 255);
+        EXPECT_EQ(qAlpha(frame.pixel(edge + 1, 20)), 0);
+        EXPECT_EQ(qAlpha(frame.pixel(62, 20)), 0);
+    }
+}
+
+TEST(GifEncoder, LowerQualityMakesASmallerFile) {
+    const QString input = MediaFixtures::videoClip(work(u"clip.mp4"_s), 160, 120, 1.0, 10);
+    qint64 sizes[2] = {};
+    const int qualities[2] = {50, 90};
+    for (int i = 0; i < 2; ++i) {
+        const QString output = work(u"q%1.gif"_s.arg(qualities[i]));
+        expectSucceeded(EncoderRun::run({u"--quality"_s, QString::number(qualities[i]), u"--fps"_s,
+                                         u"10"_s, u"-o"_s, output, input}));
+        sizes[i] = QFileInfo(output).size();
+    }
+    EXPECT_GT(sizes[0], 0);
+    EXPECT_LT(sizes[0], sizes[1]);
+}
+
+TEST(GifEncoder, ProgressBarRisesFromEmptyToFullAndIsFlushedAsItGoes) {
+    const QString input = MediaFixtures::videoClip(work(u"clip.mp4"_s), 160, 120, 2.0, 10);
+    const EncoderRun run =
+        EncoderRun::run({u"--fps"_s, u"10"_s, u"-o"_s, work(u"out.gif"_s), input});
+    expectSucceeded(run);
+    const QList<double> fractions = barFractions(run.standardOutput);
+    ASSERT_GE(fractions.size(), 3);
+    EXPECT_EQ(fractions.first(), 0.0);
+    EXPECT_EQ(fractions.last(), 1.0);
+    EXPECT_TRUE(std::is_sorted(fractions.cbegin(), fractions.cend()));
+    EXPECT_GT(QSet<double>(fractions.cbegin(), fractions.cend()).size(), 3);
+    EXPECT_GT(run.outputChunks.size(), 1) << "the bar arrives while the encoder works";
+    // Every chunk a reader gets holds a whole bar: a lone newline would read as no progress.
+    for (const QByteArray& chunk : run.outputChunks)
+        EXPECT_GT(chunk.count('#') + chunk.count('.'), 0) << chunk.toStdString();
+    // Nothing but the bar: a reader that counts the characters must not be misled.
+    for (char c : run.standardOutput)
+        EXPECT_TRUE(c == '#' || c == '.' || c == '\r' || c == '\n') << c;
+}
+
+TEST(GifEncoder, ShortAndJoinedOptionFormsMeanTheSame) {
+    const QString input = MediaFixtures::videoClip(work(u"clip.mp4"_s), 160, 120, 1.0, 10);
+    const QStringList forms[] = {
+        {u"--width"_s, u"80"_s, u"--fps"_s, u"5"_s, u"--quality"_s, u"70"_s, u"-o"_s},
+        {u"-W"_s, u"80"_s, u"-r"_s, u"5"_s, u"-Q"_s, u"70"_s, u"--output"_s},
+    };
+    QList<QByteArray> results;
+    for (const QStringList& form : forms) {
+        const QString output = work(u"out%1.gif"_s.arg(results.size()));
+        expectSucceeded(EncoderRun::run(form + QStringList{output, input}));
+        QFile file(output);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        results.append(file.readAll());
+    }
+    const QString joined = work(u"joined.gif"_s);
+    expectSucceeded(EncoderRun::run(
+        {u"--width=80"_s, u"--fps=5"_s, u"--quality=70"_s, u"--output="_s + joined, input}));
+    QFile file(joined);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    results.append(file.readAll());
+
+    EXPECT_FALSE(results[0].isEmpty());
+    EXPECT_EQ(results[0], results[1]);
+    EXPECT_EQ(results[0], results[2]);
+}
+
+TEST(GifEncoder, FailuresSayWhyOnOneLineAndLeaveNoOutput) {
+    const QString clip = MediaFixtures::videoClip(work(u"clip.mp4"_s), 64, 48, 0.5, 10);
+    const QString notMedia = MediaFixtures::textFile(work(u"fake.mp4"_s));
+    const QString empty = MediaFixtures::emptyFile(work(u"empty.gif"_s));
+    const QString audio = work(u"tone.wav"_s);
+    ASSERT_TRUE(MediaFixtures::ffmpeg(
+        {u"-f"_s, u"lavfi"_s, u"-i"_s, u"sine=frequency=440:duration=0.5"_s, audio}));
+    const QString output = work(u"out.gif"_s);
+    const QString o = u"-o"_s;
+
+    const struct {
+        const char* what;
+        QStringList arguments;
+        const char* saying;
+    } cases[] = {
+        {"not media", {o, output, notMedia}, "cannot read"},
+        {"empty file", {o, output, empty}, "cannot read"},
+        {"missing input", {o, output, work(u"nowhere.mp4"_s)}, "cannot read"},
+        {"no video stream", {o, output, audio}, "no video stream"},
+        {"output folder missing", {o, work(u"missing/out.gif"_s), clip}, "cannot write"},
+        {"quality too low", {u"--quality"_s, u"0"_s, o, output, clip}, "--quality"},
+        {"quality too high", {u"-Q"_s, u"101"_s, o, output, clip}, "-Q"},
+        {"rate of zero", {u"--fps"_s, u"0"_s, o, output, clip}, "--fps"},
+        {"rate not a number", {u"--fps"_s, u"fast"_s, o, output, clip}, "--fps"},
+        {"negative width", {u"--width"_s, u"-5"_s, o, output, clip}, "--width"},
+        {"unknown option", {u"--colours"_s, u"8"_s, o, output, clip}, "unknown option"},
+        {"value missing", {o, output, clip, u"--fps"_s}, "needs a value"},
+        {"no output", {clip}, "no output"},
+        {"no input", {o, output}, "no input"},
+        {"two inputs", {o, output, clip, clip}, "one input"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const EncoderRun run = EncoderRun::run(c.arguments);
+        ASSERT_TRUE(run.started);
+        EXPECT_NE(run.exitCode, 0);
+        EXPECT_EQ(run.standardError.count('\n'), 1) << run.standardError.toStdString();
+        EXPECT_TRUE(run.standardError.startsWith("ovalith-gifski: "));
+        EXPECT_TRUE(run.standardError.contains(c.saying)) << run.standardError.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(output));
+        EXPECT_FALSE(QFileInfo::exists(work(u"missing"_s)));
+    }
+    EXPECT_TRUE(hiddenLeftovers().isEmpty()) << hiddenLeftovers().join(u' ').toStdString();
+}
+
+TEST(GifEncoder, StoppedMidwayLeavesNeitherOutputNorTemporaryFile) {
+    const QString input = MediaFixtures::videoClip(work(u"long.mp4"_s), 320, 240, 4.0, 25);
+    const QString output = work(u"out.gif"_s);
+    for (const bool interrupt : {false, true}) {
+        SCOPED_TRACE(interrupt ? "SIGINT" : "SIGTERM");
+        QProcess process;
+        process.start(EncoderRun::program(), {u"--fps"_s, u"25"_s, u"-o"_s, output, input});
+        ASSERT_TRUE(process.waitForStarted());
+        // The first bar is drawn once the output is being written.
+        ASSERT_TRUE(process.waitForReadyRead(60000));
+        if (interrupt)
+            ::kill(static_cast<pid_t>(process.processId()), SIGINT);
+        else
+            process.terminate();
+        ASSERT_TRUE(process.waitForFinished(60000));
+        EXPECT_FALSE(process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0);
+        EXPECT_FALSE(QFileInfo::exists(output));
+        EXPECT_TRUE(hiddenLeftovers().isEmpty()) << hiddenLeftovers().join(u' ').toStdString();
+    }
+}
+
+TEST(GifEncoder, HelpExplainsTheCommandLine) {
+    const EncoderRun run = EncoderRun::run({u"--help"_s});
+    expectSucceeded(run);
+    EXPECT_TRUE(run.standardOutput.contains("--fps"));
+    EXPECT_TRUE(run.standardOutput.contains("--quality"));
+}
