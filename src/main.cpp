@@ -1,5 +1,6 @@
 #include "cli/CliCommand.h"
 #include "cli/CompressCommand.h"
+#include "cli/HistoryCommand.h"
 
 #include <QCoreApplication>
 
@@ -15,6 +16,7 @@ QString usage() {
 
 Commands:
   compress [--set KEY=VALUE]... PATH...   Compress videos, images and GIFs
+  history [--json]                         Show the compression statistics and history
   help                                     Show this help
 
 Run 'ovalith COMMAND --help' for the options of a command.
@@ -39,6 +41,8 @@ int main(int argc, char** argv) {
 
     if (command == "compress")
         return CompressCommand::run(context);
+    if (command == "history")
+        return HistoryCommand::run(context);
     if (command.isEmpty() || command == "help" || command == "--help" || command == "-h") {
         out << usage();
         return command.isEmpty() ? exitUsage : exitSuccess;

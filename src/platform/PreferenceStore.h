@@ -11,6 +11,7 @@
 namespace PreferenceStore {
 QString filePath(); // $XDG_CONFIG_HOME/ovalith/ovalith.conf
 std::optional<QVariant> value(const QString& key);
+// A write is one small update (below), so it never undoes another process's change.
 void setValue(const QString& key, const QVariant& value);
 void remove(const QString& key);
 
@@ -19,7 +20,10 @@ void remove(const QString& key);
 void setOverride(const QString& key, const QVariant& value);
 void clearOverrides();
 
-// Read, change and write one or more keys while holding the store's lock file, so several
-// Ovalith processes updating the same key (counters, the history list) do not lose updates.
+// Reads, changes and writes keys as one step that no other Ovalith process (nor thread) can
+// interleave with, so counters and lists updated by several processes lose nothing. Inside
+// `change`, value() reads the file as it is now and setValue()/remove() are written together
+// when `change` returns. Nested calls join the outer update. Blocks while another process
+// updates the store: call it off the main thread where the wait matters.
 void update(const std::function<void()>& change);
 } // namespace PreferenceStore

@@ -1,0 +1,272 @@
+#include "history/CompressionHistoryStore.h"
+
+#include "model/Preferences.h"
+#include "platform/PreferenceStore.h"
+
+#include <QCoreApplication>
+#include <QMutex>
+#include <QThread>
+#include <QWaitCondition>
+
+#include <functional>
+#include <optional>
+
+using namespace Qt::Literals::StringLiterals;
+
+// Owns the thread that writes the history to the preference store. The list it last read or
+// wrote stays decoded here, so an append costs a read of the stored text, a comparison and a
+// splice of the new records into it; the whole list is decoded again only when another
+// process has changed it.
+class CompressionHistoryStore::Writer {
+public:
+    struct Stored {
+        QList<CompressionHistory> records;
+        HistoryCounters counters;
+        quint64 confirmed = 0; // the last change the stored state includes
+    };
+
+    explicit Writer(std::function<void()> storedChanged)
+        : m_storedChanged(std::move(storedChanged)) {
+        m_requestsReload = true; // the first pass reads the store
+        m_thread.reset(QThread::create([this] { loop(); }));
+        m_thread->setObjectName(u"HistoryWriter"_s);
+        m_thread->start(QThread::LowPriority);
+    }
+
+    ~Writer() {
+        {
+            QMutexLocker lock(&m_mutex);
+            m_stopping = true;
+            m_wake.wakeAll();
+        }
+        m_thread->wait(); // the loop finishes what is queued first
+    }
+
+    void enqueue(quint64 sequence, const HistoryChange& change) {
+        QMutexLocker lock(&m_mutex);
+        m_queue.append({sequence, change});
+        m_wake.wakeAll();
+    }
+
+    void requestReload() {
+        QMutexLocker lock(&m_mutex);
+        m_requestsReload = true;
+        m_wake.wakeAll();
+    }
+
+    void waitUntilIdle() {
+        QMutexLocker lock(&m_mutex);
+        while (m_busy || !m_queue.isEmpty() || m_requestsReload)
+            m_idle.wait(&m_mutex);
+    }
+
+    std::optional<Stored> takeStored() {
+        QMutexLocker lock(&m_mutex);
+        return std::exchange(m_stored, std::nullopt);
+    }
+
+    quint64 confirmed() {
+        QMutexLocker lock(&m_mutex);
+        return m_confirmed;
+    }
+
+private:
+    void loop() {
+        for (;;) {
+            QList<Unconfirmed> batch;
+            bool reload = false;
+            {
+                QMutexLocker lock(&m_mutex);
+                while (m_queue.isEmpty() && !m_requestsReload && !m_stopping)
+                    m_wake.wait(&m_mutex);
+                if (m_queue.isEmpty() && !m_requestsReload)
+                    return; // stopping, nothing left
+                batch = std::exchange(m_queue, {});
+                reload = std::exchange(m_requestsReload, false);
+                m_busy = true;
+            }
+            write(batch, reload);
+            QMutexLocker lock(&m_mutex);
+            m_busy = false;
+            m_idle.wakeAll();
+        }
+    }
+
+    void write(const QList<Unconfirmed>& batch, bool reload) {
+        bool storedDiffers = reload;
+        PreferenceStore::update([&] {
+            const QString text = prefs::compressionHistories.read();
+            const HistoryCounters counters = HistoryCounters::read();
+            if (!m_cacheValid || text != m_text) {
+                m_records = CompressionHistory::decodeList(text);
+                m_text = text;
+                m_textIsOurs = false;
+                storedDiffers = true;
+            }
+            if (!m_cacheValid || counters != m_counters) {
+                m_counters = counters;
+                storedDiffers = true;
+            }
+            m_cacheValid = true;
+            if (batch.isEmpty())
+                return;
+
+            const HistoryCounters before = m_counters;
+            const qsizetype storedCount = m_records.size();
+            bool cleared = false;
+            bool listChanged = false;
+            std::optional<bool> shouldSave;
+            for (const Unconfirmed& pending : batch) {
+                cleared = cleared || pending.change.clearsRecords;
+                listChanged = pending.change.applyTo(m_records, m_counters) || listChanged;
+                if (pending.change.setsShouldSave)
+                    shouldSave = pending.change.setsShouldSave;
+            }
+            if (shouldSave)
+                prefs::shouldSaveCompressionHistory.write(*shouldSave);
+            m_counters.writeChangesSince(before);
+            if (!listChanged)
+                return;
+            if (!cleared && m_textIsOurs && m_text.endsWith(u']')) {
+                // Our own compact text, only appended to: splice the new records in.
+                QString text = m_text.chopped(1);
+                text.reserve(m_text.size() + 512 * (m_records.size() - storedCount));
+                for (qsizetype i = storedCount; i < m_records.size(); ++i) {
+                    if (i > 0)
+                        text += u',';
+                    text += CompressionHistory::encode(m_records.at(i));
+                }
+                text += u']';
+                m_text = std::move(text);
+            } else {
+                m_text = CompressionHistory::encodeList(m_records);
+            }
+            m_textIsOurs = true;
+            prefs::compressionHistories.write(m_text);
+        });
+        {
+            QMutexLocker lock(&m_mutex);
+            if (!batch.isEmpty())
+                m_confirmed = batch.last().sequence;
+            // A state waiting to be adopted is brought up to date too: the main thread drops
+            // the changes it has seen confirmed, so what it adopts must include them.
+            if (!storedDiffers && !m_stored)
+                return;
+            // A copy of its own for the main thread; the writer keeps building on this one.
+            m_stored = Stored{QList<CompressionHistory>(m_records.cbegin(), m_records.cend()),
+                              m_counters, m_confirmed};
+        }
+        m_storedChanged();
+    }
+
+    std::function<void()> m_storedChanged;
+    std::unique_ptr<QThread> m_thread;
+
+    QMutex m_mutex; // guards the members below
+    QWaitCondition m_wake;
+    QWaitCondition m_idle;
+    QList<Unconfirmed> m_queue;
+    bool m_requestsReload = false;
+    bool m_busy = false;
+    bool m_stopping = false;
+    std::optional<Stored> m_stored; // waiting for the main thread
+    quint64 m_confirmed = 0;        // the last change written
+
+    // The writer thread's own: the stored state as last read or written.
+    bool m_cacheValid = false;
+    QString m_text;
+    bool m_textIsOurs = false; // m_text is our compact encoding, safe to splice into
+    QList<CompressionHistory> m_records;
+    HistoryCounters m_counters;
+};
+
+CompressionHistoryStore::CompressionHistoryStore(QObject* parent) : QObject(parent) {
+    m_writer = std::make_unique<Writer>([this] {
+        QMetaObject::invokeMethod(this, &CompressionHistoryStore::adoptStored,
+                                  Qt::QueuedConnection);
+    });
+}
+
+CompressionHistoryStore::~CompressionHistoryStore() {
+    m_writer.reset();
+}
+
+CompressionHistoryStore& CompressionHistoryStore::shared() {
+    static CompressionHistoryStore* instance = [] {
+        auto* store = new CompressionHistoryStore; // outlives every window that observes it
+        if (QCoreApplication* app = QCoreApplication::instance())
+            store->moveToThread(app->thread());
+        qAddPostRoutine([] {
+            // The application is going away: run the history tasks still queued for the main
+            // thread, then wait until everything recorded is stored.
+            QCoreApplication::sendPostedEvents(&shared());
+            shared().flush();
+        });
+        return store;
+    }();
+    return *instance;
+}
+
+void CompressionHistoryStore::apply(const HistoryChange& change) {
+    dropConfirmed();
+    const quint64 sequence = ++m_lastSequence;
+    const bool listChanged = change.applyTo(m_records, m_counters);
+    m_unconfirmed.append({sequence, change});
+    m_writer->enqueue(sequence, change);
+    if (!change.increments.isZero())
+        emit countersChanged();
+    if (listChanged)
+        emit recordsChanged();
+    if (change.setsShouldSave)
+        emit shouldSaveCompressionHistoryChanged(*change.setsShouldSave);
+}
+
+bool CompressionHistoryStore::shouldSaveCompressionHistory() const {
+    for (auto it = m_unconfirmed.crbegin(); it != m_unconfirmed.crend(); ++it)
+        if (it->change.setsShouldSave)
+            return *it->change.setsShouldSave;
+    return prefs::shouldSaveCompressionHistory.read();
+}
+
+void CompressionHistoryStore::setShouldSaveCompressionHistory(bool on) {
+    if (on == shouldSaveCompressionHistory())
+        return;
+    HistoryChange change;
+    change.setsShouldSave = on;
+    change.clearsRecords = !on;
+    apply(change);
+}
+
+void CompressionHistoryStore::reload() {
+    m_writer->requestReload();
+}
+
+void CompressionHistoryStore::flush() {
+    m_writer->waitUntilIdle();
+    adoptStored();
+    dropConfirmed();
+}
+
+void CompressionHistoryStore::adoptStored() {
+    std::optional<Writer::Stored> stored = m_writer->takeStored();
+    if (!stored)
+        return;
+    m_records = std::move(stored->records);
+    m_counters = stored->counters;
+    m_unconfirmed.removeIf(
+        [&](const Unconfirmed& pending) { return pending.sequence <= stored->confirmed; });
+    for (const Unconfirmed& pending : std::as_const(m_unconfirmed))
+        pending.change.applyTo(m_records, m_counters);
+    const bool firstLoad = !m_loaded;
+    m_loaded = true;
+    emit countersChanged();
+    emit recordsChanged();
+    if (firstLoad)
+        emit loaded();
+}
+
+void CompressionHistoryStore::dropConfirmed() {
+    const quint64 confirmed = m_writer->confirmed();
+    while (!m_unconfirmed.isEmpty() && m_unconfirmed.constFirst().sequence <= confirmed)
+        m_unconfirmed.removeFirst();
+}
