@@ -13,6 +13,20 @@
 
 using namespace Qt::Literals::StringLiterals;
 
+namespace {
+
+// Whether this process keeps the history now: the stored switch, unless the command line of
+// this process set it for its run.
+bool keepsHistory() {
+    const QString key = prefs::shouldSaveCompressionHistory.keyString();
+    if (const auto overridden = PreferenceStore::overrideOf(key))
+        if (const auto value = PreferenceCodec<bool>::decode(*overridden))
+            return *value;
+    return prefs::shouldSaveCompressionHistory.read();
+}
+
+} // namespace
+
 // Owns the thread that writes the history to the preference store. The list it last read or
 // wrote stays decoded here, so an append costs a read of the stored text, a comparison and a
 // splice of the new records into it; the whole list is decoded again only when another
@@ -22,6 +36,7 @@ public:
     struct Stored {
         QList<CompressionHistory> records;
         HistoryCounters counters;
+        bool keeping = true;
         quint64 confirmed = 0; // the last change the stored state includes
     };
 
@@ -97,14 +112,16 @@ private:
         PreferenceStore::update([&] {
             const QString text = prefs::compressionHistories.read();
             const HistoryCounters counters = HistoryCounters::read();
+            const bool keeping = keepsHistory();
             if (!m_cacheValid || text != m_text) {
                 m_records = CompressionHistory::decodeList(text);
                 m_text = text;
                 m_textIsOurs = false;
                 storedDiffers = true;
             }
-            if (!m_cacheValid || counters != m_counters) {
+            if (!m_cacheValid || counters != m_counters || keeping != m_keeping) {
                 m_counters = counters;
+                m_keeping = keeping;
                 storedDiffers = true;
             }
             m_cacheValid = true;
@@ -112,32 +129,34 @@ private:
                 return;
 
             const HistoryCounters before = m_counters;
+            const bool keepingBefore = m_keeping;
             const qsizetype storedCount = m_records.size();
             bool cleared = false;
             bool listChanged = false;
-            std::optional<bool> shouldSave;
             for (const Unconfirmed& pending : batch) {
                 cleared = cleared || pending.change.clearsRecords;
-                listChanged = pending.change.applyTo(m_records, m_counters) || listChanged;
-                if (pending.change.setsShouldSave)
-                    shouldSave = pending.change.setsShouldSave;
+                const HistoryChange::Effect effect =
+                    pending.change.applyTo(m_records, m_counters, m_keeping);
+                listChanged = listChanged || effect.listChanged;
+                // The main thread may have believed otherwise and shown the record.
+                storedDiffers = storedDiffers || effect.appendsDropped;
             }
-            if (shouldSave)
-                prefs::shouldSaveCompressionHistory.write(*shouldSave);
+            if (m_keeping != keepingBefore)
+                prefs::shouldSaveCompressionHistory.write(m_keeping);
             m_counters.writeChangesSince(before);
             if (!listChanged)
                 return;
             if (!cleared && m_textIsOurs && m_text.endsWith(u']')) {
                 // Our own compact text, only appended to: splice the new records in.
-                QString text = m_text.chopped(1);
-                text.reserve(m_text.size() + 512 * (m_records.size() - storedCount));
+                QString spliced = m_text.chopped(1);
+                spliced.reserve(m_text.size() + 512 * (m_records.size() - storedCount));
                 for (qsizetype i = storedCount; i < m_records.size(); ++i) {
                     if (i > 0)
-                        text += u',';
-                    text += CompressionHistory::encode(m_records.at(i));
+                        spliced += u',';
+                    spliced += CompressionHistory::encode(m_records.at(i));
                 }
-                text += u']';
-                m_text = std::move(text);
+                spliced += u']';
+                m_text = std::move(spliced);
             } else {
                 m_text = CompressionHistory::encodeList(m_records);
             }
@@ -154,7 +173,7 @@ private:
                 return;
             // A copy of its own for the main thread; the writer keeps building on this one.
             m_stored = Stored{QList<CompressionHistory>(m_records.cbegin(), m_records.cend()),
-                              m_counters, m_confirmed};
+                              m_counters, m_keeping, m_confirmed};
         }
         m_storedChanged();
     }
@@ -178,6 +197,7 @@ private:
     bool m_textIsOurs = false; // m_text is our compact encoding, safe to splice into
     QList<CompressionHistory> m_records;
     HistoryCounters m_counters;
+    bool m_keeping = true;
 };
 
 CompressionHistoryStore::CompressionHistoryStore(QObject* parent) : QObject(parent) {
@@ -210,26 +230,20 @@ CompressionHistoryStore& CompressionHistoryStore::shared() {
 void CompressionHistoryStore::apply(const HistoryChange& change) {
     dropConfirmed();
     const quint64 sequence = ++m_lastSequence;
-    const bool listChanged = change.applyTo(m_records, m_counters);
+    const bool wasKeeping = m_keeping;
+    const HistoryChange::Effect effect = change.applyTo(m_records, m_counters, m_keeping);
     m_unconfirmed.append({sequence, change});
     m_writer->enqueue(sequence, change);
     if (!change.increments.isZero())
         emit countersChanged();
-    if (listChanged)
+    if (effect.listChanged)
         emit recordsChanged();
-    if (change.setsShouldSave)
-        emit shouldSaveCompressionHistoryChanged(*change.setsShouldSave);
-}
-
-bool CompressionHistoryStore::shouldSaveCompressionHistory() const {
-    for (auto it = m_unconfirmed.crbegin(); it != m_unconfirmed.crend(); ++it)
-        if (it->change.setsShouldSave)
-            return *it->change.setsShouldSave;
-    return prefs::shouldSaveCompressionHistory.read();
+    if (m_keeping != wasKeeping)
+        emit shouldSaveCompressionHistoryChanged(m_keeping);
 }
 
 void CompressionHistoryStore::setShouldSaveCompressionHistory(bool on) {
-    if (on == shouldSaveCompressionHistory())
+    if (on == m_keeping)
         return;
     HistoryChange change;
     change.setsShouldSave = on;
@@ -251,12 +265,16 @@ void CompressionHistoryStore::adoptStored() {
     std::optional<Writer::Stored> stored = m_writer->takeStored();
     if (!stored)
         return;
+    const bool wasKeeping = m_keeping;
     m_records = std::move(stored->records);
     m_counters = stored->counters;
+    m_keeping = stored->keeping;
     m_unconfirmed.removeIf(
         [&](const Unconfirmed& pending) { return pending.sequence <= stored->confirmed; });
     for (const Unconfirmed& pending : std::as_const(m_unconfirmed))
-        pending.change.applyTo(m_records, m_counters);
+        pending.change.applyTo(m_records, m_counters, m_keeping);
+    if (m_keeping != wasKeeping)
+        emit shouldSaveCompressionHistoryChanged(m_keeping);
     const bool firstLoad = !m_loaded;
     m_loaded = true;
     emit countersChanged();

@@ -42,9 +42,11 @@ public:
 
     void apply(const HistoryChange& change);
 
-    // The "Keep compression history" switch. Turning it off also empties the list; the
-    // counters stay.
-    bool shouldSaveCompressionHistory() const;
+    // The "Keep compression history" switch as last read from the store, with the changes made
+    // here since. Turning it off also empties the list; the counters stay. Records appended
+    // while it is off are counted but not listed; the store judges that again when it writes,
+    // by the switch stored at that moment, which decides.
+    bool shouldSaveCompressionHistory() const { return m_keeping; }
     void setShouldSaveCompressionHistory(bool on);
 
     // Reads the store again in the background (for changes other processes made).
@@ -71,6 +73,7 @@ private:
     std::unique_ptr<Writer> m_writer;
     QList<CompressionHistory> m_records;
     HistoryCounters m_counters;
+    bool m_keeping = true;
     bool m_loaded = false;
     quint64 m_lastSequence = 0;
     QList<Unconfirmed> m_unconfirmed; // applied to the view, not yet known to be stored

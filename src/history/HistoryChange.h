@@ -7,29 +7,42 @@
 
 #include <optional>
 
-// One change to the stored history: counters to add, and records to append, after the list is
-// emptied when `clearsRecords` is set. Changes are kept as changes, not as resulting values,
-// so that they can be applied again on top of what another process has stored meanwhile.
+// One change to the stored history. Changes are kept as changes, not as resulting values, so
+// that they can be applied again on top of what another process has stored meanwhile.
 struct HistoryChange {
     HistoryCounters increments;
-    bool clearsRecords = false;
-    QList<CompressionHistory> appended;
-    // The "Keep compression history" switch, written in the same step as the list it empties.
+    // The "Keep compression history" switch, stored in the same step as the list it empties.
     std::optional<bool> setsShouldSave;
+    bool clearsRecords = false;
+    // Appended only while the history is kept. The switch is judged where the change is
+    // applied: in the store, under its lock, with the value stored there at that moment.
+    QList<CompressionHistory> appended;
+
+    struct Effect {
+        bool listChanged = false;
+        bool appendsDropped = false; // the history was not kept
+    };
 
     // The one rule for applying a change, used both for the in-memory view and for the store.
-    // Returns whether the list changed.
-    bool applyTo(QList<CompressionHistory>& records, HistoryCounters& counters) const {
+    // `keeping` is the switch before the change and after it.
+    Effect applyTo(QList<CompressionHistory>& records, HistoryCounters& counters,
+                   bool& keeping) const {
+        Effect effect;
         counters += increments;
-        bool changed = false;
+        if (setsShouldSave)
+            keeping = *setsShouldSave;
         if (clearsRecords && !records.isEmpty()) {
             records.clear();
-            changed = true;
+            effect.listChanged = true;
         }
         if (!appended.isEmpty()) {
-            records.append(appended);
-            changed = true;
+            if (keeping) {
+                records.append(appended);
+                effect.listChanged = true;
+            } else {
+                effect.appendsDropped = true;
+            }
         }
-        return changed;
+        return effect;
     }
 };

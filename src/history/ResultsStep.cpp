@@ -104,8 +104,7 @@ void apply(const Outcome& outcome) {
         return;
     }
     UsageAnalytics::send(u"compress.finish"_s, outcome.parameters);
-    if (store.shouldSaveCompressionHistory())
-        change.appended.append(outcome.record);
+    change.appended.append(outcome.record); // listed only while the history is kept
     store.apply(change);
 }
 

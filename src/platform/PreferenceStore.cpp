@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QMutex>
+#include <QSaveFile>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QThread>
@@ -98,6 +99,46 @@ void waitForClockPastFileTime(const QString& path) {
         QThread::usleep(500);
 }
 
+// Keys whose values are whole documents that grow without limit (the history list reaches
+// megabytes). Each is kept in a file of its own beside the INI file: QSettings reads and writes
+// its file as a whole while holding one lock that every preference read in the process waits
+// for, so a document inside it would make each read wait for megabytes to be written.
+bool isDocumentKey(const QString& key) {
+    return key == u"compressionHistories";
+}
+
+QString documentPath(const QString& key) {
+    return QFileInfo(filePath()).absolutePath() + u'/' + key + u".json"_s;
+}
+
+// The document as stored; an INI file written before documents had files of their own may
+// still hold it.
+std::optional<QVariant> readDocument(const QString& key, QSettings& store) {
+    QFile file(documentPath(key));
+    if (file.open(QIODevice::ReadOnly))
+        return QString::fromUtf8(file.readAll());
+    if (file.exists() || !store.contains(key))
+        return std::nullopt;
+    return store.value(key);
+}
+
+// Replaces the document at once (a reader sees the old or the new text, never a part).
+bool writeDocument(const QString& key, const QString& text) {
+    QSaveFile file(documentPath(key));
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    file.write(text.toUtf8());
+    return file.commit();
+}
+
+std::optional<QVariant> storedValue(const QString& key, QSettings& store) {
+    if (isDocumentKey(key))
+        return readDocument(key, store);
+    if (!store.contains(key))
+        return std::nullopt;
+    return store.value(key);
+}
+
 } // namespace
 
 QString filePath() {
@@ -106,20 +147,17 @@ QString filePath() {
 }
 
 std::optional<QVariant> value(const QString& key) {
-    if (auto overridden = overrideFor(key))
-        return overridden;
+    // An update reads what is stored, never a command-line override: its writes build on it.
     if (Transaction* transaction = t_transaction) {
         if (auto it = transaction->writes.constFind(key); it != transaction->writes.cend())
             return *it;
-        if (!transaction->store.contains(key))
-            return std::nullopt;
-        return transaction->store.value(key);
+        return storedValue(key, transaction->store);
     }
+    if (auto overridden = overrideFor(key))
+        return overridden;
     QSettings store(filePath(), QSettings::IniFormat);
     store.sync(); // pick up writes made by other processes since the last read
-    if (!store.contains(key))
-        return std::nullopt;
-    return store.value(key);
+    return storedValue(key, store);
 }
 
 void setValue(const QString& key, const QVariant& value) {
@@ -133,6 +171,10 @@ void remove(const QString& key) {
 void setOverride(const QString& key, const QVariant& value) {
     QMutexLocker lock(&overridesMutex());
     overrides().insert(key, value);
+}
+
+std::optional<QVariant> overrideOf(const QString& key) {
+    return overrideFor(key);
 }
 
 void clearOverrides() {
@@ -160,16 +202,28 @@ void update(const std::function<void()>& change) {
     change();
     t_transaction = nullptr;
 
-    if (transaction.writes.isEmpty())
-        return;
     // Written together, at the last moment: a reader on another thread that syncs the shared
     // settings meanwhile must not write half of this update outside the lock.
+    bool settingsChanged = false;
     for (auto it = transaction.writes.cbegin(); it != transaction.writes.cend(); ++it) {
-        if (it.value())
-            store.setValue(it.key(), *it.value());
-        else
-            store.remove(it.key());
+        const QString& key = it.key();
+        if (isDocumentKey(key)) {
+            if (it.value())
+                writeDocument(key, it.value()->toString());
+            else
+                QFile::remove(documentPath(key));
+            if (!store.contains(key))
+                continue;
+            store.remove(key); // its older place
+        } else if (it.value()) {
+            store.setValue(key, *it.value());
+        } else {
+            store.remove(key);
+        }
+        settingsChanged = true;
     }
+    if (!settingsChanged)
+        return;
     store.sync();
     waitForClockPastFileTime(path);
 }

@@ -1,6 +1,7 @@
 #include "history/CompressionHistoryStore.h"
 #include "history/ResultsStep.h"
 #include "model/Preferences.h"
+#include "platform/PreferenceStore.h"
 #include "support/TestEnvironment.h"
 
 #include <QCoreApplication>
@@ -106,6 +107,42 @@ TEST_F(CompressionHistoryStoreTest, ChangesStoredByOthersAreKeptAndShown) {
     EXPECT_EQ(store.records(), stored);
     EXPECT_EQ(store.counters().gifConverted, 1);
     EXPECT_EQ(store.counters().imageCompressed, 2);
+}
+
+TEST_F(CompressionHistoryStoreTest, AwkwardFileNamesSurviveTheStoreUnchanged) {
+    CompressionHistoryStore store;
+    const QString names[] = {
+        u"/home/ü/Fotos/Größe \"1\", [a]; b=c #d.png"_s,
+        u"/tmp/back\\slash\ttab\nnewline @at.mp4"_s,
+        u"/tmp/日本語 🎬.gif"_s,
+        u"@ leading at.png"_s,
+    };
+    for (const QString& name : names) {
+        HistoryChange change = imageRecorded(name);
+        change.appended.first().fileName = name;
+        store.apply(change);
+    }
+    store.flush();
+    const QList<CompressionHistory> stored = storedRecords();
+    ASSERT_EQ(stored.size(), std::size(names));
+    for (qsizetype i = 0; i < stored.size(); ++i)
+        EXPECT_EQ(stored.at(i).fileName, names[i]);
+    EXPECT_EQ(stored, store.records());
+}
+
+TEST_F(CompressionHistoryStoreTest, ACommandLineOverrideNeverReplacesTheStoredList) {
+    CompressionHistoryStore store;
+    store.apply(imageRecorded(u"kept"_s));
+    store.flush();
+    PreferenceStore::setOverride(u"compressionHistories"_s, u"[]"_s);
+    PreferenceStore::setOverride(u"imageCompressed"_s, 100);
+    store.apply(imageRecorded(u"added"_s));
+    store.flush();
+    PreferenceStore::clearOverrides();
+    const QList<CompressionHistory> stored = storedRecords();
+    ASSERT_EQ(stored.size(), 2);
+    EXPECT_EQ(stored.at(0).id, u"kept"_s);
+    EXPECT_EQ(HistoryCounters::read().imageCompressed, 2);
 }
 
 TEST_F(CompressionHistoryStoreTest, TwoStoresWritingInTurnLoseNothing) {
