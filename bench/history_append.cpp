@@ -4,7 +4,8 @@
 // For each size a fresh preference store is seeded with that many records, then jobs are
 // recorded through the results step's main-thread part (counters, switch, list): spaced like
 // quickly finishing jobs (the writer is busy meanwhile), and in a burst. "write" is the time
-// from one append until it is in the store, done on the writer thread.
+// from one append until it is in the store, done on the writer thread. "adopt" is what the main
+// thread spends taking over the stored list after another process appended to it.
 #include "history/CompressionHistoryStore.h"
 #include "history/ResultsStep.h"
 #include "model/Preferences.h"
@@ -66,10 +67,12 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     CompressionHistoryStore& store = CompressionHistoryStore::shared();
 
-    std::printf("%8s %10s %10s | %28s | %28s | %22s\n", "records", "file", "load",
-                "spaced append (main) ms", "burst append (main) ms", "write (background) ms");
-    std::printf("%8s %10s %10s | %8s %8s %10s | %8s %8s %10s | %10s %10s\n", "", "MB", "ms",
-                "median", "p95", "max", "median", "p95", "max", "median", "max");
+    std::printf("%8s %10s %10s | %28s | %28s | %21s | %17s\n", "records", "file", "load",
+                "spaced append (main) ms", "burst append (main) ms", "write (background) ms",
+                "adopt (main) ms");
+    std::printf("%8s %10s %10s | %8s %8s %10s | %8s %8s %10s | %10s %10s | %8s %8s\n", "", "MB",
+                "ms", "median", "p95", "max", "median", "p95", "max", "median", "max", "median",
+                "max");
     for (const int size : {100, 2000, 20000}) {
         const QString config = root.path() + u"/config-"_s + QString::number(size);
         setenv("XDG_CONFIG_HOME", QFile::encodeName(config).constData(), 1);
@@ -118,7 +121,25 @@ int main(int argc, char** argv) {
             store.flush();
             write.append(msSince(t));
         }
-        const qsizetype expected = size + 2 * appends + 15;
+        // Another process appends meanwhile: the next write finds the store changed and the
+        // main thread takes over the stored list (the view is replaced, not copied).
+        QList<double> adopt;
+        for (int i = 0; i < 5; ++i) {
+            {
+                CompressionHistoryStore other;
+                HistoryChange theirs;
+                theirs.appended = {sampleRecord(i)};
+                other.apply(theirs);
+            } // stored when it goes
+            ResultsStep::apply(outcome(i));
+            QThread::msleep(size >= 20000 ? 1500 : 300); // the writer reads, merges, writes
+            QElapsedTimer t;
+            t.start();
+            QCoreApplication::processEvents();
+            adopt.append(msSince(t));
+            store.flush();
+        }
+        const qsizetype expected = size + 2 * appends + 15 + 2 * 5;
         if (store.records().size() != expected ||
             CompressionHistory::decodeList(prefs::compressionHistories.read()).size() != expected) {
             std::fprintf(stderr, "records were lost\n");
@@ -127,10 +148,11 @@ int main(int argc, char** argv) {
         const QString listFile =
             QFileInfo(PreferenceStore::filePath()).absolutePath() + u"/compressionHistories.json"_s;
         const double fileMb = double(QFileInfo(listFile).size()) / 1e6;
-        const Stats s = stats(spaced), b = stats(burst), w = stats(write);
-        std::printf("%8d %10.2f %10.1f | %8.3f %8.3f %10.3f | %8.3f %8.3f %10.3f | %10.1f %10.1f\n",
+        const Stats s = stats(spaced), b = stats(burst), w = stats(write), a = stats(adopt);
+        std::printf("%8d %10.2f %10.1f | %8.3f %8.3f %10.3f | %8.3f %8.3f %10.3f | %10.1f %10.1f | "
+                    "%8.2f %8.2f\n",
                     size, fileMb, loadMs, s.median, s.p95, s.max, b.median, b.p95, b.max, w.median,
-                    w.max);
+                    w.max, a.median, a.max);
     }
     return 0;
 }

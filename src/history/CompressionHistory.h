@@ -37,4 +37,7 @@ struct CompressionHistory {
     static QString encode(const CompressionHistory& record);
 };
 
+// Moved in memory as plain bytes when a long list grows.
+Q_DECLARE_TYPEINFO(CompressionHistory, Q_RELOCATABLE_TYPE);
+
 size_t qHash(const CompressionHistory& record, size_t seed = 0);

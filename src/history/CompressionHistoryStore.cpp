@@ -75,6 +75,14 @@ public:
             m_idle.wait(&m_mutex);
     }
 
+    // Frees a list that is no longer shown on the writer thread: freeing twenty thousand
+    // records takes the main thread longer than everything else an append costs.
+    void dispose(QList<CompressionHistory>&& records) {
+        QMutexLocker lock(&m_mutex);
+        m_disposals.append(std::move(records));
+        m_wake.wakeAll();
+    }
+
     std::optional<Stored> takeStored() {
         QMutexLocker lock(&m_mutex);
         return std::exchange(m_stored, std::nullopt);
@@ -90,16 +98,23 @@ private:
         for (;;) {
             QList<Unconfirmed> batch;
             bool reload = false;
+            QList<QList<CompressionHistory>> disposals;
             {
                 QMutexLocker lock(&m_mutex);
-                while (m_queue.isEmpty() && !m_requestsReload && !m_stopping)
+                while (m_queue.isEmpty() && !m_requestsReload && m_disposals.isEmpty() &&
+                       !m_stopping)
                     m_wake.wait(&m_mutex);
-                if (m_queue.isEmpty() && !m_requestsReload)
-                    return; // stopping, nothing left
+                disposals = std::exchange(m_disposals, {});
+                if (m_queue.isEmpty() && !m_requestsReload) {
+                    if (m_stopping && disposals.isEmpty())
+                        return; // nothing left
+                    continue;   // the lists are freed here, outside the lock
+                }
                 batch = std::exchange(m_queue, {});
                 reload = std::exchange(m_requestsReload, false);
                 m_busy = true;
             }
+            disposals.clear();
             write(batch, reload);
             QMutexLocker lock(&m_mutex);
             m_busy = false;
@@ -188,6 +203,7 @@ private:
     bool m_requestsReload = false;
     bool m_busy = false;
     bool m_stopping = false;
+    QList<QList<CompressionHistory>> m_disposals;
     std::optional<Stored> m_stored; // waiting for the main thread
     quint64 m_confirmed = 0;        // the last change written
 
@@ -266,7 +282,7 @@ void CompressionHistoryStore::adoptStored() {
     if (!stored)
         return;
     const bool wasKeeping = m_keeping;
-    m_records = std::move(stored->records);
+    m_writer->dispose(std::exchange(m_records, std::move(stored->records)));
     m_counters = stored->counters;
     m_keeping = stored->keeping;
     m_unconfirmed.removeIf(
