@@ -271,7 +271,7 @@ TEST_F(HUDJobManagerTest, ResultsGoToTheSharedHistoryAndTheRunEndsWithClipboardA
 
 TEST_F(HUDJobManagerTest, BothRunnersRunningAtOnceShareOneDisplaySleepAssertion) {
     FakeToolCommands mainCommands;
-    mainCommands.extraArguments[u"long.png"_s] = {u"--sleep"_s, u"1500"_s};
+    mainCommands.extraArguments[u"long.png"_s] = {u"--sleep"_s, u"30000"_s};
     mainCommands.addJobs({jobFor(inputFile(u"long.png"_s), ImageOutput{})});
     runner.setJobs({jobFor(inputFile(u"short.png"_s), ImageOutput{})});
 
@@ -284,6 +284,7 @@ TEST_F(HUDJobManagerTest, BothRunnersRunningAtOnceShareOneDisplaySleepAssertion)
     EXPECT_EQ(desktop.log->calledWith(u"uninhibit"_s), QStringList{u"uninhibit"_s});
     EXPECT_FALSE(DisplaySleepAssertion::isHeld());
 
+    mainCommands.terminate();
     ASSERT_TRUE(waitForRun(mainCommands));
     EXPECT_EQ(desktop.log->calledWith(u"inhibit"_s).size(), 1);
     EXPECT_EQ(desktop.log->calledWith(u"uninhibit"_s).size(), 1);
