@@ -30,7 +30,7 @@ void writeBytes(const QString& path, qint64 size) {
     file.write(QByteArray(size, 'x'));
 }
 
-struct JobSpec {
+struct JobSetup {
     OutputType type;
     QString inputName;
     std::optional<qint64> inputBytes; // nothing: the input does not exist, its size is unknown
@@ -39,17 +39,17 @@ struct JobSpec {
     std::optional<QString> error = std::nullopt;
 };
 
-JobPtr finishedJob(const JobSpec& spec) {
-    const QString input = TestEnvironment::path(spec.inputName);
-    if (spec.inputBytes)
-        writeBytes(input, *spec.inputBytes);
+JobPtr finishedJob(const JobSetup& setup) {
+    const QString input = TestEnvironment::path(setup.inputName);
+    if (setup.inputBytes)
+        writeBytes(input, *setup.inputBytes);
     QDir().mkpath(QFileInfo(input).absolutePath());
-    auto job = std::make_shared<Job>(QUrl::fromLocalFile(input), spec.type, OutputFolder::same,
+    auto job = std::make_shared<Job>(QUrl::fromLocalFile(input), setup.type, OutputFolder::same,
                                      QString(), QString(), false);
-    if (spec.outputBytes)
-        writeBytes(job->outputFileURL().toLocalFile(), *spec.outputBytes);
-    job->setTotalTime(spec.seconds);
-    job->setError(spec.error);
+    if (setup.outputBytes)
+        writeBytes(job->outputFileURL().toLocalFile(), *setup.outputBytes);
+    job->setTotalTime(setup.seconds);
+    job->setError(setup.error);
     return job;
 }
 
@@ -77,8 +77,8 @@ protected:
         QCoreApplication::sendPostedEvents();
         store().flush();
     }
-    void record(const JobSpec& spec) {
-        ResultsStep::record(finishedJob(spec));
+    void record(const JobSetup& setup) {
+        ResultsStep::record(finishedJob(setup));
         settle();
     }
 
