@@ -1,6 +1,7 @@
 #include "cli/CliCommand.h"
 #include "cli/CompressCommand.h"
 #include "cli/ToolsCommand.h"
+#include "cli/HistoryCommand.h"
 
 #include <QCoreApplication>
 
@@ -17,6 +18,7 @@ QString usage() {
 Commands:
   compress [--set KEY=VALUE]... PATH...   Compress videos, images and GIFs
   tools [status|install|reinstall]         Show or install ffmpeg, pngquant and the GIF encoder
+  history [--json]                         Show the compression statistics and history
   help                                     Show this help
 
 Run 'ovalith COMMAND --help' for the options of a command.
@@ -43,6 +45,8 @@ int main(int argc, char** argv) {
         return CompressCommand::run(context);
     if (command == "tools")
         return ToolsCommand::run(context);
+    if (command == "history")
+        return HistoryCommand::run(context);
     if (command.isEmpty() || command == "help" || command == "--help" || command == "-h") {
         out << usage();
         return command.isEmpty() ? exitUsage : exitSuccess;

@@ -2,7 +2,10 @@
 
 #include <QString>
 
-// File sizes as people read them: decimal units (1 kB = 1000 bytes), the unit chosen by size.
+// File sizes as people read them: decimal units (1 kB = 1000 bytes), the unit chosen by size,
+// numbers in the user's locale. Whole bytes and kilobytes, one decimal for megabytes and two
+// from gigabytes up, trailing zeros dropped: "999 bytes", "500 kB", "1.5 MB", "2 MB",
+// "1.25 GB". Negative counts (a result larger than its input) keep their sign.
 namespace ByteCountText {
 QString format(qint64 bytes);
 }

@@ -1,8 +1,33 @@
 #pragma once
 
+#include "history/CompressionHistory.h"
 #include "model/Job.h"
+#include "platform/UsageAnalytics.h"
 
-// Records a finished job: counters, the history list and the usage signals.
+#include <optional>
+
+// Records a finished job: the usage signals, the lifetime counters and the history list. Both
+// runners call it once per job, after the input clean-up, so the output measured is the final
+// file at its final path.
 namespace ResultsStep {
+
+// What a successful job adds, measured on the runner's thread.
+struct Outcome {
+    OutputKind kind = OutputKind::video;
+    qint64 reduced = 0; // input size minus output size; negative when the result grew
+    UsageParameters parameters;
+    CompressionHistory record;
+};
+
+// Called on the runner's thread. A failed job only sends "compress.error"; a job without an
+// output of positive size records nothing. Otherwise the counters and the list are updated by
+// a task on the main thread that the runner does not wait for.
 void record(const JobPtr& job);
-}
+
+// The measuring part of record(): nothing when the job records nothing.
+std::optional<Outcome> measure(const Job& job);
+// The main thread's part: counters, the finish signal and, when the history is kept, the
+// record. Conversions to GIF are counted but never listed.
+void apply(const Outcome& outcome);
+
+} // namespace ResultsStep

@@ -1,0 +1,10 @@
+#pragma once
+
+#include <QString>
+
+// How long a job took, with the unit names written out: "1 second", "2 minutes, 5 seconds",
+// "1 hour, 3 seconds". The time is rounded up to whole seconds first, so a job of 0.2 seconds
+// reads "1 second"; units that are zero are left out, and no time at all reads "0 seconds".
+namespace DurationText {
+QString format(double seconds);
+}
