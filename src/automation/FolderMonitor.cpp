@@ -1,12 +1,13 @@
 #include "automation/FolderMonitor.h"
 
+#include "automation/FolderListing.h"
+
 #include <QFile>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
-#include <dirent.h>
 #include <mutex>
 #include <poll.h>
 #include <pthread.h>
@@ -17,32 +18,6 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-
-// Entry names directly inside the folder, hidden ones included, in the order the file system
-// returns them. Empty optional and `error` set when the folder cannot be listed.
-std::optional<QList<QByteArray>> listFolder(const QByteArray& path, QString& error) {
-    DIR* dir = ::opendir(path.constData());
-    if (!dir) {
-        error = QString::fromLocal8Bit(std::strerror(errno));
-        return std::nullopt;
-    }
-    QList<QByteArray> names;
-    errno = 0;
-    while (const dirent* entry = ::readdir(dir)) {
-        const char* name = entry->d_name;
-        if (name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0')))
-            continue;
-        names.append(QByteArray(name));
-        errno = 0;
-    }
-    const int readError = errno;
-    ::closedir(dir);
-    if (readError != 0) {
-        error = QString::fromLocal8Bit(std::strerror(readError));
-        return std::nullopt;
-    }
-    return names;
-}
 
 quint64 threadCpuNanoseconds() {
     timespec now{};
@@ -71,7 +46,7 @@ void FolderMonitor::report(const QString& line) const {
 
 void FolderMonitor::fetchFileList() {
     QString error;
-    if (auto names = listFolder(QFile::encodeName(m_folderPath), error)) {
+    if (auto names = FolderListing::names(QFile::encodeName(m_folderPath), &error)) {
         m_lastFileList = std::move(*names);
         m_lastFileSet = QSet<QByteArray>(m_lastFileList.cbegin(), m_lastFileList.cend());
     } else {
@@ -140,7 +115,7 @@ void FolderMonitor::loop() {
 void FolderMonitor::handleChange() {
     const quint64 start = threadCpuNanoseconds();
     QString error;
-    auto listing = listFolder(QFile::encodeName(m_folderPath), error);
+    auto listing = FolderListing::names(QFile::encodeName(m_folderPath), &error);
     if (!listing) {
         report(u"Error listing directory contents: "_s + error);
         m_cpuNanoseconds += threadCpuNanoseconds() - start;
