@@ -50,8 +50,9 @@ public:
     void addJobs(const QList<JobPtr>& jobs);
     QList<JobPtr> pendingJobs() const;
 
-    // The monitors' callback: `path` is new in the folder of `record`.
-    void handleNewFile(const QString& path, const WatchSetting& record);
+    // The monitors' callback: `path` is new in the folder of `record`. Virtual so tests can
+    // see the order in which monitors report.
+    virtual void handleNewFile(const QString& path, const WatchSetting& record);
     // The job a stored record asks for a new file, or nothing for files it does not want.
     static JobPtr jobForNewFile(const QString& path, const WatchSetting& record);
 
