@@ -1,5 +1,7 @@
 #include "cli/CliCommand.h"
 #include "cli/CompressCommand.h"
+#include "cli/OpenCommand.h"
+#include "cli/WatchCommand.h"
 
 #include <QCoreApplication>
 
@@ -15,6 +17,8 @@ QString usage() {
 
 Commands:
   compress [--set KEY=VALUE]... PATH...   Compress videos, images and GIFs
+  open URL|FILE...                         Compress what ovalith:// URLs or files name
+  watch [--add|--remove FOLDER | --list]   Compress new files in watched folders
   help                                     Show this help
 
 Run 'ovalith COMMAND --help' for the options of a command.
@@ -39,9 +43,17 @@ int main(int argc, char** argv) {
 
     if (command == "compress")
         return CompressCommand::run(context);
+    if (command == "open")
+        return OpenCommand::run(context);
+    if (command == "watch")
+        return WatchCommand::run(context);
     if (command.isEmpty() || command == "help" || command == "--help" || command == "-h") {
         out << usage();
         return command.isEmpty() ? exitUsage : exitSuccess;
+    }
+    if (OpenCommand::isOpenTarget(command)) { // URLs and files as the desktop passes them
+        context.arguments.prepend(command);
+        return OpenCommand::run(context);
     }
     err << u"ovalith: unknown command \"%1\"\n\n"_s.arg(QString::fromLocal8Bit(command)) << usage();
     return exitUsage;
