@@ -66,6 +66,16 @@ int Watcher::monitorCount() const {
     return int(m_folderWatchers.size());
 }
 
+std::pair<quint64, quint64> Watcher::monitorChangesAndCpuNanoseconds() const {
+    std::pair<quint64, quint64> sum;
+    for (const auto& monitor : m_folderWatchers) {
+        const FolderMonitor::Stats stats = monitor->stats();
+        sum.first += stats.changes;
+        sum.second += stats.cpuNanoseconds;
+    }
+    return sum;
+}
+
 void Watcher::addJobs(const QList<JobPtr>& jobs) {
     if (jobs.isEmpty())
         return;

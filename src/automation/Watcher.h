@@ -45,6 +45,8 @@ public:
     void startWatching(const QList<WatchSetting>& records);
     void stopWatching();
     int monitorCount() const;
+    // Counted changes and CPU time of all monitors' listing diffs, summed (for benchmarks).
+    std::pair<quint64, quint64> monitorChangesAndCpuNanoseconds() const;
 
     // Adds jobs to the pending queue (URL commands use this too); any thread.
     void addJobs(const QList<JobPtr>& jobs);
