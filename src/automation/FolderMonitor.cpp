@@ -70,6 +70,12 @@ void FolderMonitor::startMonitoring(Callback onNewEntry) {
         return;
     }
     m_stopFd = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+    if (m_stopFd < 0) { // without it the thread could never be told to stop
+        ::close(m_inotifyFd);
+        m_inotifyFd = -1;
+        report(u"Unable to open file descriptor."_s);
+        return;
+    }
     m_stopped = false;
     m_thread = std::thread([this] { loop(); });
 }
