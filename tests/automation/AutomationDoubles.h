@@ -65,7 +65,7 @@ public:
     }
     QStringList reported() const {
         QMutexLocker lock(&m_reportMutex);
-        return m_reported;
+        return QStringList(m_reported.cbegin(), m_reported.cend()); // no shared buffer
     }
 
 private:

@@ -38,9 +38,10 @@ struct Reports {
             threads.insert(QThread::currentThreadId());
         };
     }
+    // A copy that shares no list buffer with the one the monitor thread appends to.
     QStringList snapshot() {
         QMutexLocker lock(&mutex);
-        return paths;
+        return QStringList(paths.cbegin(), paths.cend());
     }
     bool waitForCount(int count, int timeoutMs = 5000) {
         return QTest::qWaitFor([&] { return snapshot().size() >= count; }, timeoutMs);
