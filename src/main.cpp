@@ -2,6 +2,8 @@
 #include "cli/CompressCommand.h"
 #include "cli/ToolsCommand.h"
 #include "cli/HistoryCommand.h"
+#include "cli/OpenCommand.h"
+#include "cli/WatchCommand.h"
 
 #include <QCoreApplication>
 
@@ -19,6 +21,8 @@ Commands:
   compress [--set KEY=VALUE]... PATH...   Compress videos, images and GIFs
   tools [status|install|reinstall]         Show or install ffmpeg, pngquant and the GIF encoder
   history [--json]                         Show the compression statistics and history
+  open URL|FILE...                         Compress what ovalith:// URLs or files name
+  watch [--add|--remove FOLDER | --list]   Compress new files in watched folders
   help                                     Show this help
 
 Run 'ovalith COMMAND --help' for the options of a command.
@@ -47,9 +51,17 @@ int main(int argc, char** argv) {
         return ToolsCommand::run(context);
     if (command == "history")
         return HistoryCommand::run(context);
+    if (command == "open")
+        return OpenCommand::run(context);
+    if (command == "watch")
+        return WatchCommand::run(context);
     if (command.isEmpty() || command == "help" || command == "--help" || command == "-h") {
         out << usage();
         return command.isEmpty() ? exitUsage : exitSuccess;
+    }
+    if (OpenCommand::isOpenTarget(command)) { // URLs and files as the desktop passes them
+        context.arguments.prepend(command);
+        return OpenCommand::run(context);
     }
     err << u"ovalith: unknown command \"%1\"\n\n"_s.arg(QString::fromLocal8Bit(command)) << usage();
     return exitUsage;

@@ -1,0 +1,274 @@
+#include "automation/DeeplinkParser.h"
+
+#include "automation/FolderListing.h"
+#include "automation/OpenWithHandler.h"
+#include "model/FileType.h"
+#include "model/Preferences.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+// The pieces of a "path" value: split at "|", empty pieces dropped, order kept.
+QStringList pathPieces(const QString& value) {
+    return value.split(u'|', Qt::SkipEmptyParts);
+}
+
+// A piece is used only when it is an absolute path: "file://" put before a relative one would
+// make its first component a host name, naming no local file at all.
+bool isUsablePiece(const QString& piece) {
+    return piece.startsWith(u'/') && !piece.contains(QChar(u'\0'));
+}
+
+QUrl folderURL(const QString& piece) {
+    return QUrl::fromLocalFile(piece.endsWith(u'/') ? piece : piece + u'/');
+}
+
+// The text between "://" and the path, query or fragment, as written.
+std::optional<QString> rawHost(const QString& text) {
+    const qsizetype start = text.indexOf(u"://"_s);
+    if (start < 0)
+        return std::nullopt;
+    qsizetype end = start + 3;
+    while (end < text.size() && text.at(end) != u'/' && text.at(end) != u'?' &&
+           text.at(end) != u'#')
+        ++end;
+    return text.mid(start + 3, end - start - 3);
+}
+
+template <typename E> E parsedLower(const std::optional<QString>& value, E fallback) {
+    if (!value)
+        return fallback;
+    return parseRaw<E>(value->toLower()).value_or(fallback);
+}
+
+VideoQuality parsedQuality(const std::optional<QString>& value) {
+    if (!value)
+        return VideoQuality::Kind::high;
+    return VideoQuality::parse(*value).value_or(VideoQuality::Kind::high);
+}
+
+// The first of the names that is present with a value (an empty value counts and ends the
+// search).
+std::optional<QString> firstOf(const DeeplinkParser::QueryItems& items,
+                               std::initializer_list<QString> names) {
+    for (const QString& name : names)
+        if (auto value = DeeplinkParser::value(items, name))
+            return value;
+    return std::nullopt;
+}
+
+} // namespace
+
+DeeplinkParser::DeeplinkParser(OpenWithHandler& openWithHandler)
+    : m_openWithHandler(openWithHandler) {}
+
+DeeplinkParser& DeeplinkParser::shared() {
+    static DeeplinkParser instance(OpenWithHandler::shared());
+    return instance;
+}
+
+DeeplinkParser::QueryItems DeeplinkParser::queryItems(const QUrl& url) {
+    QueryItems items;
+    if (!url.hasQuery())
+        return items;
+    const QString query = url.query(QUrl::FullyEncoded);
+    for (const QStringView item : QStringView(query).split(u'&')) {
+        const qsizetype equals = item.indexOf(u'=');
+        const auto decode = [](QStringView text) {
+            return QUrl::fromPercentEncoding(text.toLatin1());
+        };
+        if (equals < 0)
+            items.append({decode(item), std::nullopt});
+        else
+            items.append({decode(item.left(equals)), decode(item.mid(equals + 1))});
+    }
+    return items;
+}
+
+std::optional<QString> DeeplinkParser::value(const QueryItems& items, const QString& name) {
+    for (const QueryItem& item : items)
+        if (item.name == name)
+            return item.value; // only the first occurrence is read
+    return std::nullopt;
+}
+
+QString DeeplinkParser::outputFolderInHome(const QString& value) {
+    const QString home = QDir::cleanPath(QDir::homePath());
+    // Cleaned first, and compared by whole components: "~/../../etc" and "/home/me2" are not
+    // inside the home folder "/home/me" even though their text begins with it.
+    const QString path = QDir::cleanPath(value.startsWith(u'/') ? value : u'/' + value);
+    if (path == home || path.startsWith(home + u'/'))
+        return path;
+    return QDir::cleanPath(home + path);
+}
+
+QList<JobPtr> DeeplinkParser::jobsForURL(const QString& urlText) const {
+    if (urlText.isEmpty())
+        return {};
+    const QUrl url(urlText, QUrl::TolerantMode);
+    if (url.scheme().compare(u"ovalith"_s, Qt::CaseInsensitive) == 0) {
+        // URL parsing folds the host's letter case; the command name is compared as written.
+        const auto host = rawHost(urlText);
+        if (!host || (*host != u"open" && *host != u"import"))
+            return {};
+    }
+    return jobsForURL(url);
+}
+
+QList<JobPtr> DeeplinkParser::jobsForURL(const QUrl& url) const {
+    if (url.isEmpty() || !url.isValid() || url.scheme().isEmpty())
+        return {};
+    const QString scheme = url.scheme().toLower();
+    if (scheme == u"file") {
+        // A file on another host is not a local file.
+        if (!url.host().isEmpty() && url.host() != u"localhost")
+            return {};
+        if (JobPtr job = jobForOpenedFile(url))
+            return {job};
+        return {};
+    }
+    if (scheme != u"ovalith")
+        return {};
+    const QString host = url.host(QUrl::FullyDecoded);
+    if (host == u"open")
+        return openCommand(queryItems(url));
+    if (host == u"import")
+        importCommand(queryItems(url));
+    return {};
+}
+
+JobPtr DeeplinkParser::jobForOpenedFile(const QUrl& fileURL) const {
+    const QString path = fileURL.toLocalFile();
+    if (path.isEmpty() || FolderListing::isSpecialFile(path))
+        return nullptr;
+    const QUrl url = QUrl::fromLocalFile(path); // the query plays no part
+    OutputType type;
+    switch (FileType::classify(url).kind()) {
+    case FileType::Kind::image:
+        type = ImageOutput{ImageQuality::high, ImageFormat::same, ImageDimension::same};
+        break;
+    case FileType::Kind::gif:
+        type = GifCompressOutput{VideoQuality::Kind::high, GifDimension::same};
+        break;
+    case FileType::Kind::video:
+    case FileType::Kind::notSupported:
+        type = VideoOutput{VideoQuality::Kind::high,
+                           VideoDimension::same,
+                           VideoFormat::same,
+                           true,
+                           false,
+                           false,
+                           std::nullopt,
+                           std::nullopt};
+        break;
+    }
+    return std::make_shared<Job>(url, type, OutputFolder::same, QString(),
+                                 prefs::outputFileNameFormat.read(),
+                                 prefs::removeFileAfterCompress.read());
+}
+
+QList<JobPtr> DeeplinkParser::openCommand(const QueryItems& items) const {
+    const auto paths = value(items, u"path"_s);
+    if (!paths)
+        return {};
+    QList<JobPtr> jobs;
+    for (const QString& piece : pathPieces(*paths)) {
+        if (!isUsablePiece(piece))
+            continue;
+        const QFileInfo info(piece);
+        if (!info.exists() || FolderListing::isSpecialFile(piece))
+            continue;
+        if (!info.isDir()) {
+            jobs.append(jobForFile(QUrl::fromLocalFile(piece), items));
+            continue;
+        }
+        const QString folder = folderURL(piece).toLocalFile();
+        const auto names = FolderListing::names(QFile::encodeName(folder));
+        if (!names)
+            continue;
+        // One level, nothing filtered out but things that are no files: a subfolder or an
+        // unknown file becomes a job that the runner fails with a clear message.
+        for (const QByteArray& name : *names) {
+            const QString entry = folder + QFile::decodeName(name);
+            if (FolderListing::isSpecialFile(entry))
+                continue;
+            jobs.append(jobForFile(QUrl::fromLocalFile(entry), items));
+        }
+    }
+    return jobs;
+}
+
+JobPtr DeeplinkParser::jobForFile(const QUrl& fileURL, const QueryItems& items) const {
+    const auto quality = value(items, u"quality"_s);
+    OutputType type;
+    switch (FileType::classify(fileURL).kind()) {
+    case FileType::Kind::image:
+        type = ImageOutput{
+            parsedLower(quality, ImageQuality::high),
+            parsedLower(firstOf(items, {u"imageFormat"_s, u"format"_s}), ImageFormat::same),
+            ImageDimension::same};
+        break;
+    case FileType::Kind::gif:
+        type = GifCompressOutput{parsedQuality(quality), GifDimension::same};
+        break;
+    case FileType::Kind::video:
+    case FileType::Kind::notSupported: {
+        const auto removeAudio = value(items, u"removeAudio"_s);
+        type = VideoOutput{
+            parsedQuality(quality),
+            VideoDimension::same,
+            parsedLower(firstOf(items, {u"videoFormat"_s, u"format"_s}), VideoFormat::same),
+            true,
+            removeAudio && removeAudio->toLower() == u"true",
+            false,
+            std::nullopt,
+            std::nullopt};
+        break;
+    }
+    }
+
+    OutputFolder outputFolder = OutputFolder::same;
+    QString customFolder;
+    const auto folderValue =
+        firstOf(items, {u"outputFolder"_s, u"outputPath"_s, u"outputDirectory"_s});
+    if (folderValue && !folderValue->isEmpty()) {
+        outputFolder = OutputFolder::custom;
+        customFolder = outputFolderInHome(*folderValue);
+    }
+
+    // A format is a suffix of one file name: one holding "/" would name another folder.
+    auto nameFormat = value(items, u"fileNameFormat"_s);
+    if (nameFormat && (nameFormat->contains(u'/') || nameFormat->contains(QChar(u'\0'))))
+        nameFormat.reset();
+
+    bool removeInput = prefs::removeFileAfterCompress.read();
+    if (const auto remove = value(items, u"removeInputFile"_s)) {
+        const QString lower = remove->toLower();
+        if (lower == u"true")
+            removeInput = true;
+        else if (lower == u"false")
+            removeInput = false;
+    }
+
+    return std::make_shared<Job>(fileURL, type, outputFolder, customFolder,
+                                 nameFormat ? *nameFormat : prefs::outputFileNameFormat.read(),
+                                 removeInput);
+}
+
+void DeeplinkParser::importCommand(const QueryItems& items) const {
+    const auto paths = value(items, u"path"_s);
+    if (!paths)
+        return;
+    QList<QUrl> urls;
+    for (const QString& piece : pathPieces(*paths)) {
+        if (!isUsablePiece(piece))
+            continue;
+        urls.append(QFileInfo(piece).isDir() ? folderURL(piece) : QUrl::fromLocalFile(piece));
+    }
+    m_openWithHandler.handOver(urls);
+}

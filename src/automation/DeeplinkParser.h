@@ -1,0 +1,53 @@
+#pragma once
+
+#include "model/Job.h"
+
+#include <QList>
+#include <QString>
+#include <QUrl>
+
+#include <optional>
+
+class OpenWithHandler;
+
+// Turns the URLs other programs send into background jobs: "ovalith://open?path=...&options"
+// and plain file URLs of files opened with the application. "ovalith://import?path=..." hands
+// the files to the main window through the paste handler instead.
+//
+// The URLs come from outside, so they are taken as untrusted: only absolute local paths are
+// used, devices, FIFOs and sockets are skipped, output folders stay inside the home folder and
+// a file-name format cannot name another folder. Nothing is reported: a problem gives fewer or
+// no jobs.
+class DeeplinkParser {
+public:
+    // One query item; `value` is absent when the item was written without "=".
+    struct QueryItem {
+        QString name;
+        std::optional<QString> value;
+    };
+    using QueryItems = QList<QueryItem>;
+
+    explicit DeeplinkParser(OpenWithHandler& openWithHandler);
+    static DeeplinkParser& shared();
+
+    // The jobs one URL describes, in order. The text form keeps the command's letter case,
+    // which URL parsing would fold ("ovalith://OPEN" is no command).
+    QList<JobPtr> jobsForURL(const QString& urlText) const;
+    QList<JobPtr> jobsForURL(const QUrl& url) const;
+    // The job for one file of an "open" command.
+    JobPtr jobForFile(const QUrl& fileURL, const QueryItems& items) const;
+
+    // The query as name/value items in order, values percent-decoded.
+    static QueryItems queryItems(const QUrl& url);
+    // The value of the first item named `name`; absent when there is none or it has no value.
+    static std::optional<QString> value(const QueryItems& items, const QString& name);
+    // The custom output folder a command's folder value stands for: inside the home folder.
+    static QString outputFolderInHome(const QString& value);
+
+private:
+    QList<JobPtr> openCommand(const QueryItems& items) const;
+    void importCommand(const QueryItems& items) const;
+    JobPtr jobForOpenedFile(const QUrl& fileURL) const;
+
+    OpenWithHandler& m_openWithHandler;
+};

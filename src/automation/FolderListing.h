@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+// The names of the entries directly inside a folder, hidden ones included, in the order the
+// file system returns them (no sorting: the order is part of what callers promise). Names are
+// raw bytes, as file names on Linux need not be UTF-8.
+namespace FolderListing {
+// Nothing, with `error` describing why, when the folder cannot be listed.
+std::optional<QList<QByteArray>> names(const QByteArray& folderPath, QString* error = nullptr);
+// True for FIFOs, sockets and devices: things that exist but are neither a file nor a folder
+// (symbolic links are followed).
+bool isSpecialFile(const QString& path);
+} // namespace FolderListing

@@ -1,0 +1,209 @@
+#include "automation/WatchSetting.h"
+
+#include "model/Preferences.h"
+#include "platform/PreferenceStore.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QUuid>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+template <typename E> QJsonValue raw(E value) {
+    return rawValue(value);
+}
+
+// Readers for one key each: a missing key, a value of the wrong type or an unknown raw value
+// make the whole record unreadable (`ok` turns false).
+struct Reader {
+    const QJsonObject& object;
+    bool ok = true;
+
+    QString string(const QString& key) {
+        const QJsonValue value = object.value(key);
+        if (!value.isString()) {
+            ok = false;
+            return {};
+        }
+        return value.toString();
+    }
+    bool boolean(const QJsonValue& value) {
+        if (!value.isBool()) {
+            ok = false;
+            return false;
+        }
+        return value.toBool();
+    }
+    bool boolean(const QString& key) { return boolean(object.value(key)); }
+    template <typename E> E enumeration(const QString& key, E fallback) {
+        const auto parsed = parseRaw<E>(string(key));
+        if (!parsed)
+            ok = false;
+        return parsed.value_or(fallback);
+    }
+    // Optional keys may be left out; when present they must be valid.
+    template <typename E> std::optional<E> optionalEnumeration(const QString& key, E fallback) {
+        if (!object.contains(key))
+            return std::nullopt;
+        return enumeration(key, fallback);
+    }
+    std::optional<bool> optionalBoolean(const QString& key) {
+        if (!object.contains(key))
+            return std::nullopt;
+        return boolean(key);
+    }
+    std::optional<QString> optionalString(const QString& key) {
+        if (!object.contains(key))
+            return std::nullopt;
+        return string(key);
+    }
+};
+
+QString storedText() {
+    return prefs::watchSettings.read();
+}
+
+} // namespace
+
+WatchSetting WatchSetting::newRecord(const QString& folder) {
+    WatchSetting record;
+    record.id = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
+    record.folder = folder;
+    return record;
+}
+
+QJsonObject WatchSetting::toJson() const {
+    QJsonObject object{
+        {u"id"_s, id},
+        {u"folder"_s, folder},
+        {u"fileType"_s, raw(fileType)},
+        {u"imageQuality"_s, raw(imageQuality)},
+        {u"videoQuality"_s, videoQuality.rawValue()},
+        {u"videoFormat"_s, raw(videoFormat)},
+        {u"removeAudio"_s, removeAudio},
+        {u"preserveTransparency"_s, preserveTransparency},
+        {u"outputFolder"_s, raw(outputFolder)},
+        {u"customOutputFolder"_s, customOutputFolder},
+    };
+    if (imageFormat)
+        object.insert(u"imageFormat"_s, raw(*imageFormat));
+    if (removeFileAfterCompression)
+        object.insert(u"removeFileAfterCompression"_s, *removeFileAfterCompression);
+    if (videoDimension)
+        object.insert(u"videoDimension"_s, raw(*videoDimension));
+    if (imageDimension)
+        object.insert(u"imageDimension"_s, raw(*imageDimension));
+    if (outputFileNameFormat)
+        object.insert(u"outputFileNameFormat"_s, *outputFileNameFormat);
+    return object;
+}
+
+std::optional<WatchSetting> WatchSetting::fromJson(const QJsonObject& object) {
+    Reader read{object};
+    WatchSetting record;
+    record.id = read.string(u"id"_s);
+    record.folder = read.string(u"folder"_s);
+    record.fileType = read.enumeration(u"fileType"_s, FileType::all);
+    record.imageQuality = read.enumeration(u"imageQuality"_s, ImageQuality::high);
+    record.imageFormat = read.optionalEnumeration(u"imageFormat"_s, ImageFormat::same);
+    // "Ultra HD", "Full HD" and custom qualities do not parse back; the editor never stores them.
+    if (const auto quality = VideoQuality::parse(read.string(u"videoQuality"_s)))
+        record.videoQuality = *quality;
+    else
+        read.ok = false;
+    record.videoFormat = read.enumeration(u"videoFormat"_s, VideoFormat::same);
+    record.removeAudio = read.boolean(u"removeAudio"_s);
+    record.preserveTransparency = read.boolean(u"preserveTransparency"_s);
+    record.outputFolder = read.enumeration(u"outputFolder"_s, OutputFolder::same);
+    record.customOutputFolder = read.string(u"customOutputFolder"_s);
+    record.removeFileAfterCompression = read.optionalBoolean(u"removeFileAfterCompression"_s);
+    record.videoDimension = read.optionalEnumeration(u"videoDimension"_s, VideoDimension::same);
+    record.imageDimension = read.optionalEnumeration(u"imageDimension"_s, ImageDimension::same);
+    record.outputFileNameFormat = read.optionalString(u"outputFileNameFormat"_s);
+    if (!read.ok)
+        return std::nullopt;
+    return record;
+}
+
+namespace WatchSettings {
+
+QList<WatchSetting> decode(const QString& text) {
+    QJsonParseError error{};
+    const QJsonDocument document = QJsonDocument::fromJson(text.toUtf8(), &error);
+    if (error.error != QJsonParseError::NoError || !document.isArray())
+        return {};
+    QList<WatchSetting> list;
+    const QJsonArray array = document.array();
+    list.reserve(array.size());
+    for (const QJsonValue& value : array) {
+        if (!value.isObject())
+            return {};
+        auto record = WatchSetting::fromJson(value.toObject());
+        if (!record)
+            return {};
+        list.append(std::move(*record));
+    }
+    return list;
+}
+
+QString encode(const QList<WatchSetting>& list) {
+    QJsonArray array;
+    for (const WatchSetting& record : list)
+        array.append(record.toJson());
+    const QByteArray json = QJsonDocument(array).toJson(QJsonDocument::Compact);
+    return json.isEmpty() ? u"[]"_s : QString::fromUtf8(json);
+}
+
+QList<WatchSetting> read() {
+    return decode(storedText());
+}
+
+void write(const QList<WatchSetting>& list) {
+    prefs::watchSettings.write(encode(list));
+}
+
+std::optional<WatchSetting> addFolder(const QString& folder) {
+    std::optional<WatchSetting> added;
+    PreferenceStore::update([&] {
+        QList<WatchSetting> list = read();
+        for (const WatchSetting& record : std::as_const(list))
+            if (record.folder == folder)
+                return;
+        added = WatchSetting::newRecord(folder);
+        list.append(*added);
+        write(list);
+    });
+    return added;
+}
+
+bool edit(const WatchSetting& edited) {
+    bool written = false;
+    PreferenceStore::update([&] {
+        QList<WatchSetting> list = read();
+        for (WatchSetting& record : list) {
+            if (record.id == edited.id) {
+                record = edited;
+                written = true;
+                break;
+            }
+        }
+        if (written)
+            write(list);
+    });
+    return written;
+}
+
+bool remove(const QString& id) {
+    bool removed = false;
+    PreferenceStore::update([&] {
+        QList<WatchSetting> list = read();
+        removed = list.removeIf([&](const WatchSetting& record) { return record.id == id; }) > 0;
+        if (removed)
+            write(list);
+    });
+    return removed;
+}
+
+} // namespace WatchSettings

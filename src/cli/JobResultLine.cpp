@@ -1,0 +1,35 @@
+#include "cli/JobResultLine.h"
+
+#include "history/ByteCountText.h"
+
+#include <QFileInfo>
+
+#include <cmath>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace JobResultLine {
+
+bool succeeded(const Job& job) {
+    return !job.error().has_value();
+}
+
+QString format(const Job& job) {
+    const QString input = job.inputFileURL().toLocalFile();
+    const QString seconds = QString::number(job.totalTime(), 'f', 1) + u" s"_s;
+    if (const auto error = job.error())
+        return u"FAILED "_s + input + u": "_s + *error;
+    const QString output = job.outputFileURL().toLocalFile();
+    const qint64 outputSize = QFileInfo(output).size();
+    const qint64 inputSize = job.inputFileSize().value_or(0);
+    QString line = u"OK "_s + input + u" -> "_s + output + u" ("_s +
+                   ByteCountText::format(inputSize) + u" -> "_s + ByteCountText::format(outputSize);
+    if (inputSize > 0) {
+        const double percent = 100.0 * double(inputSize - outputSize) / double(inputSize);
+        line += (percent >= 0 ? u", saved "_s : u", grew "_s) +
+                QString::number(std::abs(percent), 'f', 0) + u'%';
+    }
+    return line + u", "_s + seconds + u')';
+}
+
+} // namespace JobResultLine

@@ -1,0 +1,129 @@
+#include "cli/OpenCommand.h"
+
+#include "automation/DeeplinkParser.h"
+#include "automation/JobManagerRunner.h"
+#include "automation/Watcher.h"
+#include "cli/InterruptWatcher.h"
+#include "cli/JobResultLine.h"
+
+#include <QEventLoop>
+#include <QFile>
+#include <QFileInfo>
+#include <QSet>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace OpenCommand {
+
+QString help() {
+    return uR"(Usage: ovalith open URL|FILE...
+
+Compresses what the URLs name, in the background runner, as the desktop does when another
+program sends them:
+  ovalith://open?path=/path/a.mov|/path/folder&quality=good&format=webm
+  file:///path/clip.mov   or a plain path: compressed with the fixed default options
+Options of "open": quality, videoFormat, imageFormat, format, removeAudio, outputFolder
+(inside your home folder), removeInputFile, fileNameFormat. Paths must be absolute.
+"ovalith://import" needs the main window and does nothing here.
+
+Exit status: 0 when every job succeeded, 1 when any failed or nothing was found, 2 for a usage
+error.
+)"_s;
+}
+
+namespace {
+
+bool isURLText(const QString& text) {
+    return text.contains(u"://"_s) || text.startsWith(u"ovalith:"_s, Qt::CaseInsensitive) ||
+           text.startsWith(u"file:"_s, Qt::CaseInsensitive);
+}
+
+// The URL text of one argument: URLs as given, paths as file URLs.
+QString urlText(const QByteArray& argument) {
+    const QString text = QString::fromUtf8(argument);
+    if (isURLText(text))
+        return text;
+    return QUrl::fromLocalFile(QFileInfo(QFile::decodeName(argument)).absoluteFilePath())
+        .toString(QUrl::FullyEncoded);
+}
+
+} // namespace
+
+bool isOpenTarget(const QByteArray& argument) {
+    return isURLText(QString::fromUtf8(argument)) || QFileInfo::exists(QFile::decodeName(argument));
+}
+
+int run(const CliContext& context) {
+    QByteArrayList targets;
+    for (const QByteArray& argument : context.arguments) {
+        if (argument == "-h" || argument == "--help") {
+            context.out << help();
+            return exitSuccess;
+        }
+        targets.append(argument);
+    }
+    if (targets.isEmpty()) {
+        context.err << u"ovalith open: nothing to open (see 'ovalith open --help')"_s << Qt::endl;
+        return exitUsage;
+    }
+
+    QList<JobPtr> jobs;
+    for (const QByteArray& target : std::as_const(targets)) {
+        const QString text = urlText(target);
+        const QList<JobPtr> found = DeeplinkParser::shared().jobsForURL(text);
+        if (found.isEmpty()) {
+            const bool isImport = text.startsWith(u"ovalith://import"_s, Qt::CaseInsensitive);
+            context.err << u"Skipped "_s << text << u": "_s
+                        << (isImport ? u"\"import\" hands files to the main window"_s
+                                     : u"no files to compress"_s)
+                        << Qt::endl;
+        }
+        jobs += found;
+    }
+    if (jobs.isEmpty()) {
+        context.err << u"Nothing to compress."_s << Qt::endl;
+        return exitFailure;
+    }
+
+    // The same path the desktop takes: the watcher's pending queue, then the background runner.
+    JobManagerRunner runner;
+    Watcher& watcher = Watcher::shared();
+    watcher.setRunner(&runner);
+    watcher.startWatching({});
+
+    QEventLoop loop;
+    QSet<const Job*> finished;
+    bool interrupted = false;
+    QObject::connect(&runner, &BackgroundRunner::jobFinished, &loop, [&](const JobPtr& job) {
+        finished.insert(job.get());
+        context.out << JobResultLine::format(*job) << Qt::endl;
+    });
+    QObject::connect(&runner, &BackgroundRunner::runFinished, &loop, &QEventLoop::quit);
+    InterruptWatcher interrupt([&](int) {
+        interrupted = true;
+        if (runner.isRunning())
+            runner.terminate(); // the running tool stops and its partial result is removed
+        else
+            loop.quit();
+    });
+    watcher.addJobs(jobs);
+    loop.exec();
+    watcher.stopWatching();
+    watcher.setRunner(nullptr);
+
+    int failed = 0;
+    for (const JobPtr& job : std::as_const(jobs)) {
+        if (!finished.contains(job.get())) {
+            ++failed;
+            context.out << u"SKIPPED "_s << job->inputFileURL().toLocalFile()
+                        << u": compression stopped"_s << Qt::endl;
+        } else if (!JobResultLine::succeeded(*job)) {
+            ++failed;
+        }
+    }
+    context.out << (jobs.size() - failed) << u" succeeded, "_s << failed << u" failed"_s
+                << Qt::endl;
+    return failed == 0 && !interrupted ? exitSuccess : exitFailure;
+}
+
+} // namespace OpenCommand

@@ -1,0 +1,142 @@
+#include "cli/WatchCommand.h"
+
+#include "automation/JobManagerRunner.h"
+#include "automation/WatchSetting.h"
+#include "automation/Watcher.h"
+#include "cli/InterruptWatcher.h"
+#include "cli/JobResultLine.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QEventLoop>
+#include <QFile>
+#include <QFileInfo>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace WatchCommand {
+
+QString help() {
+    return uR"(Usage: ovalith watch [--add FOLDER | --remove FOLDER | --list]
+
+Without options: watches every folder of the stored "watchSettings" and compresses files that
+appear in them with each folder's options, until interrupted (SIGINT or SIGTERM). A running tool
+is stopped and its partial result removed. One line is printed per finished job.
+
+Options:
+  --add FOLDER     Watch FOLDER with the default options (videos and images, results next to
+                   the inputs). A running 'ovalith watch' picks it up when restarted.
+  --remove FOLDER  Stop watching FOLDER (applies at once, also to a running watch).
+  --list           Show the watched folders and their options.
+  -h, --help       Show this help.
+
+Exit status: 0 after a clean stop or a done change, 1 when there is nothing to watch or the
+folder is unknown, 2 for a usage error.
+)"_s;
+}
+
+namespace {
+
+QString describe(const WatchSetting& record) {
+    QString line = record.folder + u"  ["_s + rawValue(record.fileType) + u", video "_s +
+                   record.videoQuality.rawValue() + u' ' + rawValue(record.videoFormat) +
+                   u", image "_s + rawValue(record.imageQuality) + u' ' +
+                   rawValue(record.imageFormat.value_or(ImageFormat::same));
+    if (record.outputFolder == OutputFolder::custom && !record.customOutputFolder.isEmpty())
+        line += u", into "_s + record.customOutputFolder;
+    if (record.removeFileAfterCompression.value_or(false))
+        line += u", inputs to Trash"_s;
+    return line + u']';
+}
+
+QString absoluteFolder(const QByteArray& raw) {
+    return QDir::cleanPath(QFileInfo(QFile::decodeName(raw)).absoluteFilePath());
+}
+
+int watch(const CliContext& context) {
+    const QList<WatchSetting> records = WatchSettings::read();
+    if (records.isEmpty()) {
+        context.err << u"ovalith watch: no watched folders; add one with "
+                       u"'ovalith watch --add FOLDER'"_s
+                    << Qt::endl;
+        return exitFailure;
+    }
+    JobManagerRunner runner;
+    Watcher& watcher = Watcher::shared();
+    watcher.setRunner(&runner);
+
+    QEventLoop loop;
+    bool stopping = false;
+    QObject::connect(&runner, &BackgroundRunner::jobFinished, &loop, [&](const JobPtr& job) {
+        context.out << JobResultLine::format(*job) << Qt::endl;
+    });
+    QObject::connect(&runner, &BackgroundRunner::runFinished, &loop, [&] {
+        if (stopping)
+            loop.quit();
+    });
+    InterruptWatcher interrupt([&](int) {
+        if (stopping)
+            return;
+        stopping = true;
+        watcher.stopWatching();
+        if (runner.isRunning())
+            runner.terminate(); // the run ends, then the loop
+        else
+            loop.quit();
+    });
+    watcher.startWatching(records);
+    for (const WatchSetting& record : records)
+        context.err << u"Watching "_s << record.folder << Qt::endl;
+    loop.exec();
+    watcher.stopWatching();
+    watcher.setRunner(nullptr);
+    context.err << u"Stopped."_s << Qt::endl;
+    return exitSuccess;
+}
+
+} // namespace
+
+int run(const CliContext& context) {
+    const QByteArrayList& args = context.arguments;
+    if (args.isEmpty())
+        return watch(context);
+    const QByteArray& option = args.first();
+    if (option == "-h" || option == "--help") {
+        context.out << help();
+        return exitSuccess;
+    }
+    if (option == "--list" && args.size() == 1) {
+        for (const WatchSetting& record : WatchSettings::read())
+            context.out << describe(record) << Qt::endl;
+        return exitSuccess;
+    }
+    if (option == "--add" && args.size() == 2) {
+        const QString folder = absoluteFolder(args.at(1));
+        if (!QFileInfo(folder).isDir()) {
+            context.err << u"ovalith watch: not a folder: "_s << folder << Qt::endl;
+            return exitFailure;
+        }
+        if (WatchSettings::addFolder(folder))
+            context.out << u"Added "_s << folder << Qt::endl;
+        else
+            context.out << u"Already watched: "_s << folder << Qt::endl;
+        return exitSuccess;
+    }
+    if (option == "--remove" && args.size() == 2) {
+        const QString folder = absoluteFolder(args.at(1));
+        bool removed = false;
+        for (const WatchSetting& record : WatchSettings::read())
+            if (record.folder == folder || record.folder == QFile::decodeName(args.at(1)))
+                removed = WatchSettings::remove(record.id) || removed;
+        if (!removed) {
+            context.err << u"ovalith watch: not watched: "_s << folder << Qt::endl;
+            return exitFailure;
+        }
+        context.out << u"Removed "_s << folder << Qt::endl;
+        return exitSuccess;
+    }
+    context.err << u"ovalith watch: unknown arguments (see 'ovalith watch --help')"_s << Qt::endl;
+    return exitUsage;
+}
+
+} // namespace WatchCommand

@@ -1,0 +1,277 @@
+#include "AutomationDoubles.h"
+#include "QtPrinting.h"
+
+#include "automation/JobManagerRunner.h"
+#include "automation/WatchSetting.h"
+#include "model/Preferences.h"
+#include "support/FakeDesktop.h"
+#include "support/MediaFixtures.h"
+#include "support/RunnerHarness.h"
+#include "support/TestEnvironment.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+void touch(const QString& path) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
+    file.write("x");
+}
+
+QStringList inputPaths(const QList<JobPtr>& jobs) {
+    QStringList paths;
+    for (const JobPtr& job : jobs)
+        paths.append(job->inputFileURL().toLocalFile());
+    return paths;
+}
+
+class WatcherTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        desktop.install();
+        QDir().mkpath(folder);
+        watcher.setRunner(&runner);
+        watcher.setNotchPanel(&panel);
+    }
+
+    WatchSetting watch(const QString& path) {
+        auto record = WatchSettings::addFolder(path);
+        EXPECT_TRUE(record);
+        return record.value_or(WatchSetting{});
+    }
+    void start() { watcher.startWatching(WatchSettings::read()); }
+    // Waits for the next hand-over; the batch, or nothing after the time-out.
+    QList<JobPtr> nextBatch(int timeoutMs = 5000) {
+        QSignalSpy spy(&watcher, &Watcher::handedOver);
+        if (!spy.wait(timeoutMs))
+            return {};
+        return spy.first().first().value<QList<JobPtr>>();
+    }
+    QString in(const QString& name) const { return folder + u'/' + name; }
+
+    FakeDesktop desktop;
+    QString folder = TestEnvironment::path(u"watched"_s);
+    RecordingRunner runner;
+    RecordingPanel panel;
+    ObservedWatcher watcher;
+};
+
+} // namespace
+
+TEST_F(WatcherTest, FilesOfTheAskedKindsBecomeOneBatchAndTheNextOneJoinsTheRun) {
+    WatchSetting record = watch(folder);
+    record.fileType = WatchSetting::FileType::video;
+    ASSERT_TRUE(WatchSettings::edit(record));
+    prefs::outputFileNameFormat.write(u"_stored"_s);
+    start();
+
+    touch(in(u"a.mov"_s));
+    touch(in(u"still.png"_s));        // not a video
+    touch(in(u"anim.gif"_s));         // GIF files never
+    touch(in(u"b.mp4.crdownload"_s)); // partial download: unsupported
+    touch(in(u"b.mp4"_s));
+    const QList<JobPtr> first = nextBatch();
+    // Files seen in one change are reported in the folder's listing order.
+    QStringList expected = watcher.reported();
+    expected.removeIf(
+        [&](const QString& path) { return path != in(u"a.mov"_s) && path != in(u"b.mp4"_s); });
+    ASSERT_EQ(expected.size(), 2);
+    ASSERT_EQ(inputPaths(first), expected);
+    const JobPtr a = first.at(expected.indexOf(in(u"a.mov"_s)));
+    const auto video = std::get<VideoOutput>(a->outputType());
+    EXPECT_TRUE(video.hasAudio);
+    EXPECT_FALSE(video.preserveTransparency);
+    EXPECT_EQ(a->outputFileURL().toLocalFile(), in(u"a_stored.mov"_s));
+    ASSERT_EQ(runner.handOvers.size(), 1);
+    EXPECT_FALSE(runner.handOvers.first().appended);
+    EXPECT_EQ(panel.shown, QStringList{folder + u" expanded"_s});
+
+    // The runner is still busy: the next batch joins its pass and shows no panel again.
+    touch(in(u"c.mkv"_s));
+    EXPECT_EQ(inputPaths(nextBatch()), QStringList{in(u"c.mkv"_s)});
+    ASSERT_EQ(runner.handOvers.size(), 2);
+    EXPECT_TRUE(runner.handOvers.last().appended);
+    EXPECT_EQ(panel.shown.size(), 1);
+    EXPECT_TRUE(watcher.pendingJobs().isEmpty());
+}
+
+TEST_F(WatcherTest, RecordEditAppliesToTheNextFileAndARemovedRecordIsIgnored) {
+    WatchSetting record = watch(folder);
+    prefs::notchStyle.write(NotchStyle::none);
+    start();
+    touch(in(u"one.mov"_s));
+    const QList<JobPtr> first = nextBatch();
+    ASSERT_EQ(first.size(), 1);
+    EXPECT_EQ(std::get<VideoOutput>(first.first()->outputType()).videoQuality,
+              VideoQuality(VideoQuality::Kind::high));
+    EXPECT_TRUE(panel.shown.isEmpty()); // "none": no panel
+
+    record.videoQuality = VideoQuality::Kind::acceptable;
+    record.outputFileNameFormat = u"_small"_s;
+    record.removeAudio = true;
+    ASSERT_TRUE(WatchSettings::edit(record)); // no restart
+    runner.running = false;
+    touch(in(u"two.mov"_s));
+    const QList<JobPtr> second = nextBatch();
+    ASSERT_EQ(second.size(), 1);
+    const auto video = std::get<VideoOutput>(second.first()->outputType());
+    EXPECT_EQ(video.videoQuality, VideoQuality(VideoQuality::Kind::acceptable));
+    EXPECT_TRUE(video.removeAudio);
+    EXPECT_EQ(second.first()->outputFileURL().toLocalFile(), in(u"two_small.mov"_s));
+
+    ASSERT_TRUE(WatchSettings::remove(record.id));
+    touch(in(u"three.mov"_s));
+    EXPECT_TRUE(nextBatch(1000).isEmpty());
+    EXPECT_EQ(watcher.reported().size(), 3); // its monitor still runs and reports
+    EXPECT_TRUE(watcher.pendingJobs().isEmpty());
+}
+
+TEST_F(WatcherTest, ResultsListedInARunnerAreNotCompressedAgain) {
+    watch(folder);
+    const auto foreign =
+        std::make_shared<Job>(QUrl::fromLocalFile(TestEnvironment::path(u"elsewhere/x.mov"_s)),
+                              VideoOutput{}, OutputFolder::custom, folder, u"_main"_s, false);
+    watcher.setForegroundJobs([foreign] { return QList<JobPtr>{foreign}; });
+    const auto background =
+        std::make_shared<Job>(QUrl::fromLocalFile(in(u"y.png"_s)), ImageOutput{},
+                              OutputFolder::same, QString(), u"_bg"_s, false);
+    runner.setListed({background});
+    start();
+    touch(foreign->outputFileURL().toLocalFile());
+    touch(background->outputFileURL().toLocalFile());
+    touch(in(u"fresh.png"_s));
+    EXPECT_EQ(inputPaths(nextBatch()), QStringList{in(u"fresh.png"_s)});
+    EXPECT_EQ(watcher.reported().size(), 3);
+}
+
+TEST_F(WatcherTest, RealRunWritingIntoTheWatchedFolderComesBackOnce) {
+    // A record writing next to its inputs: the result lands in the watched folder, is reported,
+    // and is recognised as the application's own.
+    watch(folder);
+    FakeToolJobManager manager; // writes its result where the job says
+    manager.toolArguments = [](const Job&) {
+        return QStringList{u"--bytes"_s, u"10"_s};
+    };
+    JobManagerRunner realRunner(&manager);
+    QSignalSpy finished(&realRunner, &BackgroundRunner::runFinished);
+    watcher.setRunner(&realRunner);
+    start();
+    MediaFixtures::textFile(in(u"clip.mp4"_s), QByteArray(100, 'v'));
+    const QList<JobPtr> batch = nextBatch();
+    ASSERT_EQ(batch.size(), 1);
+    ASSERT_TRUE(finished.wait(30000));
+    EXPECT_FALSE(batch.first()->error()) << batch.first()->error()->toStdString();
+    const QString output = batch.first()->outputFileURL().toLocalFile();
+    EXPECT_TRUE(QFileInfo::exists(output));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return watcher.reported().contains(output); }, 5000));
+    EXPECT_TRUE(nextBatch(1000).isEmpty());
+}
+
+TEST_F(WatcherTest, BurstOfAThousandFilesIsOneBatchInReportOrder) {
+    watch(folder);
+    start();
+    const QString staging = TestEnvironment::path(u"staging"_s);
+    QDir().mkpath(staging);
+    for (int i = 0; i < 1000; ++i)
+        touch(staging + u"/clip%1.mp4"_s.arg(i, 4, 10, QChar(u'0')));
+    // Copied at once: moved in one after another, as a file manager drops a selection.
+    const QStringList names = QDir(staging).entryList(QDir::Files);
+    for (const QString& name : names)
+        ASSERT_TRUE(QFile::rename(staging + u'/' + name, in(name)));
+    const QList<JobPtr> batch = nextBatch(15000);
+    ASSERT_EQ(batch.size(), 1000);
+    const QStringList handed = inputPaths(batch);
+    EXPECT_EQ(handed, watcher.reported());
+    EXPECT_EQ(QSet<QString>(handed.cbegin(), handed.cend()).size(), 1000);
+    EXPECT_EQ(runner.handOvers.size(), 1);
+}
+
+TEST_F(WatcherTest, TwoFoldersReportingAtOnceLoseNothingAndKeepEachFoldersOrder) {
+    const QString other = TestEnvironment::path(u"other"_s);
+    QDir().mkpath(other);
+    watch(folder);
+    watch(other);
+    start();
+    ASSERT_EQ(watcher.monitorCount(), 2);
+    // URL commands add to the same queue from the main thread meanwhile.
+    const auto fromURL = std::make_shared<Job>(QUrl::fromLocalFile(in(u"url.mov"_s)), VideoOutput{},
+                                               OutputFolder::same, QString(), u"_u"_s, false);
+    std::thread a([&] {
+        for (int i = 0; i < 200; ++i)
+            touch(in(u"a%1.mov"_s.arg(i)));
+    });
+    std::thread b([&] {
+        for (int i = 0; i < 200; ++i)
+            touch(other + u"/b%1.png"_s.arg(i));
+    });
+    watcher.addJobs({fromURL});
+    a.join();
+    b.join();
+    QList<JobPtr> all;
+    while (all.size() < 401) {
+        const QList<JobPtr> batch = nextBatch(5000);
+        if (batch.isEmpty())
+            break;
+        all += batch;
+    }
+    ASSERT_EQ(all.size(), 401);
+    const QStringList reported = watcher.reported();
+    const auto ofFolder = [](const QStringList& paths, const QString& dir) {
+        QStringList kept;
+        for (const QString& path : paths)
+            if (QFileInfo(path).absolutePath() == dir)
+                kept.append(path);
+        return kept;
+    };
+    QStringList handed = inputPaths(all);
+    handed.removeOne(in(u"url.mov"_s));
+    EXPECT_EQ(ofFolder(handed, folder), ofFolder(reported, folder));
+    EXPECT_EQ(ofFolder(handed, other), ofFolder(reported, other));
+    EXPECT_EQ(ofFolder(handed, folder).size(), 200);
+    EXPECT_EQ(ofFolder(handed, other).size(), 200);
+}
+
+TEST(JobManagerRunnerTest, JobsAppendedAsThePassEndsAndRepeatedInputsStillRun) {
+    FakeDesktop desktop;
+    desktop.install();
+    FakeToolJobManager manager;
+    const QString record = TestEnvironment::path(u"runs.txt"_s);
+    manager.toolArguments = [&](const Job&) {
+        return QStringList{u"--record"_s, record, u"--bytes"_s, u"10"_s};
+    };
+    JobManagerRunner runner(&manager);
+    const auto makeJob = [](const QString& name) {
+        return std::make_shared<Job>(QUrl::fromLocalFile(MediaFixtures::textFile(
+                                         TestEnvironment::path(name), QByteArray(100, 'x'))),
+                                     ImageOutput{ImageQuality::good, ImageFormat::jpg},
+                                     OutputFolder::same, QString(), u"_o"_s, false);
+    };
+    const JobPtr first = makeJob(u"a.jpg"_s);
+    const JobPtr late = makeJob(u"b.jpg"_s);
+    const JobPtr again = makeJob(u"a.jpg"_s); // same input as a listed job
+    QList<JobPtr> finished;
+    QObject::connect(&runner, &BackgroundRunner::jobFinished, &runner, [&](const JobPtr& job) {
+        finished.append(job);
+        if (job == first) // the pass has read its list for the last time, or is about to
+            runner.appendJobs({late, again});
+    });
+    QSignalSpy done(&runner, &BackgroundRunner::runFinished);
+    runner.replaceJobsAndRun({first});
+    EXPECT_TRUE(runner.isRunning());
+    ASSERT_TRUE(done.wait(30000));
+    EXPECT_EQ(done.size(), 1);
+    EXPECT_FALSE(runner.isRunning());
+    EXPECT_EQ(finished, (QList<JobPtr>{first, late, again}));
+    EXPECT_EQ(RunnerHarness::runCount(record), 3);
+}
