@@ -1,7 +1,9 @@
 #include "cli/OpenCommand.h"
 
 #include "automation/DeeplinkParser.h"
-#include "automation/JobManagerRunner.h"
+#include "automation/HUDRunner.h"
+#include "engine/HUDJobManager.h"
+#include "tools/ToolLocator.h"
 #include "automation/Watcher.h"
 #include "cli/InterruptWatcher.h"
 #include "cli/JobResultLine.h"
@@ -85,8 +87,9 @@ int run(const CliContext& context) {
         return exitFailure;
     }
 
+    ToolLocator().adoptInstalledTools(); // tools on the PATH, as `compress` does
     // The same path the desktop takes: the watcher's pending queue, then the background runner.
-    JobManagerRunner runner;
+    HUDRunner runner(HUDJobManager::shared());
     Watcher& watcher = Watcher::shared();
     watcher.setRunner(&runner);
     watcher.startWatching({});

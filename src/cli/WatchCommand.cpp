@@ -1,6 +1,8 @@
 #include "cli/WatchCommand.h"
 
-#include "automation/JobManagerRunner.h"
+#include "automation/HUDRunner.h"
+#include "engine/HUDJobManager.h"
+#include "tools/ToolLocator.h"
 #include "automation/WatchSetting.h"
 #include "automation/Watcher.h"
 #include "cli/InterruptWatcher.h"
@@ -61,7 +63,8 @@ int watch(const CliContext& context) {
                     << Qt::endl;
         return exitFailure;
     }
-    JobManagerRunner runner;
+    ToolLocator().adoptInstalledTools(); // tools on the PATH, as `compress` does
+    HUDRunner runner(HUDJobManager::shared());
     Watcher& watcher = Watcher::shared();
     watcher.setRunner(&runner);
 

@@ -41,7 +41,7 @@ TEST(AutomationCommandsTest, OpenRunsTheURLsJobsAndReportsEachOne) {
     const QString clip = MediaFixtures::textFile(TestEnvironment::path(u"a.mov"_s));
     // Compression routes may be missing in this build; either way every job gets its line.
     const Outcome opened = run(OpenCommand::run, {u"ovalith://open?path=%1"_s.arg(clip), clip});
-    EXPECT_EQ(opened.out.count(clip), 2) << opened.out.toStdString(); // one line per job
+    EXPECT_EQ(opened.out.count(u"FAILED "_s + clip + u':'), 2) << opened.out.toStdString(); // one line per job
     EXPECT_EQ(opened.out.count(u"\n"_s), 3) << opened.out.toStdString();
     EXPECT_TRUE(opened.out.endsWith(u"failed\n"_s));
     EXPECT_NE(opened.status, exitUsage);
