@@ -129,8 +129,62 @@ void Watcher::handleNewFile(const QString& path, const WatchSetting& record) {
                                       [&](const WatchSetting& r) { return r.id == record.id; });
     if (current == stored.cend())
         return;
-    if (JobPtr job = jobForNewFile(path, *current))
+    if (JobPtr job = jobForNewFile(path, *current)) {
+        {
+            QMutexLocker lock(&m_mutex);
+            m_recordOfJob.insert(job->id(), *current);
+        }
         addJobs({job});
+    }
+}
+
+QList<JobPtr> Watcher::takeUnsettled(QList<JobPtr>& batch) {
+    // A copy or download still in progress would be compressed half-done and, with removal on,
+    // the file being written would go to the Trash. From the first folder job whose file has
+    // changed size since the job was made, the batch waits for another round (so each folder's
+    // order holds); such jobs are made afresh from the file as it is then.
+    qsizetype firstUnsettled = batch.size();
+    for (qsizetype i = 0; i < batch.size(); ++i) {
+        const JobPtr& job = batch.at(i);
+        bool fromFolder = false;
+        {
+            QMutexLocker lock(&m_mutex);
+            fromFolder = m_recordOfJob.contains(job->id());
+        }
+        const QFileInfo input(job->inputFileURL().toLocalFile());
+        if (fromFolder && input.exists() && input.size() != job->inputFileSize().value_or(-1)) {
+            firstUnsettled = i;
+            break;
+        }
+    }
+    QList<JobPtr> waiting;
+    for (qsizetype i = firstUnsettled; i < batch.size(); ++i) {
+        const JobPtr& job = batch.at(i);
+        std::optional<WatchSetting> record;
+        {
+            QMutexLocker lock(&m_mutex);
+            if (auto it = m_recordOfJob.constFind(job->id()); it != m_recordOfJob.cend())
+                record = *it;
+        }
+        const QFileInfo input(job->inputFileURL().toLocalFile());
+        if (!record || input.size() == job->inputFileSize().value_or(-1)) {
+            waiting.append(job);
+            continue;
+        }
+        QMutexLocker lock(&m_mutex);
+        m_recordOfJob.remove(job->id());
+        lock.unlock();
+        if (JobPtr fresh = jobForNewFile(input.filePath(), *record)) {
+            lock.relock();
+            m_recordOfJob.insert(fresh->id(), *record);
+            waiting.append(fresh);
+        }
+    }
+    batch.resize(firstUnsettled);
+    QMutexLocker lock(&m_mutex);
+    for (const JobPtr& job : std::as_const(batch))
+        m_recordOfJob.remove(job->id());
+    return waiting;
 }
 
 JobPtr Watcher::jobForNewFile(const QString& path, const WatchSetting& record) {
@@ -174,6 +228,13 @@ void Watcher::handOver() {
         // Taking the whole queue at once, rather than the list the last addition carried,
         // keeps jobs added while the timer fired from being dropped by the emptying.
         batch = std::exchange(m_jobQueue, {});
+    }
+    if (const QList<JobPtr> unsettled = takeUnsettled(batch); !unsettled.isEmpty()) {
+        {
+            QMutexLocker lock(&m_mutex);
+            m_jobQueue = unsettled + m_jobQueue;
+        }
+        m_debounce.start();
     }
     if (batch.isEmpty())
         return;

@@ -3,6 +3,7 @@
 #include "automation/WatchSetting.h"
 #include "model/Job.h"
 
+#include <QHash>
 #include <QList>
 #include <QMutex>
 #include <QObject>
@@ -65,9 +66,14 @@ signals:
 private:
     bool isOwnResult(const QString& path) const;
     void handOver();
+    // Splits off, from the first job whose file is still being written, the rest of the batch.
+    QList<JobPtr> takeUnsettled(QList<JobPtr>& batch);
 
     mutable QMutex m_mutex; // guards the queue and the collaborators read by monitor threads
     QList<JobPtr> m_jobQueue;
+    // The record each folder job was made for, so a job for a file that is still being written
+    // can be made again once the file has settled.
+    QHash<QUuid, WatchSetting> m_recordOfJob;
     BackgroundRunner* m_runner = nullptr;
     NotchPanel* m_notchPanel = nullptr;
     std::function<QList<JobPtr>()> m_foregroundJobs;

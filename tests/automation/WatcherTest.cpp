@@ -197,6 +197,27 @@ TEST_F(WatcherTest, BurstOfAThousandFilesIsOneBatchInReportOrder) {
     EXPECT_EQ(runner.handOvers.size(), 1);
 }
 
+TEST_F(WatcherTest, AFileStillBeingWrittenWaitsUntilItHasSettled) {
+    watch(folder);
+    start();
+    // A slow copy: the file appears empty and grows for well over the half-second wait.
+    QFile growing(in(u"big.mov"_s));
+    ASSERT_TRUE(growing.open(QIODevice::WriteOnly));
+    QTest::qWait(100);
+    touch(in(u"small.mov"_s)); // arrives later, complete at once
+    for (int i = 0; i < 8; ++i) {
+        growing.write(QByteArray(1000, 'v'));
+        growing.flush();
+        QTest::qWait(200);
+    }
+    growing.close();
+
+    const QList<JobPtr> batch = nextBatch(10000);
+    ASSERT_EQ(inputPaths(batch), (QStringList{in(u"big.mov"_s), in(u"small.mov"_s)}));
+    EXPECT_EQ(batch.first()->inputFileSize(), 8000); // made from the finished file
+    EXPECT_EQ(runner.handOvers.size(), 1);
+}
+
 TEST_F(WatcherTest, TwoFoldersReportingAtOnceLoseNothingAndKeepEachFoldersOrder) {
     const QString other = TestEnvironment::path(u"other"_s);
     QDir().mkpath(other);
