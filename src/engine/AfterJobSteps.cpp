@@ -8,6 +8,9 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QList>
+
+#include <algorithm>
 
 namespace AfterJobSteps {
 
@@ -58,6 +61,22 @@ void retainCreationDate(const Job& job) {
         return;
     if (const auto date = job.inputFileCreationDate())
         FileAttributes::setCreationDate(job.outputFileURL().toLocalFile(), *date);
+}
+
+void wrapUpRun(const QList<JobPtr>& jobs) {
+    if (prefs::copyOutputFilesToClipboard.read() && !jobs.isEmpty()) {
+        QList<QUrl> urls;
+        for (const JobPtr& job : jobs)
+            urls.append(job->inputFileURL());
+        DesktopServices::clipboard().writeFileURLs(urls);
+    }
+    if (prefs::confettiEnabled.read()) {
+        const bool anyResult = std::any_of(jobs.cbegin(), jobs.cend(), [](const JobPtr& job) {
+            return QFileInfo::exists(job->outputFileURL().toLocalFile());
+        });
+        if (anyResult)
+            DesktopServices::workspace().openUrl(QUrl(QStringLiteral("raycast://confetti")));
+    }
 }
 
 } // namespace AfterJobSteps

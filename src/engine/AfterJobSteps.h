@@ -2,6 +2,8 @@
 
 #include "model/Job.h"
 
+#include <QList>
+
 // What both runners do after a job's route has finished, in this order. Each step ignores its
 // own failures: a job's result stands whether or not its tags or dates could be copied.
 namespace AfterJobSteps {
@@ -13,4 +15,6 @@ void copyTags(const Job& job);
 void cleanUpInput(Job& job);
 // Gives the result the input's creation date when "retainCreationDate" is on.
 void retainCreationDate(const Job& job);
+// At the end of a run: the inputs of all jobs on the clipboard and the confetti, when asked.
+void wrapUpRun(const QList<JobPtr>& jobs);
 } // namespace AfterJobSteps

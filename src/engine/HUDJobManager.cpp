@@ -7,6 +7,7 @@
 #include "engine/MediaProbe.h"
 #include "engine/OutputGuard.h"
 #include "engine/ProgressReader.h"
+#include "engine/ToolRoute.h"
 #include "history/ResultsStep.h"
 #include "model/FileType.h"
 #include "model/PathNames.h"
@@ -146,19 +147,7 @@ void HUDJobManager::finishRun() {
         m_worker->wait();
         m_worker.reset();
     }
-    if (prefs::copyOutputFilesToClipboard.read() && !jobs.isEmpty()) {
-        QList<QUrl> urls;
-        for (const JobPtr& job : std::as_const(jobs))
-            urls.append(job->inputFileURL());
-        DesktopServices::clipboard().writeFileURLs(urls);
-    }
-    if (prefs::confettiEnabled.read()) {
-        const bool anyResult = std::any_of(jobs.cbegin(), jobs.cend(), [](const JobPtr& job) {
-            return QFileInfo::exists(job->outputFileURL().toLocalFile());
-        });
-        if (anyResult)
-            DesktopServices::workspace().openUrl(QUrl(u"raycast://confetti"_s));
-    }
+    AfterJobSteps::wrapUpRun(jobs);
     // Released even while the main runner is still going: one assertion serves both.
     DisplaySleepAssertion::release();
     emit currentJobChanged();
@@ -224,7 +213,6 @@ std::optional<QString> HUDJobManager::runJob(const JobPtr& job, bool isRetry) {
 std::optional<QString> HUDJobManager::runToolRoute(const JobPtr& job, bool isRetry) {
     const BuiltCommand command = m_commands.buildProcess(*job);
     const OutputKind kind = job->kind();
-    const QString ext = PathNames::lowerExtension(job->inputFileURL());
 
     // Every input gets a progress reader here, "mkv" included.
     std::optional<ProgressReader> reader;
@@ -233,63 +221,24 @@ std::optional<QString> HUDJobManager::runToolRoute(const JobPtr& job, bool isRet
         reader = ProgressReader::forJob(
             *job, MediaProbe::probe(job->inputFileURL().toLocalFile()).duration);
     }
+    setStatus(job, ToolRoute::initialStatus(
+                       kind, PathNames::lowerExtension(job->inputFileURL()), isRetry));
 
-    QString status;
-    if (isRetry)
-        status = u"Retrying"_s;
-    else if (ext == u"mkv" || kind == OutputKind::image)
-        status = u"Compressing"_s;
-    else if (kind == OutputKind::gif || kind == OutputKind::gifCompress)
-        status = u"Converting"_s;
-    else
-        status = u"Preparing"_s;
-    setStatus(job, status);
-
-    auto handleChunk = [this, job, &reader](const QByteArray& chunk) {
-        if (const auto fraction = reader->fractionOf(chunk))
-            onMainThread([this, job, f = *fraction] { publishProgress(job, f); });
-    };
-    CommandlineHelper::Callbacks callbacks;
-    if (reader && reader->isActive()) {
-        if (reader->readsStandardError())
-            callbacks.standardError = handleChunk;
-        if (reader->readsStandardOutput())
-            callbacks.standardOutput = handleChunk;
-    }
-    callbacks.started = [this](ProcessHandle* handle) {
+    ToolRoute::Hooks hooks;
+    hooks.processStarted = [this](ProcessHandle* handle) {
         QMutexLocker lock(&m_mutex);
         m_currentProcess = handle;
     };
-    callbacks.shouldStop = [this] {
-        return m_isTerminated.load();
+    hooks.shouldStop = [this] { return m_isTerminated.load(); };
+    hooks.progress = [this, job](double fraction) {
+        onMainThread([this, job, fraction] { publishProgress(job, fraction); });
     };
-
-    const ProcessOutcome outcome = CommandlineHelper::runProcess(command, callbacks);
-
-    if (!outcome.succeeded()) {
-        if (!outcome.launchError)
-            OutputGuard::removePartialResult(*job);
-        if (outcome.terminated || !command.message)
-            return outcome.failureMessage(command.program);
-        return command.message;
-    }
-
     // Only videos are retried at a lower quality here; a GIF stays as the first pass made it.
-    const QString outputPath = job->outputFileURL().toLocalFile();
-    const QFileInfo output(outputPath);
-    if (kind == OutputKind::video && output.exists() &&
-        output.size() >= job->inputFileSize().value_or(0)) {
-        if (auto lowered = OutputGuard::loweredOutputType(job->outputType())) {
-            job->setOutputType(*lowered);
-            QFile::remove(outputPath);
-            return runJob(job, true);
-        }
-    }
-    if (command.message)
-        return command.message;
-    if (!output.isFile() || output.size() <= 0)
-        return u"%1 finished but wrote no result"_s.arg(QFileInfo(command.program).fileName());
-    return std::nullopt;
+    const ToolRoute::Outcome outcome =
+        ToolRoute::run(*job, command, reader, kind == OutputKind::video, hooks);
+    if (outcome.runAgainAtLowerQuality)
+        return runJob(job, true);
+    return outcome.error;
 }
 
 void HUDJobManager::publishProgress(const JobPtr& job, double fraction) {

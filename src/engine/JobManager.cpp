@@ -8,6 +8,7 @@
 #include "engine/MediaProbe.h"
 #include "engine/OutputGuard.h"
 #include "engine/ProgressReader.h"
+#include "engine/ToolRoute.h"
 #include "engine/TransparentExport.h"
 #include "engine/VideoCommand.h"
 #include "history/ResultsStep.h"
@@ -198,19 +199,7 @@ void JobManager::finishRun() {
         m_worker.reset();
     }
     DesktopServices::launcherProgress().clear();
-    if (prefs::copyOutputFilesToClipboard.read() && !jobs.isEmpty()) {
-        QList<QUrl> urls;
-        for (const JobPtr& job : std::as_const(jobs))
-            urls.append(job->inputFileURL());
-        DesktopServices::clipboard().writeFileURLs(urls);
-    }
-    if (prefs::confettiEnabled.read()) {
-        const bool anyResult = std::any_of(jobs.cbegin(), jobs.cend(), [](const JobPtr& job) {
-            return QFileInfo::exists(job->outputFileURL().toLocalFile());
-        });
-        if (anyResult)
-            DesktopServices::workspace().openUrl(QUrl(u"raycast://confetti"_s));
-    }
+    AfterJobSteps::wrapUpRun(jobs);
     DisplaySleepAssertion::release();
     emit currentJobChanged();
     emit currentIndexChanged();
@@ -296,67 +285,31 @@ std::optional<QString> JobManager::runToolRoute(const JobPtr& job, bool isRetry)
     const QString ext = PathNames::lowerExtension(job->inputFileURL());
 
     std::optional<ProgressReader> reader;
-    if (ext != u"mkv") {
-        if (kind != OutputKind::image) {
-            onMainThread([this] { setCurrentProgress(0); });
-            reader = ProgressReader::forJob(*job,
-                                            MediaProbe::probe(job->inputFileURL().toLocalFile()).duration);
-        }
+    if (ext != u"mkv" && kind != OutputKind::image) {
+        onMainThread([this] { setCurrentProgress(0); });
+        reader = ProgressReader::forJob(
+            *job, MediaProbe::probe(job->inputFileURL().toLocalFile()).duration);
     }
+    setStatus(job, ToolRoute::initialStatus(kind, ext, isRetry));
 
-    QString status;
-    if (isRetry)
-        status = u"Retrying"_s;
-    else if (ext == u"mkv" || kind == OutputKind::image)
-        status = u"Compressing"_s;
-    else if (kind == OutputKind::gif || kind == OutputKind::gifCompress)
-        status = u"Converting"_s;
-    else
-        status = u"Preparing"_s;
-    setStatus(job, status);
+    const bool retry = kind == OutputKind::video || kind == OutputKind::gifCompress;
+    const ToolRoute::Outcome outcome = ToolRoute::run(*job, command, reader, retry, toolHooks(job));
+    if (outcome.runAgainAtLowerQuality)
+        return runJob(job, true);
+    return outcome.error;
+}
 
-    auto handleChunk = [this, job, &reader](const QByteArray& chunk) {
-        if (const auto fraction = reader->fractionOf(chunk))
-            onMainThread([this, job, f = *fraction] { publishProgress(job, f); });
-    };
-    CommandlineHelper::Callbacks callbacks;
-    if (reader && reader->isActive()) {
-        if (reader->readsStandardError())
-            callbacks.standardError = handleChunk;
-        if (reader->readsStandardOutput())
-            callbacks.standardOutput = handleChunk;
-    }
-    callbacks.started = [this](ProcessHandle* handle) {
+ToolRoute::Hooks JobManager::toolHooks(const JobPtr& job) {
+    ToolRoute::Hooks hooks;
+    hooks.processStarted = [this](ProcessHandle* handle) {
         QMutexLocker lock(&m_mutex);
         m_currentProcess = handle;
     };
-    callbacks.shouldStop = [this] { return m_isTerminated.load(); };
-
-    const ProcessOutcome outcome = CommandlineHelper::runProcess(command, callbacks);
-
-    if (!outcome.succeeded()) {
-        if (!outcome.launchError)
-            OutputGuard::removePartialResult(*job);
-        if (outcome.terminated || !command.message)
-            return outcome.failureMessage(command);
-        return command.message;
-    }
-
-    const QString outputPath = job->outputFileURL().toLocalFile();
-    const QFileInfo output(outputPath);
-    if ((kind == OutputKind::video || kind == OutputKind::gifCompress) && output.exists() &&
-        output.size() >= job->inputFileSize().value_or(0)) {
-        if (auto lowered = OutputGuard::loweredOutputType(job->outputType())) {
-            job->setOutputType(*lowered);
-            QFile::remove(outputPath);
-            return runJob(job, true);
-        }
-    }
-    if (command.message)
-        return command.message;
-    if (!output.isFile() || output.size() <= 0)
-        return u"%1 finished but wrote no result"_s.arg(QFileInfo(command.program).fileName());
-    return std::nullopt;
+    hooks.shouldStop = [this] { return m_isTerminated.load(); };
+    hooks.progress = [this, job](double fraction) {
+        onMainThread([this, job, fraction] { publishProgress(job, fraction); });
+    };
+    return hooks;
 }
 
 std::optional<QString> JobManager::runTransparentExport(const JobPtr& job) {
@@ -366,20 +319,10 @@ std::optional<QString> JobManager::runTransparentExport(const JobPtr& job) {
     auto prepared = TransparentExport::prepare(*job);
     if (const auto* message = std::get_if<QString>(&prepared))
         return *message;
-    const BuiltCommand& command = std::get<BuiltCommand>(prepared);
-    CommandlineHelper::Callbacks callbacks;
-    callbacks.started = [this](ProcessHandle* handle) {
-        QMutexLocker lock(&m_mutex);
-        m_currentProcess = handle;
-    };
-    callbacks.shouldStop = [this] { return m_isTerminated.load(); };
-    const ProcessOutcome outcome = CommandlineHelper::runProcess(command, callbacks);
-    if (!outcome.succeeded()) {
-        if (!outcome.launchError)
-            OutputGuard::removePartialResult(*job);
-        return outcome.failureMessage(command.program);
-    }
-    return command.message;
+    // No status text and no progress on this route.
+    ToolRoute::Hooks hooks = toolHooks(job);
+    hooks.progress = nullptr;
+    return ToolRoute::run(*job, std::get<BuiltCommand>(prepared), std::nullopt, false, hooks).error;
 }
 
 void JobManager::publishProgress(const JobPtr& job, double fraction) {

@@ -2,6 +2,7 @@
 
 #include "engine/BuiltCommand.h"
 #include "engine/JobOptions.h"
+#include "engine/ToolRoute.h"
 #include "model/Job.h"
 
 #include <QList>
@@ -78,6 +79,7 @@ private:
     void finishRun();
     std::optional<QString> runToolRoute(const JobPtr& job, bool isRetry);
     std::optional<QString> runTransparentExport(const JobPtr& job);
+    ToolRoute::Hooks toolHooks(const JobPtr& job);
     void publishProgress(const JobPtr& job, double fraction);
     void setStatus(const JobPtr& job, const QString& status);
     void setCurrentProgress(double progress);
