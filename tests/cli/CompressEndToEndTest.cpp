@@ -1,4 +1,4 @@
-#include "cli/CompressCommand.h"
+#include "CompressRun.h"
 #include "support/MediaFixtures.h"
 #include "support/TestEnvironment.h"
 
@@ -10,27 +10,10 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-
-struct Result {
-    int status;
-    QString out;
-    QString err;
-};
-
+using Result = CompressRun;
 Result compress(const QByteArrayList& arguments) {
-    QString out, err;
-    QTextStream outStream(&out), errStream(&err);
-    CliContext context{arguments, outStream, errStream, false};
-    const int status = CompressCommand::run(context);
-    outStream.flush();
-    errStream.flush();
-    return {status, out, err};
+    return CompressRun::with(arguments);
 }
-
-QByteArray raw(const QString& path) {
-    return QFile::encodeName(path);
-}
-
 } // namespace
 
 // The whole flow with the real tools: a video, an image and a GIF in one folder.

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "cli/CompressCommand.h"
+
+#include <QFile>
+
+// Runs `ovalith compress` in process with the given raw arguments and collects its output.
+struct CompressRun {
+    int status;
+    QString out;
+    QString err;
+
+    static CompressRun with(const QByteArrayList& arguments) {
+        QString out, err;
+        QTextStream outStream(&out), errStream(&err);
+        CliContext context{arguments, outStream, errStream, false};
+        const int status = CompressCommand::run(context);
+        outStream.flush();
+        errStream.flush();
+        return {status, out, err};
+    }
+};
+
+inline QByteArray raw(const QString& path) {
+    return QFile::encodeName(path);
+}
