@@ -23,6 +23,8 @@ Shows or installs the external tools Ovalith runs: ffmpeg, pngquant and the GIF 
   status     Show each tool's location and version (the default).
   install    Adopt the tools already installed (ffmpeg and pngquant on the PATH, ovalith-gifski
              beside ovalith) and download the missing ones into ~/.Ovalith_dependencies.
+             With no download server, install the ffmpeg and pngquant packages through
+             PackageKit (the system asks for authorisation), else print the apt-get command.
   reinstall  Move ~/.Ovalith_dependencies to the Trash, then install.
 
 Options:
@@ -125,16 +127,16 @@ bool printStatus(const CliContext& context, const InstallationManager& installer
 
 class ProgressLine {
 public:
-    ProgressLine(const CliContext& context, const InstallationManager& installer)
-        : m_context(context), m_installer(installer) {}
+    ProgressLine(const CliContext& context, const InstallationManager& installer,
+                 QString label = u"Downloading tools: "_s)
+        : m_context(context), m_installer(installer), m_label(std::move(label)) {}
 
     void update() {
         using K = InstallationManager::State::Kind;
         const auto state = m_installer.state();
         QString line;
         if (state.kind == K::installing || state.kind == K::idle)
-            line = u"Downloading tools: "_s +
-                   InstallerFace::percentText(m_installer.overallProgress());
+            line = m_label + InstallerFace::percentText(m_installer.overallProgress());
         else if (state.kind == K::validating)
             line = u"Checking and unpacking tools"_s;
         else
@@ -163,6 +165,7 @@ public:
 private:
     const CliContext& m_context;
     const InstallationManager& m_installer;
+    QString m_label;
     bool m_drawn = false;
     InstallationManager::State::Kind m_lastKind = InstallationManager::State::Kind::done;
     int m_lastTenth = -1;
@@ -197,7 +200,15 @@ int run(const CliContext& context, InstallationManager& installer) {
         PreferenceStore::setOverride(prefs::installer::toolServerURL.keyString(),
                                      *arguments.server);
 
-    ProgressLine progress(context, installer);
+    // Without a download server the distribution's packages are the way, when PackageKit runs.
+    const bool throughPackageKit =
+        arguments.action == Action::install && installer.canInstallWithPackageKit();
+    if (throughPackageKit)
+        context.out << u"Installing "_s << installer.missingPackages().join(u", "_s)
+                    << u" with PackageKit; the system may ask for authorisation."_s << Qt::endl;
+    ProgressLine progress(context, installer,
+                          throughPackageKit ? u"Installing packages: "_s
+                                            : u"Downloading tools: "_s);
     QEventLoop loop;
     QObject::connect(&installer, &InstallationManager::overallProgressChanged, &loop,
                      [&] { progress.update(); });
@@ -208,7 +219,9 @@ int run(const CliContext& context, InstallationManager& installer) {
     });
     InterruptWatcher interrupt([&](int) { installer.cancelDownloads(); });
 
-    if (arguments.action == Action::reinstall)
+    if (throughPackageKit)
+        installer.installWithPackageKit();
+    else if (arguments.action == Action::reinstall)
         installer.reinstall();
     else
         installer.installMissing();

@@ -4,6 +4,7 @@
 #include "platform/DesktopServices.h"
 #include "tools/ArchiveExtractor.h"
 #include "tools/FileDownloader.h"
+#include "tools/PackageKitInstaller.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -178,6 +179,100 @@ void InstallationManager::resetState() {
     ++m_run; // whatever the cancelled downloads report now belongs to no run
     setState({});
     setOverallProgress(0);
+}
+
+// ---- The distribution's packages ----
+
+void InstallationManager::setPackageKitBus(const QDBusConnection& bus) {
+    m_packageKitBus = bus;
+}
+
+QDBusConnection InstallationManager::packageKitBus() const {
+    return m_packageKitBus ? *m_packageKitBus : QDBusConnection::systemBus();
+}
+
+QStringList InstallationManager::missingPackages() const {
+    const ToolLocator locator(m_searchPlaces);
+    QStringList packages;
+    for (ExternalTool tool : allExternalTools) {
+        const auto package = PackageKitInstaller::packageFor(tool);
+        if (package && isMissing(tool) && !locator.findInstalled(tool))
+            packages.append(*package);
+    }
+    return packages;
+}
+
+QString InstallationManager::aptGetCommand() const {
+    const QStringList packages = missingPackages();
+    return packages.isEmpty() ? QString() : PackageKitInstaller::aptGetCommand(packages);
+}
+
+bool InstallationManager::canInstallWithPackageKit() const {
+    const bool busy = m_packageKit || isUnpacking() || m_state.kind == State::Kind::installing ||
+                      m_state.kind == State::Kind::validating;
+    return !busy && serverBase().isEmpty() && !missingPackages().isEmpty() &&
+           PackageKitInstaller::isAvailable(packageKitBus());
+}
+
+void InstallationManager::installWithPackageKit() {
+    if (m_packageKit || isUnpacking())
+        return;
+    cancelDownloads();
+    ToolLocator(m_searchPlaces).adoptInstalledTools();
+    beginRun();
+    const QStringList packages = missingPackages();
+    setState({State::Kind::installing, {}});
+    setOverallProgress(0);
+    if (packages.isEmpty()) {
+        adoptPackagedTools(packages);
+        return;
+    }
+    const QString byHand =
+        u" Install them yourself: "_s + PackageKitInstaller::aptGetCommand(packages);
+    if (!PackageKitInstaller::isAvailable(packageKitBus())) {
+        fail(u"PackageKit is not available on this system."_s + byHand);
+        return;
+    }
+    m_packageKit = new PackageKitInstaller(packageKitBus(), this);
+    const int run = m_run;
+    connect(m_packageKit, &PackageKitInstaller::progressChanged, this,
+            [this, run](double fraction) {
+                if (m_run == run && !m_runFailed)
+                    setOverallProgress(std::clamp(fraction, 0.0, 1.0));
+            });
+    connect(m_packageKit, &PackageKitInstaller::finished, this,
+            [this, run, packages, byHand](const PackageKitInstaller::Outcome& outcome) {
+                m_packageKit->deleteLater();
+                m_packageKit = nullptr;
+                if (m_run != run)
+                    return;
+                if (!outcome.succeeded)
+                    fail(outcome.error + byHand);
+                else
+                    adoptPackagedTools(packages);
+            });
+    m_packageKit->install(packages);
+}
+
+// After the packages are in: the tools are taken from the PATH like any installed copy.
+void InstallationManager::adoptPackagedTools(const QStringList& packages) {
+    ToolLocator(m_searchPlaces).adoptInstalledTools();
+    QStringList notFound;
+    for (ExternalTool tool : allExternalTools)
+        if (tool != ExternalTool::gifski && isMissing(tool))
+            notFound.append(toolName(tool));
+    if (!notFound.isEmpty()) {
+        fail(u"%1 installed, but %2 cannot be found on the PATH (%3)."_s.arg(
+            packages.join(u", "_s), notFound.join(u", "_s), m_searchPlaces.pathFolders.join(u':')));
+        return;
+    }
+    if (isMissing(ExternalTool::gifski)) {
+        fail(gifEncoderHint());
+        return;
+    }
+    setOverallProgress(1);
+    setState({State::Kind::done, {}});
+    setMissingDependencies(false);
 }
 
 // ---- Steps ----
@@ -433,10 +528,14 @@ QString InstallationManager::noServerMessage(const QList<ExternalTool>& missing)
         message += u" Install with your package manager: sudo apt-get install %1."_s.arg(
             packages.join(u' '));
     if (gifEncoderMissing)
-        message += u" The GIF encoder ovalith-gifski comes with Ovalith and belongs beside it "
-                   u"in %1; reinstall Ovalith to restore it."_s.arg(m_searchPlaces.programFolder);
+        message += u' ' + gifEncoderHint();
     message += u" Or set a download server in the preference \"toolServerURL\"."_s;
     return message;
+}
+
+QString InstallationManager::gifEncoderHint() const {
+    return u"The GIF encoder ovalith-gifski comes with Ovalith and belongs beside it in %1; "
+           u"reinstall Ovalith to restore it."_s.arg(m_searchPlaces.programFolder);
 }
 
 void InstallationManager::fail(const QString& description) {

@@ -4,6 +4,7 @@
 #include "tools/ExternalTool.h"
 #include "tools/ToolLocator.h"
 
+#include <QDBusConnection>
 #include <QFuture>
 #include <QObject>
 #include <QPointer>
@@ -15,6 +16,7 @@
 #include <optional>
 
 class FileDownloader;
+class PackageKitInstaller;
 class QTemporaryDir;
 
 // Puts ffmpeg, pngquant and the GIF encoder on disk and stores their locations in
@@ -25,6 +27,10 @@ class QTemporaryDir;
 // against the server's SHA256SUMS, unpacked in process off the main thread and validated.
 // Every failure ends in the `error` state with a message that says what failed.
 //
+// Without a download server, ffmpeg and pngquant come from the distribution: the installation
+// views offer installWithPackageKit() where PackageKit is there, and show aptGetCommand()
+// to copy where it is not (or refuses).
+//
 // Lives on the main thread: its published state (state, overall progress, missing flag)
 // changes only there, and observers follow it through the signals.
 class InstallationManager : public QObject {
@@ -32,6 +38,8 @@ class InstallationManager : public QObject {
     Q_PROPERTY(double overallProgress READ overallProgress NOTIFY overallProgressChanged)
     Q_PROPERTY(
         bool isMissingDependencies READ isMissingDependencies NOTIFY isMissingDependenciesChanged)
+    Q_PROPERTY(bool canInstallWithPackageKit READ canInstallWithPackageKit NOTIFY stateChanged)
+    Q_PROPERTY(QString aptGetCommand READ aptGetCommand NOTIFY stateChanged)
 
 public:
     struct State {
@@ -61,6 +69,20 @@ public:
     void cancelDownloads();
     // Back to `idle` with nothing under way ("Clear cache and reset onboarding").
     void resetState();
+
+    // The distribution's route, for the tools a package provides (ffmpeg, pngquant): PackageKit
+    // installs the missing ones' packages once the system has asked the user for authorisation,
+    // and the tools are adopted from the PATH afterwards. Progress shows in overallProgress; a
+    // refusal ends in `error` with the apt-get command to run instead.
+    void installWithPackageKit();
+    // PackageKit is there, no download server is set, and a tool it could provide is missing.
+    bool canInstallWithPackageKit() const;
+    // The distribution packages of the missing tools, and the command that installs them by
+    // hand ("sudo apt-get install ffmpeg pngquant"); empty when none is missing.
+    QStringList missingPackages() const;
+    QString aptGetCommand() const;
+    // The bus PackageKit is reached on: the system bus unless set (tests use a private one).
+    void setPackageKitBus(const QDBusConnection& bus);
 
     // The steps, in the order an installation runs them.
     void installTool(ExternalTool tool);
@@ -114,6 +136,9 @@ private:
     FileDownloader* makeDownloader(const QString& destination);
     QString serverBase() const;
     QString noServerMessage(const QList<ExternalTool>& missing) const;
+    QString gifEncoderHint() const;
+    QDBusConnection packageKitBus() const;
+    void adoptPackagedTools(const QStringList& packages);
     void fail(const QString& description);
     void finishTool(ExternalTool tool);
     void setState(const State& state);
@@ -140,4 +165,7 @@ private:
     QPointer<FileDownloader> m_checksumDownloader;
     std::unique_ptr<QTemporaryDir> m_checksumFolder;
     QFuture<std::optional<QString>> m_unpacking;
+
+    std::optional<QDBusConnection> m_packageKitBus;
+    QPointer<PackageKitInstaller> m_packageKit; // the running PackageKit installation
 };

@@ -1,4 +1,5 @@
 #include "platform/DBusDesktop.h"
+#include "support/PrivateBus.h"
 #include "support/TestEnvironment.h"
 
 #include <QDBusConnection>
@@ -45,23 +46,6 @@ public slots:
     }
 };
 
-class PrivateBus {
-public:
-    PrivateBus() {
-        m_daemon.start(u"dbus-daemon"_s, {u"--session"_s, u"--nofork"_s, u"--print-address=1"_s});
-        if (m_daemon.waitForStarted() && m_daemon.waitForReadyRead(5000))
-            address = QString::fromUtf8(m_daemon.readLine().trimmed());
-    }
-    ~PrivateBus() {
-        m_daemon.kill();
-        m_daemon.waitForFinished();
-    }
-    QString address;
-
-private:
-    QProcess m_daemon;
-};
-
 } // namespace
 
 TEST(DBusDesktop, WithoutASessionBusEverythingQuietlyDoesNothing) {
@@ -92,8 +76,7 @@ TEST(DBusDesktop, InhibitsTheScreenSaverAndSendsLauncherProgress) {
                                        QDBusConnection::ExportAllSlots));
     LauncherListener listener;
     ASSERT_TRUE(service.connect(QString(), QString(), u"com.canonical.Unity.LauncherEntry"_s,
-                                u"Update"_s, &listener,
-                                SLOT(onUpdate(QString, QVariantMap))));
+                                u"Update"_s, &listener, SLOT(onUpdate(QString, QVariantMap))));
 
     DBusSleepInhibitor sleep;
     sleep.inhibit(u"Preventing sleep while compressing"_s);

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QProcess>
+#include <QString>
+
+// A dbus-daemon of the test's own, so stand-in services never meet the real session or system
+// bus. `address` is empty when no dbus-daemon could be started.
+class PrivateBus {
+public:
+    PrivateBus();
+    ~PrivateBus();
+    PrivateBus(const PrivateBus&) = delete;
+    PrivateBus& operator=(const PrivateBus&) = delete;
+
+    QString address;
+
+private:
+    QProcess m_daemon;
+};
