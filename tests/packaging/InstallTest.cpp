@@ -21,8 +21,9 @@ struct ProgramRun {
     QString output;
 };
 
-ProgramRun runProgram(const QString& program, const QStringList& arguments,
-               const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment()) {
+ProgramRun
+runProgram(const QString& program, const QStringList& arguments,
+           const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment()) {
     QProcess process;
     process.setProcessEnvironment(environment);
     process.setProcessChannelMode(QProcess::MergedChannels);
@@ -134,7 +135,7 @@ TEST_F(InstallTest, DesktopEntryAndMetainfoPassTheDesktopValidators) {
 
     const ProgramRun desktopCheck = runProgram(u"desktop-file-validate"_s, {desktopFile});
     EXPECT_EQ(desktopCheck.status, 0) << desktopCheck.output.toStdString();
-    EXPECT_FALSE(desktopCheck.output.contains(u"error"_s, Qt::CaseInsensitive))
+    EXPECT_TRUE(desktopCheck.output.trimmed().isEmpty()) // not even a hint
         << desktopCheck.output.toStdString();
     const ProgramRun metainfoCheck =
         runProgram(u"appstreamcli"_s, {u"validate"_s, u"--no-net"_s, metainfo});
