@@ -173,12 +173,20 @@ void PackageKitInstaller::unfollow() {
 }
 
 void PackageKitInstaller::onPackage(uint info, const QString& packageId, const QString&) {
-    if (m_step != Step::resolving || !m_packages.contains(packageName(packageId)))
+    const QString name = packageName(packageId);
+    if (m_step != Step::resolving || !m_packages.contains(name))
         return;
-    if (info == infoInstalled)
-        m_alreadyInstalled.append(packageName(packageId));
-    else if (!m_available.contains(packageId))
+    // One package per name: an installed one needs nothing, an available one is installed.
+    const auto sameName = [&](const QString& id) {
+        return packageName(id) == name;
+    };
+    if (info == infoInstalled) {
+        m_alreadyInstalled.append(name);
+        m_available.removeIf(sameName);
+    } else if (!m_alreadyInstalled.contains(name) &&
+               std::none_of(m_available.cbegin(), m_available.cend(), sameName)) {
         m_available.append(packageId);
+    }
 }
 
 void PackageKitInstaller::onItemProgress(const QString&, uint, uint percentage) {
