@@ -183,6 +183,8 @@ TEST(UserInstall, AUserPrefixGetsAUnitThatRunsItsOwnOvalith) {
     ASSERT_EQ(install.status, 0) << install.output.toStdString();
     const QString unit = readText(prefix + u"/share/systemd/user/ovalith-watch.service"_s);
     EXPECT_EQ(lineStartingWith(unit, u"ExecStart="_s), prefix + u"/bin/ovalith watch"_s);
+    EXPECT_EQ(lineStartingWith(unit, u"Documentation="_s),
+              u"file://"_s + prefix + u"/share/doc/ovalith/README.md"_s);
     EXPECT_TRUE(
         QFileInfo(prefix + u"/share/applications/"_s + applicationId() + u".desktop"_s).isFile());
 }
