@@ -172,6 +172,8 @@ void InstallationManager::cancelDownloads() {
             tool.downloader->cancel();
     if (m_checksumDownloader)
         m_checksumDownloader->cancel();
+    if (m_packageKit)
+        m_packageKit->cancel();
 }
 
 void InstallationManager::resetState() {

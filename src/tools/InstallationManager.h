@@ -65,7 +65,8 @@ public:
     void installMissing();
     // Moves the tools folder to the Trash; a failure is ignored.
     void removeTools();
-    // Stops the running downloads; the installation then ends in `error`.
+    // Stops the running downloads (or PackageKit installation); the installation then ends in
+    // `error`.
     void cancelDownloads();
     // Back to `idle` with nothing under way ("Clear cache and reset onboarding").
     void resetState();

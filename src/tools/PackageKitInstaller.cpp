@@ -91,6 +91,16 @@ void PackageKitInstaller::install(const QStringList& packages) {
     startTransaction(Step::resolving);
 }
 
+void PackageKitInstaller::cancel() {
+    if (m_step == Step::over || m_step == Step::idle)
+        return;
+    if (m_transaction.isEmpty()) { // between two transactions: nothing runs to be stopped
+        fail(u"Installing %1 was cancelled"_s.arg(listed(m_packages)));
+        return;
+    }
+    callOnTransaction(u"Cancel"_s, {});
+}
+
 // Each step runs in a transaction of its own: create it, follow its signals, then call.
 void PackageKitInstaller::startTransaction(Step step) {
     m_step = step;

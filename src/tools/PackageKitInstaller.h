@@ -36,6 +36,8 @@ public:
 
     // Starts installing; progress and the end arrive as signals. Call once.
     void install(const QStringList& packages);
+    // Asks PackageKit to stop; the end arrives as a failure. Installed packages stay.
+    void cancel();
 
 signals:
     void progressChanged(double fraction);

@@ -13,6 +13,8 @@ constexpr uint infoInstalling = 12;
 constexpr uint statusInstall = 9;
 constexpr uint exitSuccess = 1;
 constexpr uint exitFailed = 2;
+constexpr uint exitCancelled = 3;
+constexpr uint errorTransactionCancelled = 17;
 constexpr uint errorPackageDownloadFailed = 10;
 constexpr uint errorNotAuthorized = 48;
 
@@ -76,6 +78,9 @@ void FakeTransaction::InstallPackages(qulonglong flags, const QStringList& packa
         case FakePackageKit::Answer::failSilently:
             emit Finished(exitFailed, 1);
             return;
+        case FakePackageKit::Answer::waitForCancel:
+            emit ItemProgress(packageIds.value(0), statusInstall, 10);
+            return;
         case FakePackageKit::Answer::install:
             break;
         }
@@ -91,5 +96,13 @@ void FakeTransaction::InstallPackages(qulonglong flags, const QStringList& packa
             }
         }
         emit Finished(exitSuccess, 1);
+    });
+}
+
+void FakeTransaction::Cancel() {
+    m_owner.cancelled = true;
+    QTimer::singleShot(0, this, [this] {
+        emit ErrorCode(errorTransactionCancelled, u"The task was stopped successfully"_s);
+        emit Finished(exitCancelled, 1);
     });
 }

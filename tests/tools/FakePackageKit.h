@@ -20,6 +20,7 @@ public:
         refuseAuthorisation, // the user (or polkit) says no
         failWithDetails,     // the backend fails and says why
         failSilently,        // Finished with a failure and no error code
+        waitForCancel,       // keeps installing until it is cancelled
     };
 
     FakePackageKit(const QDBusConnection& bus, QString installFolder);
@@ -35,6 +36,7 @@ public:
     QStringList resolved;
     QStringList installedIds;
     quint64 installFlags = 0;
+    bool cancelled = false;
 
 public slots:
     QDBusObjectPath CreateTransaction();
@@ -57,6 +59,7 @@ public slots:
     void SetHints(const QStringList& hints);
     void Resolve(qulonglong filter, const QStringList& packages);
     void InstallPackages(qulonglong flags, const QStringList& packageIds);
+    void Cancel();
 
 signals:
     void Package(uint info, const QString& packageId, const QString& summary);

@@ -117,7 +117,8 @@ TEST_F(PackageKitInstallTest, InstallsTheMissingPackagesAndAdoptsTheirTools) {
     EXPECT_EQ(installer->state().kind, Kind::installing);
     ASSERT_TRUE(waitUntilOver(*installer));
 
-    ASSERT_EQ(installer->state().kind, Kind::done) << installer->state().errorDescription.toStdString();
+    ASSERT_EQ(installer->state().kind, Kind::done)
+        << installer->state().errorDescription.toStdString();
     EXPECT_FALSE(installer->isMissingDependencies());
     EXPECT_EQ(ToolLocator::storedPath(ExternalTool::ffmpeg), pathFolder + u"/ffmpeg"_s);
     EXPECT_EQ(ToolLocator::storedPath(ExternalTool::pngquant), pathFolder + u"/pngquant"_s);
@@ -184,6 +185,19 @@ TEST_F(PackageKitInstallTest, ARefusalOrFailureSaysWhyAndGivesTheAptGetCommand) 
         EXPECT_TRUE(installer->canInstallWithPackageKit());
         EXPECT_EQ(installer->aptGetCommand(), u"sudo apt-get install ffmpeg pngquant"_s);
     }
+}
+
+TEST_F(PackageKitInstallTest, CancellingStopsTheTransaction) {
+    ASSERT_TRUE(packageKit->start());
+    packageKit->answer = Answer::waitForCancel;
+    installer->installWithPackageKit();
+    ASSERT_TRUE(waitFor([&] { return installer->overallProgress() > 0.1; }));
+    installer->cancelDownloads(); // what Ctrl+C and the views' cancel do
+    ASSERT_TRUE(waitUntilOver(*installer));
+    EXPECT_TRUE(packageKit->cancelled);
+    EXPECT_EQ(installer->state().errorDescription,
+              u"Installing ffmpeg, pngquant was cancelled. "
+              u"Install them yourself: sudo apt-get install ffmpeg pngquant"_s);
 }
 
 TEST_F(PackageKitInstallTest, WithoutPackageKitOnlyTheAptGetCommandIsOffered) {
