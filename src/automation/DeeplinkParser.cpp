@@ -2,6 +2,8 @@
 
 #include "automation/FolderListing.h"
 #include "automation/OpenWithHandler.h"
+#include "automation/RealPath.h"
+#include "automation/VideoOutputChoice.h"
 #include "model/FileType.h"
 #include "model/Preferences.h"
 
@@ -18,10 +20,20 @@ QStringList pathPieces(const QString& value) {
     return value.split(u'|', Qt::SkipEmptyParts);
 }
 
-// A piece is used only when it is an absolute path: "file://" put before a relative one would
-// make its first component a host name, naming no local file at all.
-bool isUsablePiece(const QString& piece) {
-    return piece.startsWith(u'/') && !piece.contains(QChar(u'\0'));
+// The local path a "path" piece names: an absolute path as written, or a file URL of this
+// machine ("file:///...", "file://localhost/..."). Anything else names no local file: a relative
+// path with "file://" put before it would make its first component a host name.
+std::optional<QString> pathOfPiece(const QString& piece) {
+    QString path = piece;
+    if (piece.startsWith(u"file:"_s, Qt::CaseInsensitive)) {
+        const auto local = DeeplinkParser::localPath(QUrl(piece, QUrl::TolerantMode));
+        if (!local)
+            return std::nullopt;
+        path = *local;
+    }
+    if (!path.startsWith(u'/') || path.contains(QChar(u'\0')))
+        return std::nullopt;
+    return path;
 }
 
 QUrl folderURL(const QString& piece) {
@@ -97,14 +109,31 @@ std::optional<QString> DeeplinkParser::value(const QueryItems& items, const QStr
     return std::nullopt;
 }
 
-QString DeeplinkParser::outputFolderInHome(const QString& value) {
-    const QString home = QDir::cleanPath(QDir::homePath());
-    // Cleaned first, and compared by whole components: "~/../../etc" and "/home/me2" are not
-    // inside the home folder "/home/me" even though their text begins with it.
-    const QString path = QDir::cleanPath(value.startsWith(u'/') ? value : u'/' + value);
-    if (path == home || path.startsWith(home + u'/'))
-        return path;
-    return QDir::cleanPath(home + path);
+std::optional<QString> DeeplinkParser::localPath(const QUrl& url) {
+    if (!url.isValid() || url.scheme().compare(u"file"_s, Qt::CaseInsensitive) != 0)
+        return std::nullopt;
+    // File managers write "file://localhost/..." for a file of this machine; any other host is
+    // not this machine.
+    if (!url.host().isEmpty() && url.host().compare(u"localhost"_s, Qt::CaseInsensitive) != 0)
+        return std::nullopt;
+    const QString path = url.path(QUrl::FullyDecoded);
+    if (!path.startsWith(u'/') || path.contains(QChar(u'\0')))
+        return std::nullopt;
+    return path;
+}
+
+std::optional<QString> DeeplinkParser::outputFolderInHome(const QString& value) {
+    const QString home = RealPath::lexical(QDir::homePath());
+    // Taken as written first: a folder outside the home folder names the same folder inside it.
+    // Compared by whole components: "/home/me2" is not in "/home/me".
+    QString path = RealPath::lexical(value.startsWith(u'/') ? value : u'/' + value);
+    if (!RealPath::isInside(path, home))
+        path = RealPath::lexical(home + path);
+    // Then where it really leads: a symbolic link inside the home folder may point out of it.
+    const QString real = RealPath::resolved(path);
+    if (!RealPath::isInside(real, RealPath::resolved(home)))
+        return std::nullopt;
+    return real;
 }
 
 QList<JobPtr> DeeplinkParser::jobsForURL(const QString& urlText) const {
@@ -125,9 +154,6 @@ QList<JobPtr> DeeplinkParser::jobsForURL(const QUrl& url) const {
         return {};
     const QString scheme = url.scheme().toLower();
     if (scheme == u"file") {
-        // A file on another host is not a local file.
-        if (!url.host().isEmpty() && url.host() != u"localhost")
-            return {};
         if (JobPtr job = jobForOpenedFile(url))
             return {job};
         return {};
@@ -143,10 +169,10 @@ QList<JobPtr> DeeplinkParser::jobsForURL(const QUrl& url) const {
 }
 
 JobPtr DeeplinkParser::jobForOpenedFile(const QUrl& fileURL) const {
-    const QString path = fileURL.toLocalFile();
-    if (path.isEmpty() || FolderListing::isSpecialFile(path))
+    const auto path = localPath(fileURL);
+    if (!path || FolderListing::isSpecialFile(*path))
         return nullptr;
-    const QUrl url = QUrl::fromLocalFile(path); // the query plays no part
+    const QUrl url = QUrl::fromLocalFile(*path); // the query plays no part
     OutputType type;
     switch (FileType::classify(url).kind()) {
     case FileType::Kind::image:
@@ -157,14 +183,7 @@ JobPtr DeeplinkParser::jobForOpenedFile(const QUrl& fileURL) const {
         break;
     case FileType::Kind::video:
     case FileType::Kind::notSupported:
-        type = VideoOutput{VideoQuality::Kind::high,
-                           VideoDimension::same,
-                           VideoFormat::same,
-                           true,
-                           false,
-                           false,
-                           std::nullopt,
-                           std::nullopt};
+        type = VideoOutputChoice{}.outputType();
         break;
     }
     return std::make_shared<Job>(url, type, OutputFolder::same, QString(),
@@ -178,26 +197,33 @@ QList<JobPtr> DeeplinkParser::openCommand(const QueryItems& items) const {
         return {};
     QList<JobPtr> jobs;
     for (const QString& piece : pathPieces(*paths)) {
-        if (!isUsablePiece(piece))
+        const auto path = pathOfPiece(piece);
+        if (!path)
             continue;
-        const QFileInfo info(piece);
-        if (!info.exists() || FolderListing::isSpecialFile(piece))
+        const QFileInfo info(*path);
+        if (!info.exists() || FolderListing::isSpecialFile(*path))
             continue;
         if (!info.isDir()) {
-            jobs.append(jobForFile(QUrl::fromLocalFile(piece), items));
+            if (JobPtr job = jobForFile(QUrl::fromLocalFile(*path), items))
+                jobs.append(job);
             continue;
         }
-        const QString folder = folderURL(piece).toLocalFile();
+        const QString folder = folderURL(*path).toLocalFile();
         const auto names = FolderListing::names(QFile::encodeName(folder));
         if (!names)
             continue;
         // One level, nothing filtered out but things that are no files: a subfolder or an
         // unknown file becomes a job that the runner fails with a clear message.
         for (const QByteArray& name : *names) {
+            // A name that is not valid text cannot be handed on as a path: it would name
+            // another file, or none.
+            if (!FolderListing::isUsableName(name))
+                continue;
             const QString entry = folder + QFile::decodeName(name);
             if (FolderListing::isSpecialFile(entry))
                 continue;
-            jobs.append(jobForFile(QUrl::fromLocalFile(entry), items));
+            if (JobPtr job = jobForFile(QUrl::fromLocalFile(entry), items))
+                jobs.append(job);
         }
     }
     return jobs;
@@ -219,15 +245,12 @@ JobPtr DeeplinkParser::jobForFile(const QUrl& fileURL, const QueryItems& items) 
     case FileType::Kind::video:
     case FileType::Kind::notSupported: {
         const auto removeAudio = value(items, u"removeAudio"_s);
-        type = VideoOutput{
-            parsedQuality(quality),
-            VideoDimension::same,
-            parsedLower(firstOf(items, {u"videoFormat"_s, u"format"_s}), VideoFormat::same),
-            true,
-            removeAudio && removeAudio->toLower() == u"true",
-            false,
-            std::nullopt,
-            std::nullopt};
+        VideoOutputChoice choice;
+        choice.quality = parsedQuality(quality);
+        choice.format =
+            parsedLower(firstOf(items, {u"videoFormat"_s, u"format"_s}), VideoFormat::same);
+        choice.removeAudio = removeAudio && removeAudio->toLower() == u"true";
+        type = choice.outputType();
         break;
     }
     }
@@ -237,8 +260,11 @@ JobPtr DeeplinkParser::jobForFile(const QUrl& fileURL, const QueryItems& items) 
     const auto folderValue =
         firstOf(items, {u"outputFolder"_s, u"outputPath"_s, u"outputDirectory"_s});
     if (folderValue && !folderValue->isEmpty()) {
+        const auto inHome = outputFolderInHome(*folderValue);
+        if (!inHome)
+            return nullptr; // it leads out of the home folder
         outputFolder = OutputFolder::custom;
-        customFolder = outputFolderInHome(*folderValue);
+        customFolder = *inHome;
     }
 
     // A format is a suffix of one file name: one holding "/" would name another folder.
@@ -266,9 +292,8 @@ void DeeplinkParser::importCommand(const QueryItems& items) const {
         return;
     QList<QUrl> urls;
     for (const QString& piece : pathPieces(*paths)) {
-        if (!isUsablePiece(piece))
-            continue;
-        urls.append(QFileInfo(piece).isDir() ? folderURL(piece) : QUrl::fromLocalFile(piece));
+        if (const auto path = pathOfPiece(piece))
+            urls.append(QFileInfo(*path).isDir() ? folderURL(*path) : QUrl::fromLocalFile(*path));
     }
     m_openWithHandler.handOver(urls);
 }

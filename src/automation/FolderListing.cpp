@@ -42,4 +42,33 @@ bool isSpecialFile(const QString& path) {
     return !S_ISREG(info.st_mode) && !S_ISDIR(info.st_mode);
 }
 
+bool isUsableName(const QByteArray& rawName) {
+    return QFile::encodeName(QFile::decodeName(rawName)) == rawName;
+}
+
+QString printable(const QByteArray& raw) {
+    QString text;
+    qsizetype i = 0;
+    while (i < raw.size()) {
+        const uchar lead = uchar(raw.at(i));
+        const int length = lead < 0x80           ? 1
+                           : (lead >> 5) == 0x6  ? 2
+                           : (lead >> 4) == 0xe  ? 3
+                           : (lead >> 3) == 0x1e ? 4
+                                                 : 0;
+        if (length > 0 && i + length <= raw.size()) {
+            const QByteArray sequence = raw.mid(i, length);
+            const QString decoded = QString::fromUtf8(sequence);
+            if (!decoded.contains(QChar::ReplacementCharacter) && decoded.toUtf8() == sequence) {
+                text += decoded;
+                i += length;
+                continue;
+            }
+        }
+        text += QStringLiteral("\\x%1").arg(uint(lead), 2, 16, QChar(u'0'));
+        ++i;
+    }
+    return text;
+}
+
 } // namespace FolderListing

@@ -15,4 +15,9 @@ std::optional<QList<QByteArray>> names(const QByteArray& folderPath, QString* er
 // True for FIFOs, sockets and devices: things that exist but are neither a file nor a folder
 // (symbolic links are followed).
 bool isSpecialFile(const QString& path);
+// Whether a raw name survives the trip to text and back. Other names (not valid UTF-8) cannot be
+// handed on as paths: they would name another file, or none.
+bool isUsableName(const QByteArray& rawName);
+// The display form of a raw name or path: bytes that are not valid UTF-8 shown as \xNN.
+QString printable(const QByteArray& raw);
 } // namespace FolderListing

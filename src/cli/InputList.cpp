@@ -1,5 +1,6 @@
 #include "cli/InputList.h"
 
+#include "automation/FolderListing.h"
 #include "model/FileType.h"
 
 #include <QDir>
@@ -9,39 +10,18 @@
 using namespace Qt::Literals::StringLiterals;
 
 QString InputList::printable(const QByteArray& rawPath) {
-    QString text;
-    qsizetype i = 0;
-    while (i < rawPath.size()) {
-        const uchar lead = uchar(rawPath.at(i));
-        const int length = lead < 0x80 ? 1
-                           : (lead >> 5) == 0x6 ? 2
-                           : (lead >> 4) == 0xe ? 3
-                           : (lead >> 3) == 0x1e ? 4
-                                                 : 0;
-        if (length > 0 && i + length <= rawPath.size()) {
-            const QByteArray sequence = rawPath.mid(i, length);
-            const QString decoded = QString::fromUtf8(sequence);
-            if (!decoded.contains(QChar::ReplacementCharacter) && decoded.toUtf8() == sequence) {
-                text += decoded;
-                i += length;
-                continue;
-            }
-        }
-        text += u"\\x%1"_s.arg(uint(lead), 2, 16, QChar(u'0'));
-        ++i;
-    }
-    return text;
+    return FolderListing::printable(rawPath);
 }
 
 InputList InputList::fromArguments(const QByteArrayList& paths) {
+    const QString notUtf8 = u"the file name is not valid UTF-8 and cannot be processed"_s;
     InputList list;
     QList<QString> files;
     QList<QString> folders;
     for (const QByteArray& raw : paths) {
         const QString path = QFile::decodeName(raw);
         if (QFile::encodeName(path) != raw) {
-            list.rejected.append({printable(raw),
-                                  u"the file name is not valid UTF-8 and cannot be processed"_s});
+            list.rejected.append({printable(raw), notUtf8});
             continue;
         }
         const QFileInfo info(path);
@@ -57,10 +37,20 @@ InputList InputList::fromArguments(const QByteArrayList& paths) {
             list.rejected.append({folder, u"the folder cannot be read"_s});
             continue;
         }
-        const QStringList entries = dir.entryList(QDir::Files | QDir::Hidden | QDir::System,
-                                                  QDir::Name);
-        for (const QString& entry : entries)
-            files.append(dir.filePath(entry));
+        // One level, in name order; subfolders are left out. A name that is not valid UTF-8
+        // cannot be handed on (it would name another file, or none), so it is reported.
+        const QByteArray rawFolder = QFile::encodeName(folder) + '/';
+        QStringList entries;
+        for (const QByteArray& name :
+             FolderListing::names(rawFolder).value_or(QList<QByteArray>())) {
+            if (!FolderListing::isUsableName(name))
+                list.rejected.append({printable(rawFolder + name), notUtf8});
+            else if (const QString entry = dir.filePath(QFile::decodeName(name));
+                     !QFileInfo(entry).isDir())
+                entries.append(entry);
+        }
+        std::sort(entries.begin(), entries.end());
+        files += entries;
     }
     for (const QString& file : std::as_const(files)) {
         if (FileType::classify(file).isSupported())

@@ -9,19 +9,27 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-// The MIME database knows most names; these tables make sure the common formats classify the
-// same way even where shared-mime-info is missing or maps an extension elsewhere.
+// A media compressor is given media files, so for these names the media meaning comes first:
+// the MIME database maps some of them elsewhere (".ts" is a Qt translation file there, ".mod"
+// tracker music, ".asf" no video type at all), and some it does not know (".m2v", ".tod").
 const QSet<QString>& imageExtensions() {
-    static const QSet<QString> set{u"png"_s,  u"jpg"_s,  u"jpeg"_s, u"jpe"_s,  u"heic"_s,
-                                   u"heif"_s, u"dng"_s,  u"tif"_s,  u"tiff"_s, u"svg"_s,
-                                   u"webp"_s, u"bmp"_s,  u"avif"_s};
+    static const QSet<QString> set{u"png"_s,  u"jpg"_s, u"jpeg"_s, u"jpe"_s,  u"heic"_s,
+                                   u"heif"_s, u"dng"_s, u"tif"_s,  u"tiff"_s, u"svg"_s,
+                                   u"webp"_s, u"bmp"_s, u"avif"_s};
     return set;
 }
 
 const QSet<QString>& videoExtensions() {
-    static const QSet<QString> set{u"mp4"_s, u"m4v"_s, u"mov"_s,  u"qt"_s,  u"avi"_s,
-                                   u"mpg"_s, u"mpeg"_s, u"mkv"_s, u"webm"_s, u"wmv"_s,
-                                   u"flv"_s, u"3gp"_s, u"mts"_s,  u"m2ts"_s, u"ogv"_s};
+    static const QSet<QString> set{
+        // MPEG-4 and QuickTime
+        u"mp4"_s, u"m4v"_s, u"f4v"_s, u"mov"_s, u"qt"_s, u"3gp"_s, u"3g2"_s,
+        // MPEG-1/2 program and elementary streams, DVD and camcorder files
+        u"mpg"_s, u"mpeg"_s, u"mpe"_s, u"m1v"_s, u"m2v"_s, u"mpv"_s, u"vob"_s, u"mod"_s, u"tod"_s,
+        // MPEG transport streams: broadcast recordings, AVCHD camcorders, Blu-ray
+        u"ts"_s, u"mts"_s, u"m2ts"_s, u"m2t"_s,
+        // Other containers
+        u"mkv"_s, u"webm"_s, u"avi"_s, u"divx"_s, u"wmv"_s, u"asf"_s, u"flv"_s, u"ogv"_s, u"ogm"_s,
+        u"mxf"_s, u"dv"_s, u"mjpeg"_s, u"rm"_s, u"rmvb"_s};
     return set;
 }
 
@@ -50,13 +58,19 @@ FileType FileType::classify(const QString& fileName) {
     if (ext.isEmpty())
         return notSupported();
 
-    static const QMimeDatabase database;
-    const QMimeType mime = database.mimeTypeForFile(u"file."_s + ext, QMimeDatabase::MatchExtension);
-    const bool isDefault = !mime.isValid() || mime.isDefault();
-
-    if ((!isDefault && conformsTo(mime, u"image/")) || imageExtensions().contains(ext))
+    if (videoExtensions().contains(ext))
+        return video();
+    if (imageExtensions().contains(ext))
         return image(ext == u"png" ? ImageType::png : ImageType::jpg);
-    if ((!isDefault && conformsTo(mime, u"video/")) || videoExtensions().contains(ext))
+
+    static const QMimeDatabase database;
+    const QMimeType mime =
+        database.mimeTypeForFile(u"file."_s + ext, QMimeDatabase::MatchExtension);
+    if (!mime.isValid() || mime.isDefault())
+        return notSupported();
+    if (conformsTo(mime, u"image/"))
+        return image(ImageType::jpg);
+    if (conformsTo(mime, u"video/"))
         return video();
     return notSupported();
 }

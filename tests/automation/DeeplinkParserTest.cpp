@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
 
@@ -36,6 +37,10 @@ QString describe(const JobPtr& job) {
                                        rawValue(i->imageDimension));
     else if (const auto* g = std::get_if<GifCompressOutput>(&type))
         text = u"gifCompress %1 %2"_s.arg(g->gifQuality.rawValue(), rawValue(g->dimension));
+    else if (const auto* c = std::get_if<GifOutput>(&type))
+        text = u"gif %1 %2fps %3"_s.arg(c->gifQuality.rawValue())
+                   .arg(c->fpsValue)
+                   .arg(rawValue(c->dimension));
     QString output = job->outputFileURL().toLocalFile();
     output.replace(home(), u"~"_s);
     return text + u" -> "_s + output + u" rm="_s + QString::number(job->removeInputFile());
@@ -48,6 +53,12 @@ protected:
                                  "Pics/one.jpg", "Pics/two.png", "Pics/.three.mov"})
             MediaFixtures::textFile(home() + u'/' + QString::fromLatin1(name));
         QDir(home()).mkpath(u"Pics/sub"_s);
+        // Links inside the home folder: one into it, one out of it, one to nothing (outside).
+        QDir().mkpath(outside());
+        QFile::link(home() + u"/Pics"_s, home() + u"/in-link"_s);
+        QFile::link(outside(), home() + u"/out-link"_s);
+        QFile::link(outside() + u"/nowhere"_s, home() + u"/dangling"_s);
+        QFile::link(u"../outside"_s, home() + u"/relative-out"_s);
         prefs::outputFileNameFormat.write(u"_s"_s);
         prefs::removeFileAfterCompress.write(true);
     }
@@ -60,6 +71,8 @@ protected:
             lines.append(describe(job));
         return lines;
     }
+
+    static QString outside() { return QFileInfo(home()).absolutePath() + u"/outside"_s; }
 
     OpenWithHandler handler;
     DeeplinkParser parser{handler};
@@ -119,6 +132,18 @@ TEST_F(DeeplinkParserTest, OpenCommandCases) {
         {"ovalith://open?path=~/a.mov&outputFolder=~/../../etc",
          {vHigh + u" -> ~/tmp/etc/a_s.mov rm=1"_s}},
         {"ovalith://open?path=~/a.mov&outputFolder=~2/x", {vHigh + u" -> ~~2/x/a_s.mov rm=1"_s}},
+        // ".." at the root stays at the root, so this is "/srv/x", taken inside the home folder
+        {"ovalith://open?path=~/a.mov&outputFolder=/../../../srv/x",
+         {vHigh + u" -> ~/srv/x/a_s.mov rm=1"_s}},
+        // Links are followed before the rule: out of the home folder gives no job
+        {"ovalith://open?path=~/a.mov&outputFolder=out-link/x", {}},
+        {"ovalith://open?path=~/a.mov&outputFolder=~/out-link", {}},
+        {"ovalith://open?path=~/a.mov&outputFolder=dangling/x", {}},
+        {"ovalith://open?path=~/a.mov&outputFolder=relative-out", {}},
+        {"ovalith://open?path=~/a.mov&outputFolder=in-link/new",
+         {vHigh + u" -> ~/Pics/new/a_s.mov rm=1"_s}},
+        {"ovalith://open?path=~/a.mov&outputFolder=in-link/../Pics/sub",
+         {vHigh + u" -> ~/Pics/sub/a_s.mov rm=1"_s}},
         // Name formats
         {"ovalith://open?path=~/a.mov&fileNameFormat=", {vHigh + u" -> ~/a 1.mov rm=1"_s}},
         {"ovalith://open?path=~/a.mov&fileNameFormat=_min", {vHigh + u" -> ~/a_min.mov rm=1"_s}},
@@ -130,9 +155,17 @@ TEST_F(DeeplinkParserTest, OpenCommandCases) {
         {"ovalith://open?path=~/My%20Clip.mov", {vHigh + u" -> ~/My Clip_s.mov rm=1"_s}},
         {"ovalith://open?path=~/My Clip.mov", {vHigh + u" -> ~/My Clip_s.mov rm=1"_s}},
         {"ovalith://open?path=~/notes.txt", {vHigh + u" -> ~/notes_s.txt rm=1"_s}},
-        {"ovalith://open?path=a.mov", {}},          // relative: no local file
-        {"ovalith://open?path=file://~/a.mov", {}}, // not a path as written
-        {"ovalith://open?path=/dev/null", {}},      // a device, not a file
+        {"ovalith://open?path=a.mov", {}}, // relative: no local file
+        {"ovalith://open?path=file://~/a.mov", {vHigh + u" -> ~/a_s.mov rm=1"_s}},
+        {"ovalith://open?path=file://localhost~/a.mov|FILE://LOCALHOST~/c.mov",
+         {vHigh + u" -> ~/a_s.mov rm=1"_s, vHigh + u" -> ~/c_s.mov rm=1"_s}},
+        {"ovalith://open?path=file://elsewhere~/a.mov", {}},
+        {"ovalith://open?path=file:a.mov", {}},
+        // A video to GIF is a GIF conversion with the command's quality and 30 fps
+        {"ovalith://open?path=~/a.mov|~/a.png&videoFormat=gif&quality=good",
+         {u"gif Good 30fps same -> ~/a_s.gif rm=1"_s, u"image good same same -> ~/a_s.png rm=1"_s}},
+        {"ovalith://open?path=~/a.mov&format=GIF", {u"gif High 30fps same -> ~/a_s.gif rm=1"_s}},
+        {"ovalith://open?path=/dev/null", {}}, // a device, not a file
         {"ovalith://open?path=", {}},
         {"ovalith://open?path", {}},
         {"ovalith://open?quality=good", {}},
@@ -150,10 +183,16 @@ TEST_F(DeeplinkParserTest, OpenCommandCases) {
         {"file://~/b.gif", {u"gifCompress High same -> ~/b_s.gif rm=1"_s}},
         {"file://~/notes.txt", {vHigh + u" -> ~/notes_s.txt rm=1"_s}},
         {"file://elsewhere/home/a.mov", {}},
+        {"file://localhost~/a.mov", {vHigh + u" -> ~/a_s.mov rm=1"_s}},
+        {"FILE://LOCALHOST~/a.png", {u"image high same same -> ~/a_s.png rm=1"_s}},
+        {"file://localhost~/My%20Clip.mov", {vHigh + u" -> ~/My Clip_s.mov rm=1"_s}},
+        {"file://localhost", {}},
         {"file:///dev/null", {}},
     };
     for (const auto& c : cases)
         EXPECT_EQ(jobsFor(QString::fromUtf8(c.url)), c.jobs) << c.url;
+    EXPECT_FALSE(QFileInfo::exists(outside() + u"/nowhere"_s)); // nothing made through a link
+    EXPECT_FALSE(QFileInfo::exists(outside() + u"/x"_s));
 }
 
 TEST_F(DeeplinkParserTest, FolderGivesOneJobPerEntryInListingOrder) {
@@ -190,6 +229,8 @@ TEST_F(DeeplinkParserTest, ImportHandsThePathsToThePasteHandler) {
     EXPECT_TRUE(import(u"path=~/a.mov|~/missing.mov&quality=good"_s).isEmpty());
     EXPECT_TRUE(import(u"path=~/Pics|~/a.png|relative.png"_s).isEmpty());
     EXPECT_TRUE(import(u"quality=good"_s).isEmpty()); // no "path": no call
+    EXPECT_TRUE(
+        import(u"path=file://~/a.mov|file://localhost~/Pics|file://elsewhere/x.png"_s).isEmpty());
     const auto file = [](const QString& path) {
         return QUrl::fromLocalFile(home() + path);
     };
@@ -198,6 +239,7 @@ TEST_F(DeeplinkParserTest, ImportHandsThePathsToThePasteHandler) {
         {},
         {file(u"/a.mov"_s), file(u"/missing.mov"_s)},
         {file(u"/Pics/"_s), file(u"/a.png"_s)},
+        {file(u"/a.mov"_s), file(u"/Pics/"_s)},
     };
     EXPECT_EQ(calls, expected);
     EXPECT_TRUE(calls.at(3).first().toString().endsWith(u"/Pics/"_s));
