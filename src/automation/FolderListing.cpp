@@ -10,19 +10,30 @@
 namespace FolderListing {
 
 std::optional<QList<QByteArray>> names(const QByteArray& folderPath, QString* error) {
+    auto listed = entries(folderPath, error);
+    if (!listed)
+        return std::nullopt;
+    QList<QByteArray> names;
+    names.reserve(listed->size());
+    for (Entry& entry : *listed)
+        names.append(std::move(entry.name));
+    return names;
+}
+
+std::optional<QList<Entry>> entries(const QByteArray& folderPath, QString* error) {
     DIR* dir = ::opendir(folderPath.constData());
     if (!dir) {
         if (error)
             *error = QString::fromLocal8Bit(std::strerror(errno));
         return std::nullopt;
     }
-    QList<QByteArray> names;
+    QList<Entry> names;
     errno = 0;
     while (const dirent* entry = ::readdir(dir)) {
         const char* name = entry->d_name;
         if (name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0')))
             continue;
-        names.append(QByteArray(name));
+        names.append({QByteArray(name), quint64(entry->d_ino)});
         errno = 0;
     }
     const int readError = errno;

@@ -4,15 +4,20 @@
 
 #include <QFile>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <fcntl.h>
 #include <mutex>
 #include <poll.h>
 #include <pthread.h>
 #include <sys/eventfd.h>
 #include <sys/inotify.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace Qt::Literals::StringLiterals;
@@ -25,7 +30,36 @@ quint64 threadCpuNanoseconds() {
     return quint64(now.tv_sec) * 1000000000ull + quint64(now.tv_nsec);
 }
 
-const QByteArray downloadSuffix = QByteArrayLiteral(".crdownload");
+qint64 steadyMilliseconds() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+// Why a folder cannot be watched, in words.
+QString watchFailure(int error) {
+    switch (error) {
+    case ENOENT:
+        return u"the folder does not exist"_s;
+    case ENOTDIR:
+        return u"it is not a folder"_s;
+    case EACCES:
+        return u"permission denied"_s;
+    case ENOSPC:
+        return u"the system's limit of watched folders is reached (fs.inotify.max_user_watches)"_s;
+    case EMFILE:
+        return u"the system's limit of folder watchers is reached "
+               u"(fs.inotify.max_user_instances)"_s;
+    default:
+        return QString::fromLocal8Bit(std::strerror(error));
+    }
+}
+
+// Entries added, removed or renamed; a writer writing, closing, or setting times; and the folder
+// itself going away.
+constexpr uint32_t watchMask = IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_MODIFY |
+                               IN_CLOSE_WRITE | IN_ATTRIB | IN_DELETE_SELF | IN_MOVE_SELF |
+                               IN_ONLYDIR;
 
 } // namespace
 
@@ -36,6 +70,10 @@ FolderMonitor::~FolderMonitor() {
 }
 
 void FolderMonitor::report(const QString& line) const {
+    if (m_problemHandler) {
+        m_problemHandler(line);
+        return;
+    }
     // Diagnostic lines from several monitor threads must not interleave.
     static std::mutex outputMutex;
     const QByteArray bytes = line.toLocal8Bit() + '\n';
@@ -44,11 +82,19 @@ void FolderMonitor::report(const QString& line) const {
     std::fflush(stdout);
 }
 
+qint64 FolderMonitor::now() const {
+    return m_clock ? m_clock() : steadyMilliseconds();
+}
+
+QString FolderMonitor::pathOf(const QByteArray& name) const {
+    const QString prefix = m_folderPath.endsWith(u'/') ? m_folderPath : m_folderPath + u'/';
+    return prefix + QFile::decodeName(name);
+}
+
 void FolderMonitor::fetchFileList() {
     QString error;
-    if (auto names = FolderListing::names(QFile::encodeName(m_folderPath), &error)) {
-        m_lastFileList = std::move(*names);
-        m_lastFileSet = QSet<QByteArray>(m_lastFileList.cbegin(), m_lastFileList.cend());
+    if (auto listing = FolderListing::entries(QFile::encodeName(m_folderPath), &error)) {
+        remember(*listing);
     } else {
         report(u"Failed to fetch file list: "_s + error);
     }
@@ -59,24 +105,25 @@ void FolderMonitor::startMonitoring(Callback onNewEntry) {
         return;
     m_callback = std::move(onNewEntry);
     m_inotifyFd = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
-    // Entries added, removed or renamed: what a write to the folder itself means.
-    const uint32_t mask = IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_ONLYDIR;
-    if (m_inotifyFd < 0 ||
-        ::inotify_add_watch(m_inotifyFd, QFile::encodeName(m_folderPath).constData(), mask) < 0) {
+    int error = m_inotifyFd < 0 ? errno : 0;
+    if (m_inotifyFd >= 0 &&
+        ::inotify_add_watch(m_inotifyFd, QFile::encodeName(m_folderPath).constData(), watchMask) <
+            0)
+        error = errno;
+    if (error == 0) {
+        m_stopFd = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+        if (m_stopFd < 0) // without it the thread could never be told to stop
+            error = errno;
+    }
+    if (error != 0) {
         if (m_inotifyFd >= 0)
             ::close(m_inotifyFd);
         m_inotifyFd = -1;
-        report(u"Unable to open file descriptor."_s);
-        return;
-    }
-    m_stopFd = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
-    if (m_stopFd < 0) { // without it the thread could never be told to stop
-        ::close(m_inotifyFd);
-        m_inotifyFd = -1;
-        report(u"Unable to open file descriptor."_s);
+        report(u"Cannot watch "_s + m_folderPath + u": "_s + watchFailure(error) + u'.');
         return;
     }
     m_stopped = false;
+    m_ended = false;
     m_thread = std::thread([this] { loop(); });
 }
 
@@ -94,77 +141,231 @@ void FolderMonitor::cancel() {
     m_inotifyFd = m_stopFd = -1;
 }
 
+void FolderMonitor::recheck() {
+    if (!m_thread.joinable() || m_stopFd < 0)
+        return;
+    const uint64_t one = 1;
+    [[maybe_unused]] const ssize_t written = ::write(m_stopFd, &one, sizeof one);
+}
+
 void FolderMonitor::loop() {
     ::pthread_setname_np(::pthread_self(), "FolderMonitorQ");
     const int inotifyFd = m_inotifyFd;
-    const int stopFd = m_stopFd;
-    alignas(inotify_event) char buffer[64 * 1024];
+    const int wakeFd = m_stopFd; // also told to look again by `recheck`
     while (!m_stopped) {
-        pollfd fds[2] = {{inotifyFd, POLLIN, 0}, {stopFd, POLLIN, 0}};
-        if (::poll(fds, 2, -1) < 0) {
+        pollfd fds[2] = {{inotifyFd, POLLIN, 0}, {wakeFd, POLLIN, 0}};
+        if (::poll(fds, 2, nextTimeoutMs()) < 0) {
             if (errno == EINTR)
                 continue;
             break;
         }
-        if (m_stopped || (fds[1].revents & POLLIN))
+        if (m_stopped)
             break;
-        if (!(fds[0].revents & POLLIN))
-            continue;
-        // Everything queued so far is one change: the listing shows all of it at once. A queue
-        // overflow is harmless for the same reason.
-        while (::read(inotifyFd, buffer, sizeof buffer) > 0) {
+        if (fds[1].revents & POLLIN) {
+            uint64_t count = 0;
+            [[maybe_unused]] const ssize_t read = ::read(wakeFd, &count, sizeof count);
         }
-        handleChange();
+        if ((fds[0].revents & POLLIN) && !handleEvents(inotifyFd))
+            break;
+        reportSettled();
+        ++m_wakes;
+    }
+    m_ended = true;
+}
+
+bool FolderMonitor::handleEvents(int inotifyFd) {
+    // Everything queued so far is one change: the listing shows all of it at once. A queue
+    // overflow is harmless for the same reason.
+    alignas(inotify_event) char buffer[64 * 1024];
+    QHash<QByteArray, Seen> seen; // what this wake-up tells of each name, in event order
+    bool listingChanged = false;
+    bool overflow = false;
+    QString gone;
+    const qint64 time = now();
+    ssize_t length = 0;
+    while ((length = ::read(inotifyFd, buffer, sizeof buffer)) > 0) {
+        for (ssize_t offset = 0; offset < length;) {
+            const auto* event = reinterpret_cast<const inotify_event*>(buffer + offset);
+            offset += ssize_t(sizeof(inotify_event) + event->len);
+            ++m_events;
+            const uint32_t mask = event->mask;
+            if (mask & IN_Q_OVERFLOW) {
+                listingChanged = overflow = true;
+                continue;
+            }
+            if (mask & IN_DELETE_SELF)
+                gone = u"the folder was deleted"_s;
+            else if (mask & IN_MOVE_SELF)
+                gone = u"the folder was moved or renamed"_s;
+            else if ((mask & IN_UNMOUNT) && gone.isEmpty())
+                gone = u"its file system was unmounted"_s;
+            else if ((mask & IN_IGNORED) && gone.isEmpty())
+                gone = u"the folder can no longer be watched"_s;
+            if (event->len == 0)
+                continue;
+            const QByteArray name(event->name); // NUL-padded by the kernel
+            if (mask & (IN_CREATE | IN_MOVED_TO | IN_DELETE | IN_MOVED_FROM))
+                listingChanged = true;
+            if (mask & (IN_DELETE | IN_MOVED_FROM)) {
+                seen.remove(name);
+                continue;
+            }
+            Seen& news = seen[name];
+            if (((mask & IN_CREATE) && !(mask & IN_ISDIR)) || (mask & IN_MODIFY))
+                news.writing = true;
+            if (mask & (IN_CLOSE_WRITE | IN_MOVED_TO))
+                news.writing = false;
+        }
+    }
+    if (!gone.isEmpty()) {
+        report(u"Stopped watching "_s + m_folderPath + u": "_s + gone + u'.');
+        return false;
+    }
+    // News of files already waiting: a writer at work, or one that has closed.
+    for (auto it = seen.cbegin(); it != seen.cend(); ++it) {
+        if (auto waiting = m_waitingFiles.find(it.key()); waiting != m_waitingFiles.end()) {
+            waiting->writing = it->writing.value_or(waiting->writing);
+            waiting->awaitingClose = false;
+            waiting->lastActivity = time;
+        }
+    }
+    if (overflow) // writes may have gone unseen: every waiting file starts its quiet period again
+        for (Waiting& waiting : m_waitingFiles)
+            waiting.lastActivity = time;
+    if (listingChanged)
+        handleListingChange(seen);
+    return true;
+}
+
+void FolderMonitor::remember(const QList<FolderListing::Entry>& listing) {
+    m_lastFileList.clear();
+    m_lastInodes.clear();
+    m_lastFileList.reserve(listing.size());
+    m_lastInodes.reserve(listing.size());
+    for (const FolderListing::Entry& entry : listing) {
+        m_lastFileList.append(entry.name);
+        m_lastInodes.insert(entry.name, entry.inode);
     }
 }
 
-void FolderMonitor::handleChange() {
+void FolderMonitor::handleListingChange(const QHash<QByteArray, Seen>& seen) {
     const quint64 start = threadCpuNanoseconds();
     QString error;
-    auto listing = FolderListing::names(QFile::encodeName(m_folderPath), &error);
+    auto listing = FolderListing::entries(QFile::encodeName(m_folderPath), &error);
     if (!listing) {
         report(u"Error listing directory contents: "_s + error);
         m_cpuNanoseconds += threadCpuNanoseconds() - start;
         return;
     }
-    QSet<QByteArray> listingSet(listing->cbegin(), listing->cend());
-    const QList<QByteArray> added =
-        newEntries(m_lastFileSet, m_lastFileList.size(), *listing, listingSet);
-    m_lastFileList = std::move(*listing);
-    m_lastFileSet = std::move(listingSet);
+    const QList<QByteArray> added = newEntries(m_lastInodes, *listing);
+    remember(*listing);
     ++m_changes;
-    m_cpuNanoseconds += threadCpuNanoseconds() - start;
 
-    const QString prefix = m_folderPath.endsWith(u'/') ? m_folderPath : m_folderPath + u'/';
+    // Files that went away before settling are forgotten.
+    m_waitingOrder.removeIf([this](const QByteArray& name) {
+        if (m_lastInodes.contains(name))
+            return false;
+        m_waitingFiles.remove(name);
+        return true;
+    });
+    const qint64 time = now();
     for (const QByteArray& name : added) {
+        if (!FolderListing::isUsableName(name)) {
+            report(u"Skipped "_s +
+                   FolderListing::printable(QFile::encodeName(m_folderPath) + '/' + name) +
+                   u": the file name is not valid UTF-8 and cannot be processed."_s);
+            continue;
+        }
+        Waiting state;
+        state.writing = seen.value(name).writing.value_or(false);
+        state.lastActivity = time;
+        if (!m_waitingFiles.contains(name))
+            m_waitingOrder.append(name);
+        m_waitingFiles.insert(name, state);
+    }
+    m_waiting = quint64(m_waitingOrder.size());
+    m_cpuNanoseconds += threadCpuNanoseconds() - start;
+}
+
+FolderMonitor::WriterState FolderMonitor::writerState(const QByteArray& name) const {
+    // A read lease is granted only while no one has the file open for writing. It is given back
+    // at once; nobody is notified of it (no owner is set for the descriptor).
+    const QByteArray path = QFile::encodeName(m_folderPath) + '/' + name;
+    const int fd = ::open(path.constData(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return errno == ELOOP ? WriterState::none : WriterState::unknown; // a symbolic link
+    struct stat info {};
+    WriterState state = WriterState::unknown;
+    if (::fstat(fd, &info) == 0 && !S_ISREG(info.st_mode)) {
+        state = WriterState::none; // folders and the like are never written
+    } else if (::fcntl(fd, F_SETLEASE, F_RDLCK) == 0) {
+        ::fcntl(fd, F_SETLEASE, F_UNLCK);
+        state = WriterState::none;
+    } else if (errno == EAGAIN || errno == EBUSY) {
+        state = WriterState::writing;
+    }
+    ::close(fd);
+    return state;
+}
+
+void FolderMonitor::reportSettled() {
+    if (m_waitingOrder.isEmpty())
+        return;
+    const qint64 time = now();
+    QList<QByteArray> settled;
+    for (const QByteArray& name : std::as_const(m_waitingOrder)) {
+        Waiting& waiting = m_waitingFiles[name];
+        if (waiting.awaitingClose || time - waiting.lastActivity < m_quietMs)
+            continue;
+        switch (writerState(name)) {
+        case WriterState::none:
+            settled.append(name);
+            break;
+        case WriterState::writing: // a writer that paused: its quiet period starts again
+            waiting.writing = true;
+            waiting.lastActivity = time;
+            break;
+        case WriterState::unknown: // only inotify can tell: wait for close-after-write
+            if (waiting.writing)
+                waiting.awaitingClose = true;
+            else
+                settled.append(name);
+            break;
+        }
+    }
+    for (const QByteArray& name : std::as_const(settled)) {
+        m_waitingFiles.remove(name);
+        m_waitingOrder.removeOne(name);
+    }
+    m_waiting = quint64(m_waitingOrder.size());
+    for (const QByteArray& name : std::as_const(settled)) {
         if (m_stopped)
             return;
-        m_callback(prefix + QFile::decodeName(name));
+        m_callback(pathOf(name));
     }
 }
 
-QList<QByteArray> FolderMonitor::newEntries(const QSet<QByteArray>& last, qsizetype lastCount,
-                                            const QList<QByteArray>& listing,
-                                            const QSet<QByteArray>& listingSet) {
-    QList<QByteArray> added;
-    for (const QByteArray& name : listing)
-        if (!last.contains(name))
-            added.append(name);
-    if (added.isEmpty() && listing.size() == lastCount)
-        return {};
+int FolderMonitor::nextTimeoutMs() const {
+    // Until the first waiting file's quiet period ends; files waiting for a writer to close
+    // wait for inotify unless the kernel can be asked (then they are looked at again).
+    if (m_waitingOrder.isEmpty())
+        return -1;
+    const qint64 time = now();
+    qint64 earliest = LLONG_MAX;
+    for (const Waiting& waiting : m_waitingFiles)
+        if (!waiting.awaitingClose)
+            earliest = std::min(earliest, waiting.lastActivity + m_quietMs);
+    if (earliest == LLONG_MAX)
+        return -1;
+    return int(std::clamp<qint64>(earliest - time, 0, INT_MAX));
+}
 
-    bool finishedDownload = false;
-    if (!added.isEmpty()) {
-        const QSet<QByteArray> addedSet(added.cbegin(), added.cend());
-        for (const QByteArray& name : last) {
-            if (name.endsWith(downloadSuffix) && !listingSet.contains(name) &&
-                addedSet.contains(name.chopped(downloadSuffix.size()))) {
-                finishedDownload = true;
-                break;
-            }
-        }
-    }
-    if (finishedDownload || listing.size() != lastCount)
-        return added;
-    return {};
+QList<QByteArray> FolderMonitor::newEntries(const QHash<QByteArray, quint64>& last,
+                                            const QList<FolderListing::Entry>& listing) {
+    QList<QByteArray> added;
+    for (const FolderListing::Entry& entry : listing)
+        if (const auto known = last.constFind(entry.name);
+            known == last.cend() || *known != entry.inode)
+            added.append(entry.name);
+    return added;
 }

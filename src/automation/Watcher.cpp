@@ -1,20 +1,49 @@
 #include "automation/Watcher.h"
 
 #include "automation/BackgroundRunner.h"
-#include "automation/FolderMonitor.h"
 #include "automation/NotchPanel.h"
+#include "automation/VideoOutputChoice.h"
 #include "model/FileType.h"
 #include "model/Preferences.h"
+#include "platform/PreferenceStore.h"
 
+#include <QDir>
 #include <QFileInfo>
+#include <QFileSystemWatcher>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QMetaMethod>
 #include <QUrl>
 
+#include <cstdio>
+
 using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+// How many result paths of handed-over jobs are remembered for recognising their results.
+constexpr size_t recentOutputLimit = 6000;
+// Stored-list changes come in bursts (a write touches the folder and the file).
+constexpr int storeSyncMilliseconds = 100;
+
+bool isMedia(FileType::Kind kind) {
+    return kind != FileType::Kind::notSupported;
+}
+
+bool isEmptyList(const QString& storedText) {
+    const QJsonDocument document = QJsonDocument::fromJson(storedText.toUtf8());
+    return storedText.trimmed().isEmpty() || (document.isArray() && document.array().isEmpty());
+}
+
+} // namespace
 
 Watcher::Watcher(QObject* parent) : QObject(parent) {
     m_debounce.setSingleShot(true);
     m_debounce.setInterval(debounceMilliseconds);
     connect(&m_debounce, &QTimer::timeout, this, &Watcher::handOver);
+    m_storeSync.setSingleShot(true);
+    m_storeSync.setInterval(storeSyncMilliseconds);
+    connect(&m_storeSync, &QTimer::timeout, this, &Watcher::syncWithStoredList);
 }
 
 Watcher::~Watcher() {
@@ -41,9 +70,16 @@ void Watcher::setForegroundJobs(std::function<QList<JobPtr>()> jobs) {
     m_foregroundJobs = std::move(jobs);
 }
 
+void Watcher::setSettling(int quietMilliseconds, FolderMonitor::Clock clock) {
+    m_quietMs = quietMilliseconds;
+    m_clock = std::move(clock);
+}
+
 void Watcher::stopWatching() {
-    for (auto& monitor : m_folderWatchers)
-        monitor->cancel();
+    m_storeWatcher.reset();
+    m_storeSync.stop();
+    for (auto& watched : m_folderWatchers)
+        watched.monitor->cancel();
     m_folderWatchers.clear();
     // A pending delivery ends without a hand-over; its jobs stay queued for the next batch.
     m_debounce.stop();
@@ -52,14 +88,120 @@ void Watcher::stopWatching() {
 
 void Watcher::startWatching(const QList<WatchSetting>& records) {
     stopWatching();
-    for (const WatchSetting& record : records) {
-        auto monitor = std::make_unique<FolderMonitor>(record.folder);
-        monitor->fetchFileList();
-        monitor->startMonitoring(
-            [this, record](const QString& path) { handleNewFile(path, record); });
-        m_folderWatchers.push_back(std::move(monitor));
+    {
+        QMutexLocker lock(&m_mutex);
+        m_claimed.clear();
+    }
+    for (const WatchSetting& record : records)
+        startMonitor(record);
+    m_subscribed = true;
+}
+
+void Watcher::startMonitor(const WatchSetting& record) {
+    auto monitor = std::make_unique<FolderMonitor>(record.folder);
+    monitor->setQuietPeriod(m_quietMs);
+    if (m_clock)
+        monitor->setClock(m_clock);
+    monitor->setProblemHandler([this](const QString& line) { reportProblem(line); });
+    monitor->fetchFileList();
+    // Media files already there are never compressed, under this name or a later one.
+    QSet<FileIdentity> present;
+    const QString prefix = record.folder.endsWith(u'/') ? record.folder : record.folder + u'/';
+    for (const QByteArray& name : monitor->lastFileList()) {
+        const QString path = prefix + QFile::decodeName(name);
+        if (!isMedia(FileType::classify(path).kind()))
+            continue;
+        if (const auto facts = FileFacts::of(path))
+            present.insert(facts->identity);
+    }
+    {
+        QMutexLocker lock(&m_mutex);
+        m_claimed[record.id] += present;
+    }
+    monitor->startMonitoring([this, record](const QString& path) { handleNewFile(path, record); });
+    m_folderWatchers.push_back({record.id, record.folder, std::move(monitor)});
+}
+
+void Watcher::followStoredList() {
+    const QString storeFile = PreferenceStore::filePath();
+    const QString storeFolder = QFileInfo(storeFile).absolutePath();
+    QDir().mkpath(storeFolder);
+    m_storeWatcher = std::make_unique<QFileSystemWatcher>();
+    // The folder tells of files renamed into place; the file of writes made in place.
+    m_storeWatcher->addPath(storeFolder);
+    if (QFileInfo::exists(storeFile))
+        m_storeWatcher->addPath(storeFile);
+    const auto changed = [this] {
+        m_storeSync.start();
+    };
+    connect(m_storeWatcher.get(), &QFileSystemWatcher::directoryChanged, this, changed);
+    connect(m_storeWatcher.get(), &QFileSystemWatcher::fileChanged, this, changed);
+    // Anything added between the caller's read and now.
+    m_storeSync.start();
+}
+
+void Watcher::syncWithStoredList() {
+    if (!m_storeWatcher)
+        return;
+    const QString storeFile = PreferenceStore::filePath();
+    m_storeWatcher->removePath(storeFile); // a file replaced by a rename is a new file
+    if (QFileInfo::exists(storeFile))
+        m_storeWatcher->addPath(storeFile);
+
+    const QList<WatchSetting> stored = WatchSettings::read();
+    // A list that does not decode reads as empty: keep watching what is watched rather than
+    // ending every monitor over a broken or half-written list.
+    if (stored.isEmpty() && !isEmptyList(prefs::watchSettings.read()))
+        return;
+    QHash<QString, QString> folderOfId;
+    for (const WatchSetting& record : stored)
+        folderOfId.insert(record.id, record.folder);
+
+    for (auto it = m_folderWatchers.begin(); it != m_folderWatchers.end();) {
+        const auto storedFolder = folderOfId.constFind(it->recordId);
+        if (storedFolder != folderOfId.cend() && *storedFolder == it->folder) {
+            ++it;
+            continue;
+        }
+        it->monitor->cancel();
+        const QString folder = it->folder;
+        it = m_folderWatchers.erase(it);
+        emit folderRemoved(folder);
+    }
+    for (const WatchSetting& record : stored) {
+        const bool running = std::any_of(
+            m_folderWatchers.cbegin(), m_folderWatchers.cend(),
+            [&](const WatchedFolder& watched) { return watched.recordId == record.id; });
+        if (running)
+            continue;
+        startMonitor(record);
+        emit folderAdded(record.folder);
     }
     m_subscribed = true;
+}
+
+void Watcher::recheckMonitors() {
+    for (auto& watched : m_folderWatchers)
+        watched.monitor->recheck();
+}
+
+void Watcher::reportProblem(const QString& line) {
+    if (isSignalConnected(QMetaMethod::fromSignal(&Watcher::folderProblem))) {
+        emit folderProblem(line);
+        return;
+    }
+    const QByteArray bytes = line.toLocal8Bit() + '\n';
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
+    std::fflush(stdout);
+}
+
+bool Watcher::claimOnce(const QString& recordId, const FileIdentity& identity) {
+    QMutexLocker lock(&m_mutex);
+    QSet<FileIdentity>& claimed = m_claimed[recordId];
+    if (claimed.contains(identity))
+        return false;
+    claimed.insert(identity);
+    return true;
 }
 
 int Watcher::monitorCount() const {
@@ -68,8 +210,8 @@ int Watcher::monitorCount() const {
 
 std::pair<quint64, quint64> Watcher::monitorChangesAndCpuNanoseconds() const {
     std::pair<quint64, quint64> sum;
-    for (const auto& monitor : m_folderWatchers) {
-        const FolderMonitor::Stats stats = monitor->stats();
+    for (const auto& watched : m_folderWatchers) {
+        const FolderMonitor::Stats stats = watched.monitor->stats();
         sum.first += stats.changes;
         sum.second += stats.cpuNanoseconds;
     }
@@ -101,14 +243,16 @@ QList<JobPtr> Watcher::pendingJobs() const {
 bool Watcher::isOwnResult(const QString& path) const {
     std::function<QList<JobPtr>()> foregroundJobs;
     BackgroundRunner* runner = nullptr;
+    QList<JobPtr> listed;
     {
         QMutexLocker lock(&m_mutex);
         foregroundJobs = m_foregroundJobs;
         runner = m_runner;
+        if (m_recentOutputs.contains(path))
+            return true;
     }
-    QList<JobPtr> listed;
     if (foregroundJobs)
-        listed = foregroundJobs();
+        listed += foregroundJobs();
     if (runner)
         listed += runner->jobs();
     for (const JobPtr& job : std::as_const(listed)) {
@@ -128,6 +272,13 @@ void Watcher::handleNewFile(const QString& path, const WatchSetting& record) {
     const auto current = std::find_if(stored.cbegin(), stored.cend(),
                                       [&](const WatchSetting& r) { return r.id == record.id; });
     if (current == stored.cend())
+        return;
+    // Only complete regular files: an empty one is a placeholder whose content comes later.
+    const auto facts = FileFacts::of(path);
+    if (!facts || !facts->isRegularFile || facts->size == 0)
+        return;
+    // A file is compressed once in its folder, under whichever name it arrives at last.
+    if (isMedia(FileType::classify(path).kind()) && !claimOnce(current->id, facts->identity))
         return;
     if (JobPtr job = jobForNewFile(path, *current)) {
         {
@@ -202,11 +353,12 @@ JobPtr Watcher::jobForNewFile(const QString& path, const WatchSetting& record) {
                            record.imageDimension.value_or(ImageDimension::same)};
     } else {
         // The record's transparency field is not consulted: no control sets it.
-        type =
-            VideoOutput{record.videoQuality, record.videoDimension.value_or(VideoDimension::same),
-                        record.videoFormat,  true,
-                        record.removeAudio,  false,
-                        std::nullopt,        std::nullopt};
+        VideoOutputChoice choice;
+        choice.quality = record.videoQuality;
+        choice.dimension = record.videoDimension.value_or(VideoDimension::same);
+        choice.format = record.videoFormat;
+        choice.removeAudio = record.removeAudio;
+        type = choice.outputType();
     }
     const QString nameFormat = record.outputFileNameFormat.value_or(QString()).isEmpty()
                                    ? prefs::outputFileNameFormat.read()
@@ -238,6 +390,23 @@ void Watcher::handOver() {
     }
     if (batch.isEmpty())
         return;
+    {
+        QMutexLocker lock(&m_mutex);
+        for (const JobPtr& job : std::as_const(batch)) {
+            for (const QUrl& url :
+                 {job->outputFileURL(), job->originalOutputURL(), job->targetOutputURL()}) {
+                const QString path = url.toLocalFile();
+                if (m_recentOutputs.contains(path))
+                    continue;
+                m_recentOutputs.insert(path);
+                m_recentOutputOrder.push_back(path);
+            }
+        }
+        while (m_recentOutputOrder.size() > recentOutputLimit) {
+            m_recentOutputs.remove(m_recentOutputOrder.front());
+            m_recentOutputOrder.pop_front();
+        }
+    }
     if (runner->isRunning()) {
         runner->appendJobs(batch);
         emit handedOver(batch);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "automation/FileFacts.h"
+#include "automation/FolderMonitor.h"
 #include "automation/WatchSetting.h"
 #include "model/Job.h"
 
@@ -7,20 +9,29 @@
 #include <QList>
 #include <QMutex>
 #include <QObject>
+#include <QSet>
 #include <QTimer>
 
+#include <deque>
 #include <functional>
 #include <memory>
 #include <vector>
 
 class BackgroundRunner;
-class FolderMonitor;
 class NotchPanel;
+class QFileSystemWatcher;
 
 // Turns new files in watched folders into background jobs. One folder monitor per record;
 // every reported file is checked against the record as it is stored now, a job is built when
 // the record asks for that kind of file, and the jobs collect in a pending queue. Half a second
 // after the last addition the whole queue goes to the background runner as one batch.
+//
+// The monitors report a file once it has appeared under a name and settled (see FolderMonitor),
+// so a file that arrives under a temporary name and is then renamed into place is reported under
+// each name; only its media name makes a job. Each file is compressed once per folder: a file
+// already there when watching began, or already given a job, makes no new job when it is
+// renamed. Empty files (placeholders whose content arrives later by a rename) and anything that
+// is no regular file make none either.
 //
 // Monitors report from their own threads, in parallel; the pending queue is guarded, and each
 // folder's jobs keep the order its monitor reported them in. Hand-over runs on the main thread.
@@ -42,9 +53,19 @@ public:
     // monitors' threads, so it must be safe there.
     void setForegroundJobs(std::function<QList<JobPtr>()> jobs);
 
+    // How long a new file must be quiet before it is handed over, and the clock that measures
+    // it (tests move their own); applies to monitors started afterwards.
+    void setSettling(int quietMilliseconds, FolderMonitor::Clock clock = {});
+
     // Replaces every monitor and restarts the batching; pending jobs stay queued.
     void startWatching(const QList<WatchSetting>& records);
+    // From now on also follows the stored list as other screens and processes change it:
+    // monitors start for added records and end for removed ones. Main thread.
+    void followStoredList();
+    // Ends every monitor and the following of the stored list.
     void stopWatching();
+    // Asks every monitor to look again at its waiting files (after a test clock has moved).
+    void recheckMonitors();
     int monitorCount() const;
     // Counted changes and CPU time of all monitors' listing diffs, summed (for benchmarks).
     std::pair<quint64, quint64> monitorChangesAndCpuNanoseconds() const;
@@ -62,8 +83,26 @@ public:
 signals:
     // A batch went to the runner (after the runner was told).
     void handedOver(const QList<JobPtr>& jobs);
+    // A folder of the stored list is watched now, or no longer, while following the list.
+    void folderAdded(const QString& folder);
+    void folderRemoved(const QString& folder);
+    // A line about a watched folder: it cannot be watched, went away, or holds a name that
+    // cannot be used. Emitted on a monitor's thread; without a receiver the line goes to
+    // standard output.
+    void folderProblem(const QString& line);
 
 private:
+    struct WatchedFolder {
+        QString recordId;
+        QString folder;
+        std::unique_ptr<FolderMonitor> monitor;
+    };
+
+    void startMonitor(const WatchSetting& record);
+    void syncWithStoredList();
+    void reportProblem(const QString& line);
+    // Whether this file makes a job for the first time in this folder (and now counts as made).
+    bool claimOnce(const QString& recordId, const FileIdentity& identity);
     bool isOwnResult(const QString& path) const;
     void handOver();
     // Splits off, from the first job whose file is still being written, the rest of the batch.
@@ -77,8 +116,18 @@ private:
     BackgroundRunner* m_runner = nullptr;
     NotchPanel* m_notchPanel = nullptr;
     std::function<QList<JobPtr>()> m_foregroundJobs;
+    // Files each record's folder has had (by record id): there at the start, or given a job.
+    QHash<QString, QSet<FileIdentity>> m_claimed;
+    // Result paths of jobs handed over lately: a result may appear in a watched folder after
+    // the runner has moved on to another list.
+    QSet<QString> m_recentOutputs;
+    std::deque<QString> m_recentOutputOrder;
 
-    std::vector<std::unique_ptr<FolderMonitor>> m_folderWatchers; // main thread
+    std::vector<WatchedFolder> m_folderWatchers; // main thread
+    int m_quietMs = FolderMonitor::defaultQuietMilliseconds;
+    FolderMonitor::Clock m_clock;
+    std::unique_ptr<QFileSystemWatcher> m_storeWatcher;
+    QTimer m_storeSync;
     QTimer m_debounce;
     bool m_subscribed = false;
 };

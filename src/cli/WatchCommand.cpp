@@ -22,12 +22,14 @@ QString help() {
     return uR"(Usage: ovalith watch [--add FOLDER | --remove FOLDER | --list]
 
 Without options: watches every folder of the stored "watchSettings" and compresses files that
-appear in them with each folder's options, until interrupted (SIGINT or SIGTERM). A running tool
-is stopped and its partial result removed. One line is printed per finished job.
+appear in them with each folder's options, until interrupted (SIGINT or SIGTERM). A file is
+taken once it is complete: its writer has closed it and it has been quiet for a second. A running
+tool is stopped and its partial result removed. One line is printed per finished job; lines about
+the folders go to standard error.
 
 Options:
   --add FOLDER     Watch FOLDER with the default options (videos and images, results next to
-                   the inputs). A running 'ovalith watch' picks it up when restarted.
+                   the inputs). A running 'ovalith watch' picks it up at once.
   --remove FOLDER  Stop watching FOLDER (applies at once, also to a running watch).
   --list           Show the watched folders and their options.
   -h, --help       Show this help.
@@ -77,6 +79,15 @@ int watch(const CliContext& context) {
         if (stopping)
             loop.quit();
     });
+    QObject::connect(&watcher, &Watcher::folderProblem, &loop,
+                     [&](const QString& line) { context.err << line << Qt::endl; });
+    QObject::connect(&watcher, &Watcher::folderAdded, &loop, [&](const QString& folder) {
+        context.err << u"Watching "_s << folder << Qt::endl;
+    });
+    QObject::connect(&watcher, &Watcher::folderRemoved, &loop, [&](const QString& folder) {
+        context.err << u"Stopped watching "_s << folder << u": it is no longer in the list."_s
+                    << Qt::endl;
+    });
     InterruptWatcher interrupt([&](int) {
         if (stopping)
             return;
@@ -87,9 +98,10 @@ int watch(const CliContext& context) {
         else
             loop.quit();
     });
-    watcher.startWatching(records);
     for (const WatchSetting& record : records)
         context.err << u"Watching "_s << record.folder << Qt::endl;
+    watcher.startWatching(records);
+    watcher.followStoredList(); // folders added, edited or removed meanwhile apply at once
     loop.exec();
     watcher.stopWatching();
     watcher.setRunner(nullptr);

@@ -4,14 +4,18 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMutex>
 #include <QTest>
 #include <QThread>
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <cstdio>
 #include <set>
 #include <thread>
+#include <unistd.h>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -51,7 +55,9 @@ struct Reports {
 class FolderMonitorTest : public ::testing::Test {
 protected:
     void SetUp() override { QDir().mkpath(folder); }
-    void start(FolderMonitor& monitor) {
+    // Reports come as soon as a file is closed: the quiet period has tests of its own.
+    void start(FolderMonitor& monitor, int quietMs = 0) {
+        monitor.setQuietPeriod(quietMs);
         monitor.fetchFileList();
         monitor.startMonitoring(reports.callback());
         ASSERT_TRUE(monitor.isMonitoring());
@@ -91,47 +97,167 @@ TEST_F(FolderMonitorTest, DownloadIsReportedAgainWhenItTakesItsFinalName) {
     EXPECT_EQ(reports.snapshot(), (QStringList{in(u"clip.mp4.crdownload"_s), in(u"clip.mp4"_s)}));
 }
 
-TEST_F(FolderMonitorTest, RenameAndDeleteReportNothing) {
+TEST_F(FolderMonitorTest, ANameTakenByARenameIsReportedAndADeletionIsNot) {
     touch(in(u"a.mov"_s));
     touch(in(u"gone.mov"_s));
     FolderMonitor monitor(folder);
     start(monitor);
-    // Separate changes: a rename and a deletion seen together change the count, and then the
-    // renamed entry is new.
+    // Whether the renamed file is new to its folder is for the watcher to judge.
     ASSERT_TRUE(QFile::rename(in(u"a.mov"_s), in(u"b.mov"_s)));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return monitor.stats().changes >= 1; }, 5000));
+    ASSERT_TRUE(reports.waitForCount(1));
     ASSERT_TRUE(QFile::remove(in(u"gone.mov"_s)));
     ASSERT_TRUE(QTest::qWaitFor([&] { return monitor.stats().changes >= 2; }, 5000));
     QTest::qWait(quietMs);
-    EXPECT_TRUE(reports.snapshot().isEmpty());
-    // The renamed entry is known now: a later change does not report it.
+    EXPECT_EQ(reports.snapshot(), QStringList{in(u"b.mov"_s)});
     touch(in(u"c.mov"_s));
-    ASSERT_TRUE(reports.waitForCount(1));
+    ASSERT_TRUE(reports.waitForCount(2));
     QTest::qWait(quietMs);
-    EXPECT_EQ(reports.snapshot(), QStringList{in(u"c.mov"_s)});
+    EXPECT_EQ(reports.snapshot(), (QStringList{in(u"b.mov"_s), in(u"c.mov"_s)}));
 }
 
-TEST(FolderMonitorRuleTest, ChangeCountsByEntryCountOrFinishedDownload) {
-    const auto run = [](QList<QByteArray> last, QList<QByteArray> now) {
-        const QSet<QByteArray> lastSet(last.cbegin(), last.cend());
-        const QSet<QByteArray> nowSet(now.cbegin(), now.cend());
-        return FolderMonitor::newEntries(lastSet, last.size(), now, nowSet);
+TEST_F(FolderMonitorTest, FilesArrivingTheUsualWaysAreReportedUnderTheirFinalNames) {
+    const QString staging = TestEnvironment::path(u"staging"_s);
+    QDir().mkpath(staging);
+    touch(in(u"e.png"_s), ""); // a browser's empty placeholder, there before the download ends
+    FolderMonitor monitor(folder);
+    start(monitor);
+    // Written under a temporary name, then renamed into place.
+    touch(in(u"a.png.part"_s), "aaaa");
+    ASSERT_TRUE(QFile::rename(in(u"a.png.part"_s), in(u"a.png"_s)));
+    // rsync: a hidden temporary name.
+    touch(in(u".b.png.AbCd12"_s), "bbbb");
+    ASSERT_TRUE(QFile::rename(in(u".b.png.AbCd12"_s), in(u"b.png"_s)));
+    // Moved in from another folder.
+    touch(staging + u"/c.png"_s, "cccc");
+    ASSERT_TRUE(QFile::rename(staging + u"/c.png"_s, in(u"c.png"_s)));
+    // The download takes the placeholder's name by a rename over it.
+    touch(in(u"e.png.part"_s), "eeee");
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return reports.snapshot().contains(in(u"e.png.part"_s)); }, 5000));
+    ASSERT_TRUE(::rename(QFile::encodeName(in(u"e.png.part"_s)).constData(),
+                         QFile::encodeName(in(u"e.png"_s)).constData()) == 0);
+    for (const char* name : {"a.png", "b.png", "c.png", "e.png"})
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return reports.snapshot().contains(in(QString::fromLatin1(name))); }, 5000))
+            << name;
+    QTest::qWait(quietMs);
+    const QStringList reported = reports.snapshot();
+    for (const char* name : {"a.png", "b.png", "c.png", "e.png"})
+        EXPECT_EQ(reported.count(in(QString::fromLatin1(name))), 1) << name;
+}
+
+namespace {
+
+// A clock the test moves by hand.
+struct TestClock {
+    std::atomic<qint64> now = 1000000;
+    FolderMonitor::Clock clock() {
+        return [this] {
+            return now.load();
+        };
+    }
+};
+
+// Waits until the monitor has handled a wake-up that began after this call.
+void lookAgain(FolderMonitor& monitor) {
+    const quint64 before = monitor.stats().wakes;
+    monitor.recheck();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return monitor.stats().wakes > before; }, 5000));
+}
+
+// Waits until the monitor has read the events of something just done.
+void waitForEvents(FolderMonitor& monitor, quint64 before) {
+    ASSERT_TRUE(QTest::qWaitFor([&] { return monitor.stats().events > before; }, 5000));
+    const quint64 wakes = monitor.stats().wakes;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return monitor.stats().wakes >= wakes; }, 5000));
+}
+
+} // namespace
+
+TEST_F(FolderMonitorTest, AWriterThatPausesIsReportedOnlyAfterClosingAndAQuietPeriod) {
+    TestClock clock;
+    FolderMonitor monitor(folder);
+    monitor.setClock(clock.clock());
+    start(monitor, 2000);
+
+    QFile copy(in(u"big.mov"_s));
+    quint64 events = monitor.stats().events;
+    ASSERT_TRUE(copy.open(QIODevice::WriteOnly));
+    waitForEvents(monitor, events);
+    events = monitor.stats().events;
+    copy.write(QByteArray(4000, 'v'));
+    copy.flush();
+    waitForEvents(monitor, events);
+    // The copy pauses far longer than the quiet period, holding the file open.
+    clock.now += 60000;
+    lookAgain(monitor);
+    lookAgain(monitor);
+    EXPECT_TRUE(reports.snapshot().isEmpty());
+    EXPECT_EQ(monitor.stats().waiting, 1u);
+
+    events = monitor.stats().events;
+    copy.write(QByteArray(4000, 'v'));
+    copy.close();
+    waitForEvents(monitor, events);
+    clock.now += 1999; // closed, but not quiet for long enough yet
+    lookAgain(monitor);
+    EXPECT_TRUE(reports.snapshot().isEmpty());
+
+    clock.now += 1;
+    lookAgain(monitor);
+    ASSERT_TRUE(reports.waitForCount(1));
+    EXPECT_EQ(reports.snapshot(), QStringList{in(u"big.mov"_s)});
+    EXPECT_EQ(QFileInfo(in(u"big.mov"_s)).size(), 8000);
+    EXPECT_EQ(monitor.stats().waiting, 0u);
+}
+
+TEST_F(FolderMonitorTest, AFileWithNoWriterSettlesAfterTheQuietPeriodEvenWithoutACloseEvent) {
+    // A hard link appears without anyone opening it: only the kernel can tell nobody writes it.
+    const QString source = TestEnvironment::path(u"source.mov"_s);
+    touch(source, "data");
+    TestClock clock;
+    FolderMonitor monitor(folder);
+    monitor.setClock(clock.clock());
+    start(monitor, 2000);
+    const quint64 events = monitor.stats().events;
+    ASSERT_EQ(::link(QFile::encodeName(source).constData(),
+                     QFile::encodeName(in(u"linked.mov"_s)).constData()),
+              0);
+    waitForEvents(monitor, events);
+    lookAgain(monitor);
+    EXPECT_TRUE(reports.snapshot().isEmpty());
+    clock.now += 2000;
+    lookAgain(monitor);
+    ASSERT_TRUE(reports.waitForCount(1));
+    EXPECT_EQ(reports.snapshot(), QStringList{in(u"linked.mov"_s)});
+}
+
+TEST(FolderMonitorRuleTest, EveryNameThatAppearsIsNew) {
+    using E = FolderListing::Entry;
+    const auto run = [](QList<E> last, QList<E> now) {
+        QHash<QByteArray, quint64> known;
+        for (const E& entry : last)
+            known.insert(entry.name, entry.inode);
+        return FolderMonitor::newEntries(known, now);
     };
     using L = QList<QByteArray>;
     // Two added in one change: both, in listing order.
-    EXPECT_EQ(run({"a"}, {"c", "a", "b"}), (L{"c", "b"}));
-    // One removed and an unrelated one added: the count is unchanged, nothing counts.
-    EXPECT_EQ(run({"a", "b"}, {"a", "z"}), L{});
-    // A plain rename does not count; a finished download does.
-    EXPECT_EQ(run({"a.mov"}, {"b.mov"}), L{});
-    EXPECT_EQ(run({"x", "clip.mp4.crdownload"}, {"x", "clip.mp4"}), L{"clip.mp4"});
-    EXPECT_EQ(run({"clip.mp4.crdownload"}, {"clip.mp4.crdownload", "clip.mp4"}), L{"clip.mp4"});
-    // A deletion counts but has nothing to report.
-    EXPECT_EQ(run({"a", "b"}, {"a"}), L{});
-    EXPECT_EQ(run({}, {".hidden"}), L{".hidden"});
+    EXPECT_EQ(run({{"a", 1}}, {{"c", 3}, {"a", 1}, {"b", 2}}), (L{"c", "b"}));
+    // One removed and an unrelated one added in the same change: the added one.
+    EXPECT_EQ(run({{"a", 1}, {"b", 2}}, {{"a", 1}, {"z", 3}}), L{"z"});
+    // A rename and a finished download: the new name.
+    EXPECT_EQ(run({{"a.part", 1}}, {{"a.mov", 1}}), L{"a.mov"});
+    EXPECT_EQ(run({{"x", 1}, {"clip.mp4.crdownload", 2}}, {{"x", 1}, {"clip.mp4", 2}}),
+              L{"clip.mp4"});
+    // A rename over an existing name: the name now leads to another file.
+    EXPECT_EQ(run({{"e.png", 1}, {"e.png.part", 2}}, {{"e.png", 2}}), L{"e.png"});
+    // A deletion has nothing to report; a name seen before with the same file neither.
+    EXPECT_EQ(run({{"a", 1}, {"b", 2}}, {{"a", 1}}), L{});
+    EXPECT_EQ(run({{"a", 1}}, {{"a", 1}}), L{});
+    EXPECT_EQ(run({}, {{".hidden", 1}}), L{".hidden"});
 }
 
-TEST_F(FolderMonitorTest, FailuresAreTheThreeDiagnosticLines) {
+TEST_F(FolderMonitorTest, FailuresAreDiagnosticLines) {
     testing::internal::CaptureStdout();
     {
         FolderMonitor missing(TestEnvironment::path(u"no-such-folder"_s));
@@ -155,7 +281,9 @@ TEST_F(FolderMonitorTest, FailuresAreTheThreeDiagnosticLines) {
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     const QString output = QString::fromStdString(testing::internal::GetCapturedStdout());
 
-    EXPECT_TRUE(output.contains(u"Unable to open file descriptor.\n"_s)) << output.toStdString();
+    EXPECT_TRUE(output.contains(u"Cannot watch "_s + TestEnvironment::path(u"no-such-folder"_s) +
+                                u": the folder does not exist.\n"_s))
+        << output.toStdString();
     if (!unreadable)
         GTEST_SKIP() << "running as a user who can read any folder";
     EXPECT_TRUE(reports.snapshot().isEmpty());
@@ -190,4 +318,62 @@ TEST_F(FolderMonitorTest, TwoFoldersReportInParallelFromTheirOwnThreads) {
     touch(in(u"late.mov"_s));
     QTest::qWait(quietMs);
     EXPECT_EQ(reports.snapshot().size(), 100); // a cancelled monitor reports nothing more
+}
+
+TEST_F(FolderMonitorTest, AFolderThatGoesAwaySaysSoAndNamesIt) {
+    const QString moved = TestEnvironment::path(u"moved"_s);
+    const QString other = TestEnvironment::path(u"other"_s);
+    QDir().mkpath(other);
+    QStringList lines;
+    QMutex linesMutex;
+    const auto collect = [&](const QString& line) {
+        QMutexLocker lock(&linesMutex);
+        lines.append(line);
+    };
+    const auto collected = [&] {
+        QMutexLocker lock(&linesMutex);
+        return QStringList(lines.cbegin(), lines.cend());
+    };
+    FolderMonitor deleted(folder);
+    FolderMonitor renamed(other);
+    deleted.setProblemHandler(collect);
+    renamed.setProblemHandler(collect);
+    start(deleted);
+    start(renamed);
+    ASSERT_TRUE(QDir(folder).removeRecursively());
+    ASSERT_TRUE(QFile::rename(other, moved));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return collected().size() >= 2; }, 5000));
+    EXPECT_TRUE(
+        collected().contains(u"Stopped watching "_s + folder + u": the folder was deleted."_s))
+        << collected().join(u'\n').toStdString();
+    EXPECT_TRUE(collected().contains(u"Stopped watching "_s + other +
+                                     u": the folder was moved or renamed."_s))
+        << collected().join(u'\n').toStdString();
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return !deleted.isMonitoring() && !renamed.isMonitoring(); }, 5000));
+    EXPECT_TRUE(reports.snapshot().isEmpty());
+}
+
+TEST_F(FolderMonitorTest, ANameThatIsNotUtf8GivesALineAndNoReport) {
+    QStringList lines;
+    QMutex linesMutex;
+    FolderMonitor monitor(folder);
+    monitor.setProblemHandler([&](const QString& line) {
+        QMutexLocker lock(&linesMutex);
+        lines.append(line);
+    });
+    start(monitor);
+    const QByteArray raw = QFile::encodeName(folder) + "/caf\xe9.png";
+    std::FILE* file = std::fopen(raw.constData(), "w");
+    ASSERT_NE(file, nullptr);
+    std::fputs("x", file);
+    std::fclose(file);
+    touch(in(u"plain.png"_s));
+    ASSERT_TRUE(reports.waitForCount(1));
+    QTest::qWait(quietMs);
+    EXPECT_EQ(reports.snapshot(), QStringList{in(u"plain.png"_s)});
+    QMutexLocker lock(&linesMutex);
+    EXPECT_EQ(lines, QStringList{u"Skipped "_s + folder +
+                                 u"/caf\\xe9.png: the file name is not valid UTF-8 and cannot be "
+                                 u"processed."_s});
 }
