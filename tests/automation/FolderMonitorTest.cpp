@@ -371,6 +371,8 @@ TEST_F(FolderMonitorTest, ANameThatIsNotUtf8GivesALineAndNoReport) {
     touch(in(u"plain.png"_s));
     ASSERT_TRUE(reports.waitForCount(1));
     QTest::qWait(quietMs);
+    monitor.cancel();
+    ::unlink(raw.constData()); // Qt's clean-up cannot name it
     EXPECT_EQ(reports.snapshot(), QStringList{in(u"plain.png"_s)});
     QMutexLocker lock(&linesMutex);
     EXPECT_EQ(lines, QStringList{u"Skipped "_s + folder +

@@ -17,16 +17,23 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <thread>
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-void touch(const QString& path) {
+void touch(const QString& path, const QByteArray& content = "x") {
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
-    file.write("x");
+    file.write(content);
+}
+
+void rename(const QString& from, const QString& to) {
+    // A plain rename(2), which replaces an existing name as copy tools do.
+    ASSERT_EQ(::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()), 0)
+        << from.toStdString();
 }
 
 QStringList inputPaths(const QList<JobPtr>& jobs) {
@@ -43,6 +50,7 @@ protected:
         QDir().mkpath(folder);
         watcher.setRunner(&runner);
         watcher.setNotchPanel(&panel);
+        watcher.setSettling(quietMs);
     }
 
     WatchSetting watch(const QString& path) {
@@ -59,6 +67,20 @@ protected:
         return spy.first().first().value<QList<JobPtr>>();
     }
     QString in(const QString& name) const { return folder + u'/' + name; }
+    // Every job handed over until `count` have come, or none came for a while.
+    QList<JobPtr> collect(qsizetype count, int timeoutMs = 5000) {
+        QList<JobPtr> all;
+        while (all.size() < count) {
+            const QList<JobPtr> batch = nextBatch(timeoutMs);
+            if (batch.isEmpty())
+                break;
+            all += batch;
+        }
+        return all;
+    }
+
+    // Short, so that tests do not wait long; the monitor's own tests use a clock of their own.
+    static constexpr int quietMs = 50;
 
     FakeDesktop desktop;
     QString folder = TestEnvironment::path(u"watched"_s);
@@ -197,25 +219,64 @@ TEST_F(WatcherTest, BurstOfAThousandFilesIsOneBatchInReportOrder) {
     EXPECT_EQ(runner.handOvers.size(), 1);
 }
 
-TEST_F(WatcherTest, AFileStillBeingWrittenWaitsUntilItHasSettled) {
+TEST_F(WatcherTest, AFileStillBeingWrittenIsHandedOverOnlyWhenComplete) {
     watch(folder);
     start();
-    // A slow copy: the file appears empty and grows for well over the half-second wait.
+    // A slow copy that pauses, holding the file open, for longer than the quiet period and the
+    // batching wait together.
     QFile growing(in(u"big.mov"_s));
     ASSERT_TRUE(growing.open(QIODevice::WriteOnly));
-    QTest::qWait(100);
+    growing.write(QByteArray(4000, 'v'));
+    growing.flush();
     touch(in(u"small.mov"_s)); // arrives later, complete at once
-    for (int i = 0; i < 8; ++i) {
-        growing.write(QByteArray(1000, 'v'));
-        growing.flush();
-        QTest::qWait(200);
-    }
+    EXPECT_EQ(inputPaths(nextBatch()), QStringList{in(u"small.mov"_s)});
+    QTest::qWait(Watcher::debounceMilliseconds + 2 * quietMs);
+    growing.write(QByteArray(4000, 'v'));
     growing.close();
 
-    const QList<JobPtr> batch = nextBatch(10000);
-    ASSERT_EQ(inputPaths(batch), (QStringList{in(u"big.mov"_s), in(u"small.mov"_s)}));
-    EXPECT_EQ(batch.first()->inputFileSize(), 8000); // made from the finished file
-    EXPECT_EQ(runner.handOvers.size(), 1);
+    const QList<JobPtr> later = nextBatch();
+    ASSERT_EQ(inputPaths(later), QStringList{in(u"big.mov"_s)});
+    EXPECT_EQ(later.first()->inputFileSize(), 8000); // made from the finished file
+    EXPECT_EQ(runner.handOvers.size(), 2);
+}
+
+TEST_F(WatcherTest, FilesArrivingTheUsualWaysAreCompressedOnceUnderTheirFinalNames) {
+    touch(in(u"old.png"_s));             // there before watching began
+    touch(in(u"e.png"_s), QByteArray()); // a browser's empty placeholder for a download
+    const QString staging = TestEnvironment::path(u"staging"_s);
+    QDir().mkpath(staging);
+    watch(folder);
+    start();
+
+    touch(in(u"a.part"_s), "aaaa"); // a temporary name renamed into place
+    rename(in(u"a.part"_s), in(u"a.png"_s));
+    touch(in(u"b.tmp"_s), "bbbb");
+    rename(in(u"b.tmp"_s), in(u"b.mov"_s));
+    touch(in(u".c.png.AbCd12"_s), "cccc"); // rsync's hidden temporary name
+    rename(in(u".c.png.AbCd12"_s), in(u"c.png"_s));
+    touch(staging + u"/d.png"_s, "dddd"); // moved in from another folder
+    rename(staging + u"/d.png"_s, in(u"d.png"_s));
+    touch(in(u"e.png.part"_s), "eeee"); // the download takes the placeholder's name
+    QTest::qWait(2 * quietMs);          // (after its temporary name has been seen on its own)
+    rename(in(u"e.png.part"_s), in(u"e.png"_s));
+    touch(in(u"f.mp4.crdownload"_s), "ffff");
+    rename(in(u"f.mp4.crdownload"_s), in(u"f.mp4"_s));
+    touch(in(u"g.png"_s), "gggg"); // a plain copy
+
+    const QStringList expected{in(u"a.png"_s), in(u"b.mov"_s), in(u"c.png"_s), in(u"d.png"_s),
+                               in(u"e.png"_s), in(u"f.mp4"_s), in(u"g.png"_s)};
+    QStringList handed = inputPaths(collect(expected.size()));
+    handed.sort();
+    EXPECT_EQ(handed, expected);
+
+    // Renaming files the folder already had makes no new job: neither one there from the start
+    // nor one already compressed.
+    rename(in(u"old.png"_s), in(u"old-renamed.png"_s));
+    rename(in(u"g.png"_s), in(u"g-renamed.png"_s));
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return watcher.reported().contains(in(u"g-renamed.png"_s)); }, 5000));
+    EXPECT_TRUE(nextBatch(Watcher::debounceMilliseconds + 500).isEmpty());
+    EXPECT_TRUE(watcher.pendingJobs().isEmpty());
 }
 
 TEST_F(WatcherTest, TwoFoldersReportingAtOnceLoseNothingAndKeepEachFoldersOrder) {
