@@ -3,6 +3,7 @@
 #include "automation/FolderListing.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <algorithm>
 #include <cerrno>
@@ -95,7 +96,7 @@ void FolderMonitor::fetchFileList() {
     QString error;
     if (auto listing = FolderListing::entries(QFile::encodeName(m_folderPath), &error)) {
         remember(*listing);
-    } else {
+    } else if (QFileInfo::exists(m_folderPath)) { // a missing folder is told of when started
         report(u"Failed to fetch file list: "_s + error);
     }
 }

@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -356,4 +357,55 @@ TEST(JobManagerRunnerTest, JobsAppendedAsThePassEndsAndRepeatedInputsStillRun) {
     EXPECT_FALSE(runner.isRunning());
     EXPECT_EQ(finished, (QList<JobPtr>{first, late, again}));
     EXPECT_EQ(RunnerHarness::runCount(record), 3);
+}
+
+TEST_F(WatcherTest, ARunningWatchFollowsFoldersAddedAndRemovedByAnotherProcess) {
+    const QString added = TestEnvironment::path(u"added"_s);
+    QDir().mkpath(added);
+    const WatchSetting first = watch(folder);
+    start();
+    watcher.followStoredList();
+    QSignalSpy addedSpy(&watcher, &Watcher::folderAdded);
+    QSignalSpy removedSpy(&watcher, &Watcher::folderRemoved);
+
+    // Another process adds a folder to the stored list.
+    QProcess other;
+    other.start(TestEnvironment::buildDir() + u"/ovalith"_s, {u"watch"_s, u"--add"_s, added});
+    ASSERT_TRUE(other.waitForFinished(60000));
+    ASSERT_EQ(other.exitCode(), 0) << other.readAllStandardError().toStdString();
+    ASSERT_TRUE(addedSpy.wait(5000));
+    EXPECT_EQ(addedSpy.first().first().toString(), added);
+    EXPECT_EQ(watcher.monitorCount(), 2);
+    touch(added + u"/late.png"_s);
+    EXPECT_EQ(inputPaths(nextBatch()), QStringList{added + u"/late.png"_s});
+
+    // A list that does not decode keeps what is watched; a removal ends that folder's monitor.
+    const QString stored = prefs::watchSettings.read();
+    prefs::watchSettings.write(u"[{\"id\":"_s);
+    QTest::qWait(500);
+    EXPECT_EQ(watcher.monitorCount(), 2);
+    EXPECT_TRUE(removedSpy.isEmpty());
+    prefs::watchSettings.write(stored);
+    ASSERT_TRUE(WatchSettings::remove(first.id));
+    ASSERT_TRUE(removedSpy.wait(5000));
+    EXPECT_EQ(removedSpy.first().first().toString(), folder);
+    EXPECT_EQ(watcher.monitorCount(), 1);
+    EXPECT_EQ(addedSpy.size(), 1); // the other folder was not started again
+}
+
+TEST_F(WatcherTest, FoldersThatCannotBeWatchedOrGoAwayAreNamedInALine) {
+    const QString missing = TestEnvironment::path(u"missing"_s);
+    watch(folder);
+    WatchSetting gone = WatchSetting::newRecord(missing); // stored by hand: the folder is gone
+    WatchSettings::write(WatchSettings::read() << gone);
+    QStringList lines;
+    QObject::connect(&watcher, &Watcher::folderProblem, &watcher,
+                     [&](const QString& line) { lines.append(line); });
+    start();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !lines.isEmpty(); }, 5000));
+    ASSERT_TRUE(QDir(folder).removeRecursively());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return lines.size() >= 2; }, 5000));
+    EXPECT_EQ(lines,
+              (QStringList{u"Cannot watch "_s + missing + u": the folder does not exist."_s,
+                           u"Stopped watching "_s + folder + u": the folder was deleted."_s}));
 }
