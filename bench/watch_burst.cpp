@@ -106,7 +106,8 @@ int main(int argc, char** argv) {
                 "landing ms", "last->hand ms", "diffs", "diff CPU ms", "all CPU ms");
     runOnce(files, 0);
     runOnce(files, existing);
-    std::printf("last->hand includes the %d ms quiet period before a hand-over.\n",
-                Watcher::debounceMilliseconds);
+    std::printf("last->hand includes the %d ms a new file must be quiet and the %d ms wait "
+                "before a hand-over.\n",
+                FolderMonitor::defaultQuietMilliseconds, Watcher::debounceMilliseconds);
     return 0;
 }
