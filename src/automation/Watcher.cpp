@@ -87,6 +87,7 @@ void Watcher::stopWatching() {
 }
 
 void Watcher::startWatching(const QList<WatchSetting>& records) {
+    const bool following = bool(m_storeWatcher);
     stopWatching();
     {
         QMutexLocker lock(&m_mutex);
@@ -95,6 +96,8 @@ void Watcher::startWatching(const QList<WatchSetting>& records) {
     for (const WatchSetting& record : records)
         startMonitor(record);
     m_subscribed = true;
+    if (following)
+        followStoredList();
 }
 
 void Watcher::startMonitor(const WatchSetting& record) {
@@ -164,6 +167,10 @@ void Watcher::syncWithStoredList() {
             continue;
         }
         it->monitor->cancel();
+        {
+            QMutexLocker lock(&m_mutex);
+            m_claimed.remove(it->recordId);
+        }
         const QString folder = it->folder;
         it = m_folderWatchers.erase(it);
         emit folderRemoved(folder);
