@@ -1,12 +1,12 @@
 #include "cli/WatchCommand.h"
 
 #include "automation/HUDRunner.h"
-#include "engine/HUDJobManager.h"
-#include "tools/ToolLocator.h"
 #include "automation/WatchSetting.h"
 #include "automation/Watcher.h"
 #include "cli/InterruptWatcher.h"
 #include "cli/JobResultLine.h"
+#include "engine/HUDJobManager.h"
+#include "tools/ToolLocator.h"
 
 #include <QCoreApplication>
 #include <QDir>
