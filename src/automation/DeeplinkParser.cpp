@@ -79,6 +79,11 @@ std::optional<QString> firstOf(const DeeplinkParser::QueryItems& items,
 DeeplinkParser::DeeplinkParser(OpenWithHandler& openWithHandler)
     : m_openWithHandler(openWithHandler) {}
 
+void DeeplinkParser::note(const QString& line) const {
+    if (m_noteHandler)
+        m_noteHandler(line);
+}
+
 DeeplinkParser& DeeplinkParser::shared() {
     static DeeplinkParser instance(OpenWithHandler::shared());
     return instance;
@@ -217,8 +222,11 @@ QList<JobPtr> DeeplinkParser::openCommand(const QueryItems& items) const {
         for (const QByteArray& name : *names) {
             // A name that is not valid text cannot be handed on as a path: it would name
             // another file, or none.
-            if (!FolderListing::isUsableName(name))
+            if (!FolderListing::isUsableName(name)) {
+                note(u"Skipped "_s + FolderListing::printable(QFile::encodeName(folder) + name) +
+                     u": the file name is not valid UTF-8 and cannot be processed."_s);
                 continue;
+            }
             const QString entry = folder + QFile::decodeName(name);
             if (FolderListing::isSpecialFile(entry))
                 continue;
@@ -261,8 +269,11 @@ JobPtr DeeplinkParser::jobForFile(const QUrl& fileURL, const QueryItems& items) 
         firstOf(items, {u"outputFolder"_s, u"outputPath"_s, u"outputDirectory"_s});
     if (folderValue && !folderValue->isEmpty()) {
         const auto inHome = outputFolderInHome(*folderValue);
-        if (!inHome)
-            return nullptr; // it leads out of the home folder
+        if (!inHome) {
+            note(u"Skipped "_s + fileURL.toLocalFile() + u": the output folder "_s + *folderValue +
+                 u" leads out of the home folder."_s);
+            return nullptr;
+        }
         outputFolder = OutputFolder::custom;
         customFolder = *inHome;
     }

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QUrl>
 
+#include <functional>
 #include <optional>
 
 class OpenWithHandler;
@@ -28,8 +29,14 @@ public:
     };
     using QueryItems = QList<QueryItem>;
 
+    // Receives a line saying why a file of a command gave no job.
+    using NoteHandler = std::function<void(const QString& line)>;
+
     explicit DeeplinkParser(OpenWithHandler& openWithHandler);
     static DeeplinkParser& shared();
+
+    // The application hears nothing; the command line sets a handler to tell the user.
+    void setNoteHandler(NoteHandler handler) { m_noteHandler = std::move(handler); }
 
     // The jobs one URL describes, in order. The text form keeps the command's letter case,
     // which URL parsing would fold ("ovalith://OPEN" is no command).
@@ -56,5 +63,8 @@ private:
     void importCommand(const QueryItems& items) const;
     JobPtr jobForOpenedFile(const QUrl& fileURL) const;
 
+    void note(const QString& line) const;
+
     OpenWithHandler& m_openWithHandler;
+    NoteHandler m_noteHandler;
 };

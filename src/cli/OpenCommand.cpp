@@ -70,6 +70,8 @@ int run(const CliContext& context) {
     }
 
     QList<JobPtr> jobs;
+    DeeplinkParser::shared().setNoteHandler(
+        [&](const QString& line) { context.err << line << Qt::endl; });
     for (const QByteArray& target : std::as_const(targets)) {
         const QString text = urlText(target);
         const QList<JobPtr> found = DeeplinkParser::shared().jobsForURL(text);
@@ -82,6 +84,7 @@ int run(const CliContext& context) {
         }
         jobs += found;
     }
+    DeeplinkParser::shared().setNoteHandler({});
     if (jobs.isEmpty()) {
         context.err << u"Nothing to compress."_s << Qt::endl;
         return exitFailure;

@@ -11,7 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -243,4 +245,26 @@ TEST_F(DeeplinkParserTest, ImportHandsThePathsToThePasteHandler) {
     };
     EXPECT_EQ(calls, expected);
     EXPECT_TRUE(calls.at(3).first().toString().endsWith(u"/Pics/"_s));
+}
+
+TEST_F(DeeplinkParserTest, FilesGivingNoJobAreNamedToANoteHandler) {
+    const QByteArray bad = QFile::encodeName(home()) + "/Pics/caf\xe9.png";
+    std::FILE* file = std::fopen(bad.constData(), "w");
+    ASSERT_NE(file, nullptr);
+    std::fclose(file);
+    QStringList notes;
+    parser.setNoteHandler([&](const QString& line) { notes.append(line); });
+    const QList<JobPtr> jobs = parser.jobsForURL(u"ovalith://open?path=%1/Pics"_s.arg(home()));
+    const QList<JobPtr> none =
+        parser.jobsForURL(u"ovalith://open?path=%1/a.mov&outputFolder=out-link/x"_s.arg(home()));
+    ::unlink(bad.constData()); // Qt's clean-up cannot name it
+    EXPECT_EQ(jobs.size(), 4); // the usable entries still give their jobs
+    EXPECT_TRUE(none.isEmpty());
+    EXPECT_EQ(notes,
+              (QStringList{u"Skipped "_s + home() +
+                               u"/Pics/caf\\xe9.png: the file name is not valid UTF-8 and cannot "
+                               u"be processed."_s,
+                           u"Skipped "_s + home() +
+                               u"/a.mov: the output folder out-link/x leads out of the home "
+                               u"folder."_s}));
 }
