@@ -4,7 +4,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
 #include <optional>
+
+class QTemporaryDir;
 
 // A tool invocation ready to launch: a program path and its arguments, never a shell line.
 // `message` is set when the configured tool looks wrong; the command is still launched and the
@@ -16,4 +19,7 @@ struct BuiltCommand {
     // Plain-language messages for exit statuses the tool documents, used instead of the bare
     // status when the tool ends with one of them.
     QHash<int, QString> exitMessages = {};
+    // Files prepared for the tool (a scaled copy of the input, say); removed with the last copy
+    // of the command, once the tool has run.
+    std::shared_ptr<const QTemporaryDir> workFolder = {};
 };

@@ -27,27 +27,39 @@ public:
         m_pending = m_pending.mid(lastBreak + 1);
     }
     QString lastLine() {
+        flush();
+        return m_recent.isEmpty() ? QString() : m_recent.last();
+    }
+    QStringList recentLines() {
+        flush();
+        return m_recent;
+    }
+
+private:
+    // The reason a tool gives is seldom its very last line ("Conversion failed!"), but it is
+    // among the last few.
+    static constexpr qsizetype keptLines = 40;
+
+    void flush() {
         if (!m_pending.trimmed().isEmpty()) {
             takeLastLine(m_pending);
             m_pending.clear();
         }
-        return m_last;
     }
-
-private:
     void takeLastLine(const QByteArray& text) {
         const QList<QByteArray> lines = text.split('\n');
-        for (auto it = lines.crbegin(); it != lines.crend(); ++it) {
-            const QByteArray line = it->trimmed();
-            if (!line.isEmpty()) {
-                m_last = QString::fromUtf8(line);
-                return;
-            }
+        for (const QByteArray& raw : lines) {
+            const QByteArray line = raw.trimmed();
+            if (line.isEmpty())
+                continue;
+            m_recent.append(QString::fromUtf8(line));
+            if (m_recent.size() > keptLines)
+                m_recent.removeFirst();
         }
     }
 
     QByteArray m_pending;
-    QString m_last;
+    QStringList m_recent;
 };
 
 } // namespace
@@ -140,6 +152,7 @@ ProcessOutcome runProcess(const BuiltCommand& command, const Callbacks& callback
     outcome.exitCode = process.exitCode();
     outcome.terminated = handle.terminateRequested();
     outcome.lastErrorLine = tail.lastLine();
+    outcome.recentErrorLines = tail.recentLines();
     return outcome;
 }
 

@@ -15,6 +15,7 @@ struct ProcessOutcome {
     int exitCode = 0;                   // exit status, or the signal number when crashed
     bool terminated = false;            // stopped on request
     QString lastErrorLine;              // the last non-empty line the tool wrote on stderr
+    QStringList recentErrorLines;       // the last few non-empty lines, oldest first
 
     bool succeeded() const { return !launchError && !crashed && exitCode == 0 && !terminated; }
     // A sentence for the job's error, naming the tool, its status and its last words.

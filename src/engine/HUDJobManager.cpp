@@ -202,8 +202,7 @@ std::optional<QString> HUDJobManager::runJob(const JobPtr& job, bool isRetry) {
         OutputGuard::claimFreshOutput(*job);
 
     if (job->kind() == OutputKind::image) {
-        // Only the WebP encoder runs in process; SVG and TIFF inputs take the tool route.
-        const ImageRoute route = ImageRoutes::choose(*job, RunnerKind::background);
+        const ImageRoute route = ImageRoutes::choose(*job);
         if (route != ImageRoute::tool)
             return ImageRoutes::run(route, *job);
     }

@@ -1,8 +1,15 @@
 #include "engine/ImageCommand.h"
 
 #include "engine/ImageSizing.h"
+#include "engine/LiteralMediaFile.h"
+#include "engine/VideoCommand.h"
 #include "model/PathNames.h"
 #include "model/Preferences.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImageWriter>
+#include <QTemporaryDir>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -80,20 +87,55 @@ std::optional<int> scaledWidth(ImageDimension dimension, std::optional<int> pixe
     return std::nullopt;
 }
 
+QString plainPath(const QString& path) {
+    if (path.startsWith(u'/') || path.startsWith(u"./"))
+        return path;
+    return u"./"_s + path;
+}
+
 QStringList pngquantArguments(const QString& input, const QString& output, ImageQuality quality) {
-    return {input, u"--quality"_s, pngquantQuality(quality), u"--force"_s, u"-o"_s, output};
+    return {plainPath(input), u"--quality"_s, pngquantQuality(quality), u"--force"_s,
+            u"-o"_s,          plainPath(output)};
+}
+
+QString uprightFilter(QImageIOHandler::Transformations orientation) {
+    // The same order as Qt's own turn: mirror and flip first, then the quarter turn.
+    if (orientation == QImageIOHandler::TransformationRotate270)
+        return u"transpose=cclock"_s;
+    QStringList filters;
+    if (orientation & QImageIOHandler::TransformationMirror)
+        filters << u"hflip"_s;
+    if (orientation & QImageIOHandler::TransformationFlip)
+        filters << u"vflip"_s;
+    if (orientation & QImageIOHandler::TransformationRotate90)
+        filters << u"transpose=clock"_s;
+    return filters.join(u',');
 }
 
 QStringList ffmpegArguments(const QString& input, const QString& output, Tool tool,
-                            ImageQuality quality, std::optional<int> width) {
-    QStringList arguments{u"-y"_s, u"-i"_s, input};
+                            ImageQuality quality, std::optional<int> width, const QString& demuxer,
+                            const QString& upright) {
+    // The reader is named, so ffmpeg never guesses one from the name: a name like "a%d.jpg"
+    // would otherwise be read as the numbered sequence a1.jpg, a2.jpg, ...
+    const QString reader = demuxer.isEmpty() ? u"image2"_s : demuxer.section(u',', 0, 0);
+    QStringList arguments{u"-y"_s, u"-f"_s, reader};
+    if (reader == u"image2")
+        arguments << u"-pattern_type"_s << u"none"_s;
+    arguments << u"-i"_s << VideoCommand::literalPath(input);
+    QStringList filters;
+    if (!upright.isEmpty())
+        filters << upright;
     if (width)
-        arguments << u"-vf"_s << u"scale=%1:-2"_s.arg(*width);
+        filters << u"scale=%1:-2"_s.arg(*width);
+    if (!filters.isEmpty())
+        arguments << u"-vf"_s << filters.join(u',');
     if (tool == Tool::ffmpegCompressionLevel)
         arguments << u"-compression_level"_s << ffmpegCompressionLevel(quality);
     else
         arguments << u"-q:v"_s << ffmpegQuality(quality);
-    arguments << output;
+    // One image under exactly this name, never a numbered series.
+    arguments << u"-f"_s << u"image2"_s << u"-update"_s << u"1"_s
+              << VideoCommand::literalPath(output);
     return arguments;
 }
 
@@ -115,16 +157,49 @@ QHash<int, QString> pngquantExitMessages() {
     };
 }
 
+namespace {
+
+std::optional<QString> preparedPng(const QString& input, ImageDimension dimension,
+                                   std::shared_ptr<QTemporaryDir>& folder) {
+    QImage image = ImageSizing::decode(input);
+    if (image.isNull())
+        return std::nullopt;
+    const auto target = ImageSizing::targetSize(image.size(), dimension);
+    image = ImageSizing::resize(image, target);
+    folder = std::make_shared<QTemporaryDir>(QDir::temp().filePath(u"ovalith-png-XXXXXX"_s));
+    if (!folder->isValid())
+        return std::nullopt;
+    const QString path = folder->filePath(u"prepared.png"_s);
+    QImageWriter writer(path, "png");
+    writer.setCompression(1); // read once by pngquant, then deleted
+    if (!writer.write(image))
+        return std::nullopt;
+    return path;
+}
+
+} // namespace
+
 BuiltCommand build(const Job& job) {
     const ImageOutput image = std::get<ImageOutput>(job.outputType());
     const QString input = job.inputFileURL().toLocalFile();
     const QString output = job.outputFileURL().toLocalFile();
     const Tool tool =
         chooseTool(image.imageFormat, PathNames::lowerExtension(job.inputFileURL()) == u"png");
+    const QImageIOHandler::Transformations orientation = ImageSizing::orientation(input);
 
     BuiltCommand command;
     if (tool == Tool::pngquant) {
-        command.arguments = pngquantArguments(input, output, image.imageQuality);
+        // pngquant neither scales nor turns: it is given an upright copy at the chosen size.
+        QString source = input;
+        if (image.imageDimension != ImageDimension::same ||
+            orientation != QImageIOHandler::TransformationNone) {
+            std::shared_ptr<QTemporaryDir> folder;
+            if (const auto prepared = preparedPng(input, image.imageDimension, folder)) {
+                source = *prepared;
+                command.workFolder = folder;
+            }
+        }
+        command.arguments = pngquantArguments(source, output, image.imageQuality);
         command.program = prefs::runner::pngquantPath.read();
         command.exitMessages = pngquantExitMessages();
     } else {
@@ -133,7 +208,10 @@ BuiltCommand build(const Job& job) {
             if (const auto size = ImageSizing::headerPixelSize(input))
                 width = scaledWidth(image.imageDimension, size->width());
         }
-        command.arguments = ffmpegArguments(input, output, tool, image.imageQuality, width);
+        command.arguments = ffmpegArguments(
+            input, output, tool, image.imageQuality, width,
+            QString::fromStdString(LiteralMediaFile::demuxerName(QFile::encodeName(input).toStdString())),
+            uprightFilter(orientation));
         command.program = prefs::runner::ffmpegPath.read();
     }
     command.message = toolPathProblem(tool, command.program);

@@ -6,6 +6,8 @@
 #include "model/ImageQuality.h"
 #include "model/Job.h"
 
+#include <QImageIOHandler>
+
 #include <optional>
 
 // The tool command line for image jobs, built from the job and the current preferences.
@@ -24,9 +26,22 @@ QString ffmpegCompressionLevel(ImageQuality quality);
 // The width ffmpeg scales to; nothing for `same` or when the input's width is unknown.
 std::optional<int> scaledWidth(ImageDimension dimension, std::optional<int> pixelWidth);
 
+// A path as a tool's argument: always absolute or starting with "./", so a name that begins
+// with "-" is never read as an option.
+QString plainPath(const QString& path);
+
 QStringList pngquantArguments(const QString& input, const QString& output, ImageQuality quality);
+
+// The filters that turn stored pixels upright, in ffmpeg's words ("transpose=clock", ...);
+// empty when they already are.
+QString uprightFilter(QImageIOHandler::Transformations orientation);
+
+// `demuxer` is the reader for the input's content (LiteralMediaFile::demuxerName); the image
+// sequence reader, and an unknown one, are told to read just that one file. The output is
+// written as exactly the one file named.
 QStringList ffmpegArguments(const QString& input, const QString& output, Tool tool,
-                            ImageQuality quality, std::optional<int> width);
+                            ImageQuality quality, std::optional<int> width,
+                            const QString& demuxer = {}, const QString& upright = {});
 
 // The message for a tool location that does not name the tool; nothing when it does.
 std::optional<QString> toolPathProblem(Tool tool, const QString& location);

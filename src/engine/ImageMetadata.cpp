@@ -64,6 +64,20 @@ void restatePixelSize(Exiv2::ExifData& exif, const Exiv2::Image& output) {
         exif["Exif.Photo.PixelYDimension"] = uint32_t(output.pixelHeight());
 }
 
+// Every route writes its result upright, so a copied orientation tag would turn it a second
+// time in a viewer: it is reset to "as stored".
+void resetOrientation(Exiv2::ExifData& exif) {
+    const auto tag = exif.findKey(Exiv2::ExifKey("Exif.Image.Orientation"));
+    if (tag != exif.end())
+        exif["Exif.Image.Orientation"] = uint16_t(1);
+}
+
+void resetOrientation(Exiv2::XmpData& xmp) {
+    const auto tag = xmp.findKey(Exiv2::XmpKey("Xmp.tiff.Orientation"));
+    if (tag != xmp.end())
+        xmp["Xmp.tiff.Orientation"] = std::string("1");
+}
+
 } // namespace
 
 std::optional<MetadataError> copyExif(const QString& inputPath, const QString& outputPath) {
@@ -88,12 +102,16 @@ std::optional<MetadataError> copyExif(const QString& inputPath, const QString& o
         if (writable(*output, Exiv2::mdExif)) {
             Exiv2::ExifData exif = input->exifData();
             restatePixelSize(exif, *output);
+            resetOrientation(exif);
             output->setExifData(exif);
         }
         if (writable(*output, Exiv2::mdIptc))
             output->setIptcData(input->iptcData());
-        if (writable(*output, Exiv2::mdXmp))
-            output->setXmpData(input->xmpData());
+        if (writable(*output, Exiv2::mdXmp)) {
+            Exiv2::XmpData xmp = input->xmpData();
+            resetOrientation(xmp);
+            output->setXmpData(xmp);
+        }
         output->writeMetadata();
     } catch (const std::exception&) {
         return MetadataError{exifDomain, 3, u"Failed to finalize the image destination."_s};

@@ -1,5 +1,6 @@
 #include "engine/ImageRoutes.h"
 
+#include "engine/ImageStructure.h"
 #include "engine/SVGProcessor.h"
 #include "engine/TIFFProcessor.h"
 #include "engine/WebPCoder.h"
@@ -7,19 +8,19 @@
 
 namespace ImageRoutes {
 
-ImageRoute choose(const Job& job, RunnerKind runner) {
+ImageRoute choose(const Job& job) {
     const OutputType type = job.outputType();
     const auto* image = std::get_if<ImageOutput>(&type);
     if (!image)
         return ImageRoute::tool;
+    if (ImageStructure::problem(job.inputFileURL().toLocalFile()))
+        return ImageRoute::refused;
     const QString ext = PathNames::lowerExtension(job.inputFileURL());
     // A WebP input kept in its own format is named ".webp" (see Job::outputExtension), so
     // both runners encode it with libwebp: ffmpeg would read "-q:v 2" as WebP quality 2.
     if (image->imageFormat == ImageFormat::webp ||
         (image->imageFormat == ImageFormat::same && ext == u"webp"))
         return ImageRoute::webpEncoder;
-    if (runner == RunnerKind::background)
-        return ImageRoute::tool;
     if (ext == u"svg")
         return ImageRoute::svgProcessor;
     if (ext == u"tif" && image->imageFormat == ImageFormat::same)
@@ -42,6 +43,8 @@ std::optional<QString> run(ImageRoute route, const Job& job) {
                                      image->imageDimension);
     case ImageRoute::tiffProcessor:
         return TIFFProcessor::process(job, TIFFProcessor::targetSize(job, image->imageDimension));
+    case ImageRoute::refused:
+        return ImageStructure::problem(job.inputFileURL().toLocalFile());
     case ImageRoute::tool:
         break;
     }

@@ -4,14 +4,14 @@
 
 #include <optional>
 
-// Which runner asks: the background runner sends SVG and TIFF inputs to the tools.
-enum class RunnerKind { main, background };
+// How an image job is done: by one of the in-process encoders, by a tool process, or not at
+// all when the input's structure cannot be kept (see ImageStructure).
+enum class ImageRoute { webpEncoder, svgProcessor, tiffProcessor, tool, refused };
 
-// How an image job is done: by one of the in-process encoders or by a tool process.
-enum class ImageRoute { webpEncoder, svgProcessor, tiffProcessor, tool };
-
+// The one route choice both runners use.
 namespace ImageRoutes {
-ImageRoute choose(const Job& job, RunnerKind runner);
-// Runs an in-process route; the result is the job's error, nothing on success.
+ImageRoute choose(const Job& job);
+// Runs an in-process route, or gives a refused input's reason; the result is the job's error,
+// nothing on success.
 std::optional<QString> run(ImageRoute route, const Job& job);
 } // namespace ImageRoutes

@@ -1,17 +1,37 @@
 #include "engine/ImageSizing.h"
 
+#include "engine/SvgDocument.h"
+
 #include <QImageReader>
 
 namespace ImageSizing {
 
 std::optional<QSize> headerPixelSize(const QString& path) {
+    if (SvgDocument::looksLikeSvg(path)) {
+        const auto document = SvgDocument::open(path);
+        if (!document || !document->statesPixelSize())
+            return std::nullopt;
+        const QSizeF size = document->size();
+        return QSize(int(size.width()), int(size.height()));
+    }
     QImageReader reader(path);
     if (!reader.canRead())
         return std::nullopt;
-    const QSize size = reader.size();
+    QSize size = reader.size();
     if (!size.isValid())
         return std::nullopt;
+    if (reader.transformation() & QImageIOHandler::TransformationRotate90)
+        size.transpose();
     return size;
+}
+
+QImageIOHandler::Transformations orientation(const QString& path) {
+    if (SvgDocument::looksLikeSvg(path))
+        return QImageIOHandler::TransformationNone;
+    QImageReader reader(path);
+    if (!reader.canRead())
+        return QImageIOHandler::TransformationNone;
+    return reader.transformation();
 }
 
 std::optional<QSizeF> targetSize(std::optional<QSize> pixelSize, ImageDimension dimension) {
@@ -53,8 +73,17 @@ double qualityFactor(ImageQuality quality) {
 }
 
 QImage decode(const QString& path) {
+    // Qt's own SVG reader needs a desktop session for any drawing with text.
+    if (SvgDocument::looksLikeSvg(path)) {
+        const auto document = SvgDocument::open(path);
+        if (!document)
+            return {};
+        auto rendered = document->render(document->size(), false);
+        const auto* image = std::get_if<QImage>(&rendered);
+        return image ? *image : QImage();
+    }
     QImageReader reader(path);
-    reader.setAutoTransform(false);
+    reader.setAutoTransform(true);
     QImage image;
     if (!reader.read(&image))
         return {};

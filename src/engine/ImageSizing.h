@@ -4,6 +4,7 @@
 #include "model/ImageQuality.h"
 
 #include <QImage>
+#include <QImageIOHandler>
 #include <QSize>
 #include <QSizeF>
 #include <QString>
@@ -15,9 +16,13 @@
 // to that size as 8-bit RGBA.
 namespace ImageSizing {
 
-// The pixel size of the file's first image, read from its header without decoding the pixels;
-// nothing when the file cannot be opened as an image.
+// The pixel size of the file's first image as a viewer shows it (turned by its orientation
+// tag), read from its header without decoding the pixels; nothing when the file cannot be
+// opened as an image. An SVG drawing gives the size it states (see SvgDocument).
 std::optional<QSize> headerPixelSize(const QString& path);
+
+// The turn and flip the file's orientation tag asks a viewer to apply to the stored pixels.
+QImageIOHandler::Transformations orientation(const QString& path);
 
 // Pixel size times the size factor, when both sides are positive; nothing otherwise, so the
 // caller falls back to its own idea of the image's size.
@@ -30,8 +35,9 @@ QImage resize(const QImage& image, std::optional<QSizeF> target);
 // 0.9, 0.8, 0.7, 0.6: the compression quality of the in-process encoders.
 double qualityFactor(ImageQuality quality);
 
-// Decodes the whole image (first frame); a null image when that fails. Orientation tags are
-// left alone, as on the tool route, so that copying the input's metadata stays correct.
+// Decodes the whole image (first frame) upright, as a viewer shows it; a null image when that
+// fails. Results are always written upright, and a copied orientation tag is reset to match
+// (see ImageMetadata). SVG drawings are rendered at their own size.
 QImage decode(const QString& path);
 
 } // namespace ImageSizing

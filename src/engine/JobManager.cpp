@@ -259,7 +259,7 @@ std::optional<QString> JobManager::runJob(const JobPtr& job, bool isRetry) {
         OutputGuard::claimFreshOutput(*job);
 
     if (type.index() == size_t(OutputKind::image)) {
-        const ImageRoute route = ImageRoutes::choose(*job, RunnerKind::main);
+        const ImageRoute route = ImageRoutes::choose(*job);
         if (route != ImageRoute::tool)
             return ImageRoutes::run(route, *job);
     }

@@ -1,7 +1,10 @@
 #include "engine/MediaProbe.h"
 
+#include "engine/LiteralMediaFile.h"
+
 #include <QFile>
 
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -9,6 +12,7 @@ extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
 #include <libavutil/dict.h>
+#include <libavutil/display.h>
 #include <libavutil/pixdesc.h>
 }
 
@@ -46,6 +50,46 @@ std::optional<double> positiveRate(AVRational rate) {
     return std::nullopt;
 }
 
+// The clockwise turn a player applies, from the track's display matrix, as ffmpeg's own
+// automatic rotation computes it.
+int displayRotation(const AVStream* stream) {
+    size_t size = 0;
+    const uint8_t* matrix = av_stream_get_side_data(stream, AV_PKT_DATA_DISPLAYMATRIX, &size);
+    if (!matrix || size < 9 * sizeof(int32_t))
+        return 0;
+    const double degrees = -av_display_rotation_get(reinterpret_cast<const int32_t*>(matrix));
+    if (!std::isfinite(degrees))
+        return 0;
+    const int quarter = int(std::lround(degrees / 90.0)) % 4;
+    return (quarter + 4) % 4 * 90;
+}
+
+MediaStream describe(const AVStream* stream) {
+    MediaStream described;
+    switch (stream->codecpar->codec_type) {
+    case AVMEDIA_TYPE_VIDEO:
+        described.kind = MediaStream::Kind::video;
+        break;
+    case AVMEDIA_TYPE_AUDIO:
+        described.kind = MediaStream::Kind::audio;
+        break;
+    case AVMEDIA_TYPE_SUBTITLE:
+        described.kind = MediaStream::Kind::subtitle;
+        break;
+    case AVMEDIA_TYPE_ATTACHMENT:
+        described.kind = MediaStream::Kind::attachment;
+        break;
+    default:
+        described.kind = MediaStream::Kind::data;
+        break;
+    }
+    described.codec = QString::fromLatin1(avcodec_get_name(stream->codecpar->codec_id));
+    described.attachedPicture = isPicture(stream);
+    const AVCodecDescriptor* descriptor = avcodec_descriptor_get(stream->codecpar->codec_id);
+    described.textSubtitle = descriptor && (descriptor->props & AV_CODEC_PROP_TEXT_SUB);
+    return described;
+}
+
 } // namespace
 
 MediaInfo probe(const QString& path) {
@@ -57,7 +101,7 @@ MediaInfo probe(const QString& path) {
 
     MediaInfo info;
     AVFormatContext* raw = nullptr;
-    if (avformat_open_input(&raw, QFile::encodeName(path).constData(), nullptr, nullptr) < 0)
+    if (LiteralMediaFile::open(&raw, QFile::encodeName(path).toStdString()) < 0)
         return info;
     const std::unique_ptr<AVFormatContext, ContextCloser> context(raw);
 
@@ -80,6 +124,7 @@ MediaInfo probe(const QString& path) {
     for (unsigned i = 0; i < context->nb_streams; ++i) {
         const AVStream* stream = context->streams[i];
         const AVMediaType type = stream->codecpar->codec_type;
+        info.streams.push_back(describe(stream));
         if (type == AVMEDIA_TYPE_AUDIO)
             ++info.audioTrackCount;
         else if (type == AVMEDIA_TYPE_VIDEO && !video && !isPicture(stream))
@@ -102,6 +147,7 @@ MediaInfo probe(const QString& path) {
     if (!info.duration && video->duration != AV_NOPTS_VALUE && video->duration > 0)
         info.duration = static_cast<double>(video->duration) * av_q2d(video->time_base);
     info.hasAlpha = carriesAlpha(video);
+    info.rotation = displayRotation(video);
     info.videoCodec = QString::fromLatin1(avcodec_get_name(parameters->codec_id));
     return info;
 }

@@ -5,6 +5,7 @@
 
 #include <tiffio.h>
 
+#include <algorithm>
 #include <cstring>
 
 using namespace Qt::Literals::StringLiterals;
@@ -122,12 +123,19 @@ bool writeImage(TIFF* tiff, const QImage& rgba) {
     TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, uint16_t(8));
     TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, samples);
     TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
-    TIFFSetField(tiff, TIFFTAG_COMPRESSION, COMPRESSION_NONE);
+    // Lossless Deflate with the horizontal predictor, which most TIFF readers understand.
+    TIFFSetField(tiff, TIFFTAG_COMPRESSION, COMPRESSION_ADOBE_DEFLATE);
+    TIFFSetField(tiff, TIFFTAG_PREDICTOR, PREDICTOR_HORIZONTAL);
+    TIFFSetField(tiff, TIFFTAG_ZIPQUALITY, 9);
     if (alpha) {
         const uint16_t extra = EXTRASAMPLE_UNASSALPHA;
         TIFFSetField(tiff, TIFFTAG_EXTRASAMPLES, uint16_t(1), &extra);
     }
-    TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, TIFFDefaultStripSize(tiff, 0));
+    // Strips of about 256 KB: small strips cost Deflate much of its gain.
+    const uint32_t rowBytes = uint32_t(width) * samples;
+    TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP,
+                 std::clamp<uint32_t>(rowBytes ? (256u * 1024u) / rowBytes : 1u, 1u,
+                                      uint32_t(height)));
     const QImage pixels = alpha ? rgba : rgba.convertToFormat(QImage::Format_RGB888);
     for (int y = 0; y < height; ++y) {
         if (TIFFWriteScanline(tiff, const_cast<uchar*>(pixels.constScanLine(y)), uint32_t(y), 0) <

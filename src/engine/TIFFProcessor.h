@@ -9,9 +9,8 @@
 
 #include <optional>
 
-// ".tif" inputs of the main runner that stay TIFF: decoded, brought to the chosen size and
-// written again with libtiff, CCITT Group 4 for black-and-white images and uncompressed
-// otherwise.
+// ".tif" inputs that stay TIFF: decoded upright, brought to the chosen size and written again
+// with libtiff, CCITT Group 4 for black-and-white images and lossless Deflate otherwise.
 class TIFFProcessor {
 public:
     // The input's pixel size times the size factor; nothing when the header cannot be read, in

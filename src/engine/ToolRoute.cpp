@@ -2,6 +2,7 @@
 
 #include "engine/CommandlineHelper.h"
 #include "engine/OutputGuard.h"
+#include "engine/ToolFailureText.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -42,7 +43,7 @@ Outcome run(Job& job, const BuiltCommand& command, const std::optional<ProgressR
         if (!outcome.launchError)
             OutputGuard::removePartialResult(job);
         if (outcome.terminated || !command.message)
-            return {outcome.failureMessage(command), false};
+            return {ToolFailureText::describe(outcome, command), false};
         return {command.message, false};
     }
 

@@ -1,10 +1,12 @@
 #include "engine/VideoCommand.h"
 
+#include "engine/VideoStreamMap.h"
 #include "model/PathNames.h"
 #include "model/Preferences.h"
 
 #include <QLocale>
 
+#include <algorithm>
 #include <cstdio>
 
 using namespace Qt::Literals::StringLiterals;
@@ -28,30 +30,40 @@ Settings Settings::fromPreferences() {
             prefs::encodingCodec.read(), prefs::targetVideoFPS.read()};
 }
 
-std::optional<int> scaledHeight(VideoDimension dimension, int width, int height) {
+std::optional<int> scaledShortSide(VideoDimension dimension, int width, int height) {
+    // The resolution names the short side, so a portrait video is judged like the same
+    // video held level.
+    const int longSide = std::max(width, height);
+    const int shortSide = std::min(width, height);
     switch (dimension) {
     case VideoDimension::same:
         return std::nullopt;
     case VideoDimension::fullHD:
-        if (width <= 1920 && height <= 1080)
+        if (longSide <= 1920 && shortSide <= 1080)
             return std::nullopt;
         return 1080;
     case VideoDimension::HD:
-        if (width <= 1280 && height <= 720)
+        if (longSide <= 1280 && shortSide <= 720)
             return std::nullopt;
         return 720;
     case VideoDimension::ultraHD:
-        if (width <= 1920 && height <= 1080)
+        if (longSide <= 1920 && shortSide <= 1080)
             return std::nullopt;
-        if (height <= 2160)
+        if (shortSide <= 2160)
             return std::nullopt;
         return 2160;
     }
     return std::nullopt;
 }
 
-QString scaleFilter(int height) {
-    return u"scale='trunc(oh*a/2)*2:%1'"_s.arg(height);
+QString scaleFilter(int shortSide, bool portrait) {
+    if (portrait)
+        return u"scale='%1:trunc(ow/a/2)*2'"_s.arg(shortSide);
+    return u"scale='trunc(oh*a/2)*2:%1'"_s.arg(shortSide);
+}
+
+QString evenSizeFilter() {
+    return u"crop=trunc(iw/2)*2:trunc(ih/2)*2"_s;
 }
 
 QString timeText(double seconds) {
@@ -59,6 +71,15 @@ QString timeText(double seconds) {
     if (!text.contains(u'.'))
         text += u".0"_s;
     return text;
+}
+
+QString literalPath(const QString& path) {
+    return u"file:"_s + path;
+}
+
+bool writesWebM(const QString& inputPath, VideoFormat format) {
+    return format == VideoFormat::webm ||
+           (format == VideoFormat::same && PathNames::extension(inputPath).toLower() == u"webm");
 }
 
 std::optional<QString> pathProblem(const QString& ffmpegPath) {
@@ -77,12 +98,16 @@ QStringList arguments(const QString& inputPath, const QString& outputPath,
     QStringList args;
     if (settings.hardwareAcceleration)
         args << u"-hwaccel"_s << u"auto"_s;
-    args << u"-y"_s << u"-i"_s << inputPath;
+    // Names are only ever the one file: never an image sequence, an address or an option.
+    args << u"-y"_s << u"-i"_s << literalPath(inputPath);
 
+    const bool toWebM = writesWebM(inputPath, options.videoFormat);
     std::optional<QString> scale;
     if (input.width && input.height) {
-        if (const auto height = scaledHeight(options.videoDimension, *input.width, *input.height))
-            scale = scaleFilter(*height);
+        if (const auto side = scaledShortSide(options.videoDimension, *input.width, *input.height))
+            scale = scaleFilter(*side, input.isPortrait());
+        else if (!toWebM && (*input.width % 2 || *input.height % 2))
+            scale = evenSizeFilter(); // H.264 and HEVC in 4:2:0 need even sides
     }
 
     const bool trimmed = options.startTime && options.endTime;
@@ -120,14 +145,13 @@ QStringList arguments(const QString& inputPath, const QString& outputPath,
     }
 
     const QString crf = options.videoQuality.crfValue();
-    if (PathNames::extension(inputPath).toLower() == u"webm" ||
-        options.videoFormat == VideoFormat::webm) {
+    if (toWebM) {
         // WebM holds only Opus or Vorbis sound: a WebM input's own sound is copied, anything
         // else (or sound that went through the trim filter) is encoded to Opus.
         const bool copyAudio =
             PathNames::extension(inputPath).toLower() == u"webm" && !audioFiltered;
         args << u"-c:v"_s << u"libvpx-vp9"_s << u"-b:v"_s << u"0"_s << u"-crf"_s << crf << u"-c:a"_s
-             << (copyAudio ? u"copy"_s : u"libopus"_s) << outputPath;
+             << (copyAudio ? u"copy"_s : u"libopus"_s) << literalPath(outputPath);
         return args;
     }
 
@@ -140,14 +164,14 @@ QStringList arguments(const QString& inputPath, const QString& outputPath,
     if (options.removeAudio)
         args << u"-an"_s;
     else if (!trimmed)
-        args << u"-c:a"_s << u"copy"_s << u"-map"_s << u"0"_s;
+        args << VideoStreamMap::arguments(input, outputPath);
 
     if (settings.codec == Codec::libx265)
         args << u"-tag:v"_s << u"hvc1"_s;
     else
         args << u"-pix_fmt"_s << u"yuv420p"_s;
 
-    args << outputPath;
+    args << literalPath(outputPath);
     return args;
 }
 

@@ -33,12 +33,20 @@ BuiltCommand build(const QString& inputPath, const QString& outputPath, const Vi
 QStringList arguments(const QString& inputPath, const QString& outputPath,
                       const VideoOutput& options, const MediaInfo& input, const Settings& settings);
 
-// The height a video of w x h is brought down to, or nothing when it keeps its size. For
-// `ultraHD` only videos taller than 2160 pixels are scaled: the filter sets the height, so a
-// video that is merely wider than 3840 would come out no smaller.
-std::optional<int> scaledHeight(VideoDimension dimension, int width, int height);
-// The scale filter text for a target height: an even width derived from the aspect ratio.
-QString scaleFilter(int height);
+// The length the short side of a w x h video (as shown) is brought down to, or nothing when it
+// keeps its size: "HD" means 1280 x 720 held either way. For `ultraHD` only videos whose short
+// side exceeds 2160 pixels are scaled: the filter sets the short side, so a video that is
+// merely longer than 3840 would come out no smaller.
+std::optional<int> scaledShortSide(VideoDimension dimension, int width, int height);
+// The scale filter text for a target short side: the other side even and derived from the
+// aspect ratio.
+QString scaleFilter(int shortSide, bool portrait);
+// Crops one line or column off an odd-sized picture, which H.264 and HEVC in 4:2:0 refuse.
+QString evenSizeFilter();
+// The form a path takes on ffmpeg's command line, so it is only ever that one file.
+QString literalPath(const QString& path);
+// Whether the result is a WebM file: chosen, or kept from a WebM input.
+bool writesWebM(const QString& inputPath, VideoFormat format);
 // Seconds in the shortest form that reads back as the same number, never without a
 // fractional part and never in exponent notation: 12.0, 3.5, 0.04.
 QString timeText(double seconds);

@@ -25,16 +25,45 @@ std::optional<QString> WebPCoder::encode(const QString& inputPath, const QString
         int(target->width()) == image.width() && int(target->height()) == image.height();
     const QImage resized = fullSize ? image : ImageSizing::resize(image, target);
 
+    if (resized.width() > WEBP_MAX_DIMENSION || resized.height() > WEBP_MAX_DIMENSION)
+        return u"Failed to encode WebP image: it would be %1 × %2 pixels, and WebP holds at most "
+               "%3 pixels a side; choose a smaller size, or JPG or PNG"_s.arg(resized.width())
+            .arg(resized.height())
+            .arg(WEBP_MAX_DIMENSION);
+    QString why;
     const QByteArray data = encodeImage(resized, float(100 * ImageSizing::qualityFactor(quality)),
-                                        image.hasAlphaChannel());
+                                        image.hasAlphaChannel(), &why);
     if (data.isEmpty())
-        return u"Failed to encode WebP image"_s;
+        return why.isEmpty() ? u"Failed to encode WebP image"_s
+                             : u"Failed to encode WebP image: "_s + why;
     if (auto error = ImageFileWriter::write(outputPath, data))
         return u"Failed to write WebP image: "_s + *error;
     return std::nullopt;
 }
 
-QByteArray WebPCoder::encodeImage(const QImage& image, float quality, bool withAlpha) {
+namespace {
+
+// libwebp's reasons, in the user's words; empty for those that only mean a fault of ours.
+QString encoderReason(WebPEncodingError error) {
+    switch (error) {
+    case VP8_ENC_ERROR_OUT_OF_MEMORY:
+    case VP8_ENC_ERROR_BITSTREAM_OUT_OF_MEMORY:
+        return u"there was not enough memory"_s;
+    case VP8_ENC_ERROR_BAD_DIMENSION:
+        return u"WebP holds at most %1 pixels a side"_s.arg(WEBP_MAX_DIMENSION);
+    case VP8_ENC_ERROR_PARTITION0_OVERFLOW:
+    case VP8_ENC_ERROR_PARTITION_OVERFLOW:
+    case VP8_ENC_ERROR_FILE_TOO_BIG:
+        return u"the image is too large for one WebP file"_s;
+    default:
+        return {};
+    }
+}
+
+} // namespace
+
+QByteArray WebPCoder::encodeImage(const QImage& image, float quality, bool withAlpha,
+                                  QString* reason) {
     if (image.isNull())
         return {};
     WebPConfig config;
@@ -82,6 +111,8 @@ QByteArray WebPCoder::encodeImage(const QImage& image, float quality, bool withA
     picture.writer = WebPMemoryWrite;
     picture.custom_ptr = &writer;
     const bool encoded = WebPEncode(&config, &picture);
+    if (!encoded && reason)
+        *reason = encoderReason(picture.error_code);
     WebPPictureFree(&picture);
 
     QByteArray data;

@@ -20,5 +20,6 @@ public:
     // The encoding step alone: the pixels are imported as RGBA when `withAlpha`, as RGB
     // otherwise. Empty when libwebp refuses the picture (for example a side longer than 16383
     // pixels).
-    static QByteArray encodeImage(const QImage& image, float quality, bool withAlpha);
+    static QByteArray encodeImage(const QImage& image, float quality, bool withAlpha,
+                                  QString* reason = nullptr);
 };

@@ -1,6 +1,7 @@
 #include "VideoDecoder.h"
 
 #include "EncodeError.h"
+#include "engine/LiteralMediaFile.h"
 
 #include <algorithm>
 
@@ -41,7 +42,8 @@ VideoDecoder::VideoDecoder(const std::string& path) {
 }
 
 void VideoDecoder::open(const std::string& path) {
-    if (avformat_open_input(&m_format, path.c_str(), nullptr, nullptr) < 0) {
+    // The name is the one file, never an image sequence or an address.
+    if (LiteralMediaFile::open(&m_format, path) < 0) {
         m_format = nullptr;
         throw EncodeError("cannot read \"" + path + "\" as a video or GIF");
     }

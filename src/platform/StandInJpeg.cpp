@@ -22,6 +22,57 @@ namespace {
 constexpr auto folderPrefix = "ovalith-standin-";
 }
 
+namespace {
+
+// What the HEIC's numbers mean: its ICC profile (what phone cameras write, often Display P3),
+// or else its coded primaries and transfer curve. An invalid space means plain sRGB.
+QColorSpace heicColorSpace(const heif_image_handle* handle) {
+    if (const size_t size = heif_image_handle_get_raw_color_profile_size(handle); size > 0) {
+        QByteArray icc(qsizetype(size), '\0');
+        if (heif_image_handle_get_raw_color_profile(handle, icc.data()).code == heif_error_Ok) {
+            const QColorSpace space = QColorSpace::fromIccProfile(icc);
+            if (space.isValid())
+                return space;
+        }
+    }
+    heif_color_profile_nclx* raw = nullptr;
+    if (heif_image_handle_get_nclx_color_profile(handle, &raw).code != heif_error_Ok || !raw)
+        return {};
+    const std::unique_ptr<heif_color_profile_nclx, decltype(&heif_nclx_color_profile_free)> nclx(
+        raw, heif_nclx_color_profile_free);
+    if (nclx->color_primaries == heif_color_primaries_unspecified ||
+        nclx->color_primaries == heif_color_primaries_ITU_R_BT_709_5)
+        return {};
+    QColorSpace::TransferFunction transfer = QColorSpace::TransferFunction::SRgb;
+    float gamma = 0;
+    switch (nclx->transfer_characteristics) {
+    case heif_transfer_characteristic_linear:
+        transfer = QColorSpace::TransferFunction::Linear;
+        break;
+    case heif_transfer_characteristic_ITU_R_BT_470_6_System_M:
+        transfer = QColorSpace::TransferFunction::Gamma;
+        gamma = 2.2f;
+        break;
+    case heif_transfer_characteristic_ITU_R_BT_470_6_System_B_G:
+        transfer = QColorSpace::TransferFunction::Gamma;
+        gamma = 2.8f;
+        break;
+    case heif_transfer_characteristic_ITU_R_BT_2100_0_PQ:
+    case heif_transfer_characteristic_ITU_R_BT_2100_0_HLG:
+        return {}; // high dynamic range has no place in a JPEG; left as decoded
+    default: // sRGB, and the BT.709 family, whose curve is close to it
+        break;
+    }
+    const QColorSpace space(QPointF(nclx->color_primary_white_x, nclx->color_primary_white_y),
+                            QPointF(nclx->color_primary_red_x, nclx->color_primary_red_y),
+                            QPointF(nclx->color_primary_green_x, nclx->color_primary_green_y),
+                            QPointF(nclx->color_primary_blue_x, nclx->color_primary_blue_y),
+                            transfer, gamma);
+    return space.isValid() ? space : QColorSpace();
+}
+
+} // namespace
+
 QImage decodeHeic(const QString& path) {
     std::unique_ptr<heif_context, decltype(&heif_context_free)> context(heif_context_alloc(),
                                                                         heif_context_free);
@@ -48,7 +99,9 @@ QImage decodeHeic(const QString& path) {
     const int height = heif_image_get_height(image.get(), heif_channel_interleaved);
     if (!data || width <= 0 || height <= 0)
         return {};
-    return QImage(data, width, height, stride, QImage::Format_RGBA8888).copy();
+    QImage decoded = QImage(data, width, height, stride, QImage::Format_RGBA8888).copy();
+    decoded.setColorSpace(heicColorSpace(handle.get()));
+    return decoded;
 }
 
 QImage decodeRaw(const QString& path) {

@@ -1,14 +1,55 @@
 #include "ImageSamples.h"
 
 #include "engine/ImageCommand.h"
+#include "engine/LiteralMediaFile.h"
 #include "model/Preferences.h"
 #include "support/MediaFixtures.h"
 #include "support/TestEnvironment.h"
 
+#include <QFileInfo>
+#include <QTemporaryDir>
+
 #include <gtest/gtest.h>
+
+#include <memory>
 
 using namespace Qt::Literals::StringLiterals;
 using namespace ImageCommand;
+
+namespace {
+// The reader options ffmpeg gets for a file: the reader libavformat picks for its content, the
+// image-sequence reader held to the one file.
+QStringList readerOf(const QString& path) {
+    const QString name = QString::fromStdString(
+        LiteralMediaFile::demuxerName(QFile::encodeName(path).toStdString()));
+    if (name == u"image2")
+        return {u"-f"_s, name, u"-pattern_type"_s, u"none"_s};
+    return {u"-f"_s, name.section(u',', 0, 0)};
+}
+} // namespace
+
+// The reader is picked from the content, with the extension only as a hint, so a misnamed
+// file is read as what it is; a text file named like an image is left to the image reader
+// (held to that one file), which then fails on it.
+TEST(ImageCommand, ReaderPickedFromTheContent) {
+    const QString png = ImageSamples::write(TestEnvironment::path(u"in/pic%d.png"_s),
+                                            ImageSamples::gradient(16, 8, false));
+    const QString pngNamedJpeg = ImageSamples::write(TestEnvironment::path(u"in/-really a png.jpg"_s),
+                                                     ImageSamples::gradient(16, 8, false));
+    QFile::remove(pngNamedJpeg);
+    QFile::copy(png, pngNamedJpeg);
+    const QString tiff = ImageSamples::write(TestEnvironment::path(u"in/scan*.tiff"_s),
+                                             ImageSamples::gradient(16, 8, false));
+    const QString text = MediaFixtures::textFile(TestEnvironment::path(u"in/notes.jpg"_s));
+    const auto name = [](const QString& path) {
+        return LiteralMediaFile::demuxerName(QFile::encodeName(path).toStdString());
+    };
+    EXPECT_EQ(name(png), "png_pipe");
+    EXPECT_EQ(name(pngNamedJpeg), "png_pipe");
+    EXPECT_EQ(name(tiff), "tiff_pipe");
+    EXPECT_EQ(name(text), "image2");
+    EXPECT_EQ(name(TestEnvironment::path(u"in/missing.png"_s)), "");
+}
 
 TEST(ImageCommand, ToolChoiceByFormatAndWhetherTheInputIsPng) {
     EXPECT_EQ(chooseTool(ImageFormat::same, true), Tool::pngquant);
@@ -47,17 +88,56 @@ TEST(ImageCommand, ScaledWidthIsTruncatedAndOnlyForKnownWidthsAndRealResizes) {
     EXPECT_EQ(scaledWidth(ImageDimension::half, std::nullopt), std::nullopt);
 }
 
+// The reader is named (so ffmpeg never takes "a%d.jpg" for the sequence a1.jpg, a2.jpg, ...),
+// paths are "file:" URLs, and the output is written as exactly the one file named.
 TEST(ImageCommand, ArgumentListsInOrderWithPathsAsSingleArguments) {
     const QString in = u"/tmp/my photos/été 1.png"_s;
     const QString out = u"/tmp/my photos/été 1 1.png"_s;
+    const QStringList output{u"-f"_s, u"image2"_s, u"-update"_s, u"1"_s, u"file:"_s + out};
     EXPECT_EQ(pngquantArguments(in, out, ImageQuality::good),
               (QStringList{in, u"--quality"_s, u"20-60"_s, u"--force"_s, u"-o"_s, out}));
-    EXPECT_EQ(
-        ffmpegArguments(in, out, Tool::ffmpegQuality, ImageQuality::highest, 750),
-        (QStringList{u"-y"_s, u"-i"_s, in, u"-vf"_s, u"scale=750:-2"_s, u"-q:v"_s, u"2"_s, out}));
-    EXPECT_EQ(
-        ffmpegArguments(in, out, Tool::ffmpegCompressionLevel, ImageQuality::good, std::nullopt),
-        (QStringList{u"-y"_s, u"-i"_s, in, u"-compression_level"_s, u"70"_s, out}));
+    EXPECT_EQ(ffmpegArguments(in, out, Tool::ffmpegQuality, ImageQuality::highest, 750,
+                              u"png_pipe"_s),
+              (QStringList{u"-y"_s, u"-f"_s, u"png_pipe"_s, u"-i"_s, u"file:"_s + in, u"-vf"_s,
+                           u"scale=750:-2"_s, u"-q:v"_s, u"2"_s} +
+               output));
+    // the sequence reader (an unknown reader too) reads only the file named
+    EXPECT_EQ(ffmpegArguments(in, out, Tool::ffmpegCompressionLevel, ImageQuality::good,
+                              std::nullopt, u"image2"_s),
+              (QStringList{u"-y"_s, u"-f"_s, u"image2"_s, u"-pattern_type"_s, u"none"_s, u"-i"_s,
+                           u"file:"_s + in, u"-compression_level"_s, u"70"_s} +
+               output));
+    EXPECT_EQ(ffmpegArguments(in, out, Tool::ffmpegQuality, ImageQuality::good, std::nullopt)
+                  .mid(1, 4),
+              (QStringList{u"-f"_s, u"image2"_s, u"-pattern_type"_s, u"none"_s}));
+    // pixels stored sideways are turned upright before they are scaled
+    EXPECT_EQ(ffmpegArguments(in, out, Tool::ffmpegQuality, ImageQuality::good, 30,
+                              u"jpeg_pipe"_s, u"transpose=clock"_s)
+                  .mid(5, 2),
+              (QStringList{u"-vf"_s, u"transpose=clock,scale=30:-2"_s}));
+    // a relative path never starts with "-" on pngquant's command line
+    EXPECT_EQ(pngquantArguments(u"-a.png"_s, u"-b.png"_s, ImageQuality::good),
+              (QStringList{u"./-a.png"_s, u"--quality"_s, u"20-60"_s, u"--force"_s, u"-o"_s,
+                           u"./-b.png"_s}));
+}
+
+TEST(ImageCommand, UprightFiltersFollowQtsOrderOfTurns) {
+    using T = QImageIOHandler;
+    const struct {
+        QImageIOHandler::Transformations orientation;
+        const char16_t* filters;
+    } cases[] = {
+        {T::TransformationNone, u""},
+        {T::TransformationMirror, u"hflip"},
+        {T::TransformationFlip, u"vflip"},
+        {T::TransformationRotate180, u"hflip,vflip"},
+        {T::TransformationRotate90, u"transpose=clock"},
+        {T::TransformationMirrorAndRotate90, u"hflip,transpose=clock"},
+        {T::TransformationFlipAndRotate90, u"vflip,transpose=clock"},
+        {T::TransformationRotate270, u"transpose=cclock"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(uprightFilter(c.orientation), QString::fromUtf16(c.filters));
 }
 
 TEST(ImageCommand, ToolPathMustEndWithTheToolNameIgnoringCase) {
@@ -81,15 +161,28 @@ TEST(ImageCommand, BuildsFromTheJobAndTheStoredToolLocations) {
                                              ImageSamples::gradient(40, 20, false));
     const QString notAnImage = MediaFixtures::textFile(TestEnvironment::path(u"in/fake.jpg"_s));
 
-    { // PNG kept as PNG: pngquant, never resized, with its exit statuses explained
-        auto job = ImageSamples::imageJob(png, ImageQuality::high, ImageFormat::same,
-                                          ImageDimension::half);
+    { // PNG kept as PNG: pngquant, with its exit statuses explained
+        auto job = ImageSamples::imageJob(png, ImageQuality::high, ImageFormat::same);
         const BuiltCommand command = build(*job);
         EXPECT_EQ(command.program, u"/somewhere/pngquant"_s);
         EXPECT_EQ(command.arguments, (QStringList{png, u"--quality"_s, u"30-75"_s, u"--force"_s,
                                                   u"-o"_s, job->outputFileURL().toLocalFile()}));
         EXPECT_EQ(command.message, std::nullopt);
         EXPECT_TRUE(command.exitMessages.contains(99));
+        EXPECT_FALSE(command.workFolder);
+    }
+    { // resized first, into a copy of its own that goes when the command does
+        auto job = ImageSamples::imageJob(png, ImageQuality::high, ImageFormat::same,
+                                          ImageDimension::half);
+        auto command = std::make_unique<BuiltCommand>(build(*job));
+        const QString prepared = command->arguments.first();
+        EXPECT_NE(prepared, png);
+        EXPECT_EQ(ImageSamples::pixelSize(prepared), QSize(32, 16));
+        EXPECT_EQ(command->arguments.mid(1),
+                  (QStringList{u"--quality"_s, u"30-75"_s, u"--force"_s, u"-o"_s,
+                               job->outputFileURL().toLocalFile()}));
+        command.reset();
+        EXPECT_FALSE(QFileInfo::exists(prepared));
     }
     { // width read from the header, scaled by three quarters and truncated
         auto job = ImageSamples::imageJob(wide, ImageQuality::medium, ImageFormat::jpg,
@@ -97,21 +190,26 @@ TEST(ImageCommand, BuildsFromTheJobAndTheStoredToolLocations) {
         const BuiltCommand command = build(*job);
         EXPECT_EQ(command.program, u"/somewhere/FFmpeg"_s);
         EXPECT_EQ(command.arguments,
-                  (QStringList{u"-y"_s, u"-i"_s, wide, u"-vf"_s, u"scale=750:-2"_s, u"-q:v"_s,
-                               u"12"_s, job->outputFileURL().toLocalFile()}));
+                  (QStringList{u"-y"_s} + readerOf(wide) +
+                   QStringList{u"-i"_s, u"file:"_s + wide, u"-vf"_s, u"scale=750:-2"_s, u"-q:v"_s,
+                               u"12"_s, u"-f"_s, u"image2"_s, u"-update"_s, u"1"_s,
+                               u"file:"_s + job->outputFileURL().toLocalFile()}));
         EXPECT_EQ(command.message, std::nullopt);
     }
     { // a JPEG made PNG uses ffmpeg's compression level
         auto job = ImageSamples::imageJob(wide, ImageQuality::good, ImageFormat::png);
         EXPECT_EQ(build(*job).arguments,
-                  (QStringList{u"-y"_s, u"-i"_s, wide, u"-compression_level"_s, u"70"_s,
-                               job->outputFileURL().toLocalFile()}));
+                  (QStringList{u"-y"_s} + readerOf(wide) +
+                   QStringList{u"-i"_s, u"file:"_s + wide, u"-compression_level"_s, u"70"_s,
+                               u"-f"_s, u"image2"_s, u"-update"_s, u"1"_s,
+                               u"file:"_s + job->outputFileURL().toLocalFile()}));
     }
     { // the four-letter tiff goes to ffmpeg and becomes a JPEG
         auto job = ImageSamples::imageJob(tiff, ImageQuality::highest, ImageFormat::same);
         const BuiltCommand command = build(*job);
         EXPECT_TRUE(job->outputFileURL().toLocalFile().endsWith(u"scan.jpg"_s));
-        EXPECT_EQ(command.arguments.mid(3, 2), (QStringList{u"-q:v"_s, u"2"_s}));
+        EXPECT_EQ(command.arguments.mid(1, 2), (QStringList{u"-f"_s, u"tiff_pipe"_s}));
+        EXPECT_EQ(command.arguments.mid(5, 2), (QStringList{u"-q:v"_s, u"2"_s}));
     }
     { // an input the decoder cannot open is not resized
         auto job = ImageSamples::imageJob(notAnImage, ImageQuality::good, ImageFormat::jpg,

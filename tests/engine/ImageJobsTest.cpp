@@ -49,11 +49,11 @@ TEST(ImageJobs, EachRouteWritesTheRightFormatAndSize) {
         QByteArray format;
         QSize size;
     } cases[] = {
-        // pngquant never resizes
+        // scaled first, then quantised by pngquant
         {imageJob(alphaPng, ImageQuality::high, ImageFormat::same, ImageDimension::half),
          u"png",
          "png",
-         {64, 32}},
+         {32, 16}},
         {imageJob(opaquePng, ImageQuality::highest, ImageFormat::jpg), u"jpg", "jpeg", {80, 60}},
         {imageJob(jpeg, ImageQuality::good, ImageFormat::png, ImageDimension::half),
          u"png",

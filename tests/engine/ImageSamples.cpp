@@ -3,6 +3,7 @@
 #include "model/Preferences.h"
 #include "support/MediaFixtures.h"
 
+#include <QColorSpace>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -139,7 +140,11 @@ QString heic(const QString& path, const QImage& source) {
     uint8_t* plane = heif_image_get_plane(image, heif_channel_interleaved, &stride);
     for (int y = 0; y < rgb.height(); ++y)
         memcpy(plane + y * stride, rgb.constScanLine(y), size_t(rgb.width() * 3));
-    heif_encoder_set_lossy_quality(encoder, 80);
+    if (source.colorSpace().isValid()) {
+        const QByteArray icc = source.colorSpace().iccProfile();
+        heif_image_set_raw_color_profile(image, "prof", icc.constData(), size_t(icc.size()));
+    }
+    heif_encoder_set_lossy_quality(encoder, 90);
     const bool encoded =
         heif_context_encode_image(context, image, encoder, nullptr, nullptr).code ==
             heif_error_Ok &&
@@ -149,6 +154,60 @@ QString heic(const QString& path, const QImage& source) {
     heif_encoder_release(encoder);
     heif_context_free(context);
     return encoded ? path : QString();
+}
+
+QImage quarters(int width, int height) {
+    QImage image(width, height, QImage::Format_RGB32);
+    const QColor colours[] = {Qt::red, Qt::green, Qt::blue, Qt::white};
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            image.setPixelColor(x, y, colours[(y >= height / 2) * 2 + (x >= width / 2)]);
+    return image;
+}
+
+void setOrientation(const QString& path, int orientation) {
+    auto image = openForReading(path);
+    ASSERT_TRUE(image);
+    Exiv2::ExifData exif = image->exifData();
+    exif["Exif.Image.Orientation"] = uint16_t(orientation);
+    image->setExifData(exif);
+    image->writeMetadata();
+}
+
+QString orientedTiff(const QString& path, const QImage& source, int orientation) {
+    makeFolder(path);
+    const QImage rgb = source.convertToFormat(QImage::Format_RGB888);
+    TIFF* tiff = TIFFOpen(QFile::encodeName(path).constData(), "w");
+    EXPECT_TRUE(tiff);
+    if (!tiff)
+        return path;
+    TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, uint32_t(rgb.width()));
+    TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, uint32_t(rgb.height()));
+    TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, uint16_t(8));
+    TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, uint16_t(3));
+    TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
+    TIFFSetField(tiff, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+    TIFFSetField(tiff, TIFFTAG_ORIENTATION, uint16_t(orientation));
+    TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, uint32_t(rgb.height()));
+    for (int y = 0; y < rgb.height(); ++y)
+        TIFFWriteScanline(tiff, const_cast<uchar*>(rgb.constScanLine(y)), uint32_t(y), 0);
+    TIFFClose(tiff);
+    return path;
+}
+
+QImage viewed(const QString& path) {
+    QImageReader reader(path);
+    reader.setDecideFormatFromContent(true);
+    reader.setAutoTransform(true);
+    return reader.read();
+}
+
+QList<QColor> quarterColours(const QImage& image) {
+    QList<QColor> colours;
+    for (const int row : {1, 3})
+        for (const int column : {1, 3})
+            colours << image.pixelColor(image.width() * column / 4, image.height() * row / 4);
+    return colours;
 }
 
 QString dng(const QString& path, int width, int height) {

@@ -29,8 +29,21 @@ QString jpegWithMetadata(const QString& path, int width = 120, int height = 80);
 // An SVG drawing; with `explicitSize` it states width and height in pixels, otherwise only a
 // viewBox of viewBoxWidth x viewBoxHeight.
 QString svg(const QString& path, bool explicitSize, int width = 120, int height = 60);
-// A real HEIC, encoded with libheif's HEVC encoder; empty when the library has none.
+// A real HEIC, encoded with libheif's HEVC encoder; empty when the library has none. An image
+// with a colour space gets it as the HEIC's ICC profile.
 QString heic(const QString& path, const QImage& image);
+
+// Four solid quarters, red, green, blue and white from the top left in reading order, so any
+// turn or flip shows.
+QImage quarters(int width, int height);
+// Sets the EXIF orientation tag (1 to 8) of a JPEG with Exiv2.
+void setOrientation(const QString& path, int orientation);
+// A TIFF of the image with the given orientation tag, written with libtiff.
+QString orientedTiff(const QString& path, const QImage& image, int orientation);
+// The image as a viewer shows it: decoded with its orientation applied.
+QImage viewed(const QString& path);
+// The colours at the centres of the four quarters of an image, in reading order.
+QList<QColor> quarterColours(const QImage& image);
 
 // A linear (already demosaiced) DNG of 16-bit RGB gradients, written with libtiff.
 QString dng(const QString& path, int width, int height);

@@ -4,6 +4,7 @@
 #include "support/MediaFixtures.h"
 #include "support/TestEnvironment.h"
 
+#include <QFileInfo>
 #include <QImageReader>
 
 #include <gtest/gtest.h>
@@ -27,14 +28,18 @@ QImage blackAndWhite(int width, int height) {
 }
 } // namespace
 
-TEST(TIFFProcessor, ColourImageIsRewrittenUncompressedAtItsOwnSize) {
-    const QImage source = ImageSamples::gradient(50, 30, false);
+// A colour TIFF comes back losslessly compressed: the same pixels, fewer bytes than the
+// uncompressed input.
+TEST(TIFFProcessor, ColourImageIsRewrittenLosslesslyCompressedAtItsOwnSize) {
+    const QImage source = ImageSamples::gradient(120, 80, false);
     const QString in = ImageSamples::write(TestEnvironment::path(u"scan.tif"_s), source);
+    ASSERT_EQ(ImageSamples::tiffCompression(in), COMPRESSION_NONE);
     const auto job = ImageSamples::imageJob(in, ImageQuality::good, ImageFormat::same);
     ASSERT_EQ(process(job), std::nullopt);
     const QString out = job->outputFileURL().toLocalFile();
     EXPECT_TRUE(out.endsWith(u"scan 1.tif"_s)) << out.toStdString();
-    EXPECT_EQ(ImageSamples::tiffCompression(out), COMPRESSION_NONE);
+    EXPECT_EQ(ImageSamples::tiffCompression(out), COMPRESSION_ADOBE_DEFLATE);
+    EXPECT_LT(QFileInfo(out).size(), QFileInfo(in).size() / 2);
     const QImage result = QImageReader(out).read().convertToFormat(QImage::Format_RGB888);
     EXPECT_EQ(result, source.convertToFormat(QImage::Format_RGB888));
 }

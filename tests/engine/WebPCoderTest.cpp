@@ -67,7 +67,8 @@ TEST(WebPCoder, Failures) {
                                                 ImageSamples::gradient(16384, 2, false));
     const QString tooWideOut = TestEnvironment::path(u"wide.webp"_s);
     EXPECT_EQ(WebPCoder::encode(tooWide, tooWideOut, ImageQuality::good, ImageDimension::same),
-              u"Failed to encode WebP image"_s);
+              u"Failed to encode WebP image: it would be 16384 × 2 pixels, and WebP holds at most "
+              "16383 pixels a side; choose a smaller size, or JPG or PNG"_s);
     EXPECT_FALSE(QFileInfo::exists(tooWideOut));
 
     const QString in = ImageSamples::write(TestEnvironment::path(u"ok.png"_s),

@@ -1,0 +1,71 @@
+#include "engine/LiteralMediaFile.h"
+
+#include <cctype>
+#include <cstring>
+
+extern "C" {
+#include <libavformat/avformat.h>
+#include <libavutil/dict.h>
+#include <libavutil/error.h>
+}
+
+namespace LiteralMediaFile {
+
+namespace {
+
+// Readers look at the name only for its extension; a stand-in name with the same extension
+// and nothing else gives every reader the same hint without patterns.
+std::string hintName(const std::string& path) {
+    const size_t slash = path.find_last_of('/');
+    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    const size_t dot = name.find_last_of('.');
+    if (dot == std::string::npos || dot == 0 || dot + 1 == name.size())
+        return "input";
+    const std::string extension = name.substr(dot + 1);
+    for (const char c : extension) {
+        if (!std::isalnum(static_cast<unsigned char>(c)))
+            return "input";
+    }
+    return "input." + extension;
+}
+
+const AVInputFormat* probe(const std::string& path) {
+    AVIOContext* io = nullptr;
+    if (avio_open(&io, url(path).c_str(), AVIO_FLAG_READ) < 0)
+        return nullptr;
+    const AVInputFormat* format = nullptr;
+    if (av_probe_input_buffer2(io, &format, hintName(path).c_str(), nullptr, 0, 0) < 0)
+        format = nullptr;
+    avio_closep(&io);
+    return format;
+}
+
+bool isImageSequenceReader(const AVInputFormat* format) {
+    return format && std::strcmp(format->name, "image2") == 0;
+}
+
+} // namespace
+
+std::string url(const std::string& path) {
+    return "file:" + path;
+}
+
+std::string demuxerName(const std::string& path) {
+    const AVInputFormat* format = probe(path);
+    return format ? std::string(format->name) : std::string();
+}
+
+int open(AVFormatContext** context, const std::string& path) {
+    // Without a reader chosen here, libavformat would choose again by the full name.
+    const AVInputFormat* format = probe(path);
+    if (!format)
+        return AVERROR_INVALIDDATA;
+    AVDictionary* options = nullptr;
+    if (isImageSequenceReader(format))
+        av_dict_set(&options, "pattern_type", "none", 0);
+    const int status = avformat_open_input(context, url(path).c_str(), format, &options);
+    av_dict_free(&options);
+    return status;
+}
+
+} // namespace LiteralMediaFile
