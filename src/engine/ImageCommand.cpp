@@ -121,6 +121,10 @@ QStringList ffmpegArguments(const QString& input, const QString& output, Tool to
     QStringList arguments{u"-y"_s, u"-f"_s, reader};
     if (reader == u"image2")
         arguments << u"-pattern_type"_s << u"none"_s;
+    // ffmpeg turns JPEGs by their orientation tag on its own, but ignores mirrored ones; the
+    // turn is ours, the same as every other route's.
+    if (!upright.isEmpty())
+        arguments << u"-noautorotate"_s;
     arguments << u"-i"_s << VideoCommand::literalPath(input);
     QStringList filters;
     if (!upright.isEmpty())
@@ -171,7 +175,7 @@ std::optional<QString> preparedPng(const QString& input, ImageDimension dimensio
         return std::nullopt;
     const QString path = folder->filePath(u"prepared.png"_s);
     QImageWriter writer(path, "png");
-    writer.setCompression(1); // read once by pngquant, then deleted
+    writer.setCompression(20); // Qt's scale of 0 to 100: fast, as it is read once and deleted
     if (!writer.write(image))
         return std::nullopt;
     return path;

@@ -13,8 +13,9 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-// zlib's strongest level for PNG: a compressor's PNG should be as small as lossless allows.
-constexpr int pngCompressionLevel = 9;
+// Qt's PNG writer takes its compression from 0 to 100, 100 being zlib's strongest level: a
+// compressor's PNG should be as small as lossless allows.
+constexpr int pngCompression = 100;
 
 std::variant<QByteArray, QString> encode(const QImage& image, const char* format, int quality,
                                          int compression = -1) {
@@ -80,9 +81,9 @@ std::optional<QString> SVGProcessor::process(const Job& job, ImageQuality qualit
 
     if (image.isNull())
         return u"Failed to initialize PNG"_s;
-    // Qt reads a PNG "quality" of 90 as no compression at all; the zlib level is set directly.
+    // Qt reads a PNG "quality" of 90 as no compression at all; the compression is set instead.
     auto png = encode(image.convertToFormat(QImage::Format_ARGB32), "png", qualityPercent,
-                      pngCompressionLevel);
+                      pngCompression);
     const auto* data = std::get_if<QByteArray>(&png);
     if (!data || data->isEmpty())
         return u"Failed to initialize PNG"_s;

@@ -113,8 +113,9 @@ TEST(ImageCommand, ArgumentListsInOrderWithPathsAsSingleArguments) {
     // pixels stored sideways are turned upright before they are scaled
     EXPECT_EQ(ffmpegArguments(in, out, Tool::ffmpegQuality, ImageQuality::good, 30,
                               u"jpeg_pipe"_s, u"transpose=clock"_s)
-                  .mid(5, 2),
-              (QStringList{u"-vf"_s, u"transpose=clock,scale=30:-2"_s}));
+                  .mid(3, 5),
+              (QStringList{u"-noautorotate"_s, u"-i"_s, u"file:"_s + in, u"-vf"_s,
+                           u"transpose=clock,scale=30:-2"_s}));
     // a relative path never starts with "-" on pngquant's command line
     EXPECT_EQ(pngquantArguments(u"-a.png"_s, u"-b.png"_s, ImageQuality::good),
               (QStringList{u"./-a.png"_s, u"--quality"_s, u"20-60"_s, u"--force"_s, u"-o"_s,
