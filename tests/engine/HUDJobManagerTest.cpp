@@ -1,3 +1,5 @@
+#include "ImageSamples.h"
+
 #include "engine/HUDJobManager.h"
 #include "engine/JobManager.h"
 #include "history/CompressionHistoryStore.h"
@@ -13,6 +15,8 @@
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
+
+#include <tiffio.h>
 
 using namespace Qt::Literals::StringLiterals;
 using K = VideoQuality::Kind;
@@ -140,24 +144,17 @@ TEST_F(HUDJobManagerTest, ProgressIsTheShareOfJobsReachedAndTheLauncherIconIsLef
     EXPECT_FALSE(runner.currentJob());
 }
 
-TEST_F(HUDJobManagerTest, SvgTiffAndTransparentVideoInputsTakeTheToolRoute) {
-    const JobPtr svg = jobFor(MediaFixtures::textFile(TestEnvironment::path(u"logo.svg"_s),
-                                                      "<svg xmlns='http://www.w3.org/2000/svg'/>"),
-                              ImageOutput{});
-    const JobPtr tiff = jobFor(inputFile(u"scan.tif"_s), ImageOutput{});
+TEST_F(HUDJobManagerTest, TransparentVideoInputsTakeTheToolRoute) {
     VideoOutput transparent = videoOutput(K::high);
     transparent.preserveTransparency = true;
     const JobPtr alpha = jobFor(inputFile(u"alpha.mov"_s), transparent);
 
-    runner.setJobs({svg, tiff, alpha});
+    runner.setJobs({alpha});
     runner.run();
     ASSERT_TRUE(waitForRun(runner));
 
-    for (const char16_t* name : {u"logo.svg", u"scan.tif", u"alpha.mov"})
-        EXPECT_EQ(FakeToolCommands::runsOf(QString::fromUtf16(name)), 1)
-            << QString::fromUtf16(name).toStdString();
-    for (const JobPtr& job : {svg, tiff, alpha})
-        EXPECT_FALSE(job->error()) << job->error().value_or(QString()).toStdString();
+    EXPECT_EQ(FakeToolCommands::runsOf(u"alpha.mov"_s), 1);
+    EXPECT_FALSE(alpha->error()) << alpha->error().value_or(QString()).toStdString();
 }
 
 TEST_F(HUDJobManagerTest, MkvInputsGetAProgressReaderToo) {
@@ -295,4 +292,27 @@ TEST_F(HUDJobManagerTest, BothRunnersRunningAtOnceShareOneDisplaySleepAssertion)
     ASSERT_TRUE(waitForRun(runner));
     EXPECT_EQ(desktop.log->calledWith(u"inhibit"_s).size(), 2);
     EXPECT_EQ(desktop.log->calledWith(u"uninhibit"_s).size(), 2);
+}
+
+// An SVG from a watched folder, a URL or the drop zone is rendered in process, as in the main
+// window: the tool (which cannot read SVG) is never started for it. TIFF results are written
+// by the same in-process route as there.
+TEST_F(HUDJobManagerTest, SvgAndTifInputsTakeTheSameRoutesAsInTheMainWindow) {
+    const QString svg = ImageSamples::svg(TestEnvironment::path(u"logo.svg"_s), true, 120, 60);
+    const QString tif = ImageSamples::write(TestEnvironment::path(u"scan.tif"_s),
+                                            ImageSamples::gradient(60, 40, false));
+    const JobPtr png = jobFor(svg, ImageOutput{ImageQuality::good, ImageFormat::png});
+    const JobPtr kept = jobFor(tif, ImageOutput{ImageQuality::good, ImageFormat::same});
+    runner.setJobs({png, kept});
+    ASSERT_TRUE(runner.run());
+    ASSERT_TRUE(waitForRun(runner));
+
+    EXPECT_FALSE(png->error()) << png->error().value_or(QString()).toStdString();
+    EXPECT_EQ(ImageSamples::formatOf(png->outputFileURL().toLocalFile()), "png");
+    EXPECT_EQ(ImageSamples::pixelSize(png->outputFileURL().toLocalFile()), QSize(120, 60));
+    EXPECT_FALSE(kept->error()) << kept->error().value_or(QString()).toStdString();
+    EXPECT_EQ(ImageSamples::tiffCompression(kept->outputFileURL().toLocalFile()),
+              COMPRESSION_ADOBE_DEFLATE);
+    EXPECT_EQ(FakeToolCommands::runsOf(u"logo.svg"_s), 0);
+    EXPECT_EQ(FakeToolCommands::runsOf(u"scan.tif"_s), 0);
 }

@@ -6,6 +6,7 @@
 #include "support/MediaFixtures.h"
 #include "support/TestEnvironment.h"
 
+#include <QColorSpace>
 #include <QDir>
 #include <QImageReader>
 
@@ -232,4 +233,33 @@ TEST(ImageJobs, MetadataCopiedIntoATiffLeavesItsImageIntact) {
     EXPECT_TRUE(QImageReader(outputOf(rgba)).read().hasAlphaChannel());
     for (const JobPtr& job : {g4, rgba})
         EXPECT_EQ(ImageSamples::exifValue(outputOf(job), "Exif.Image.Make"), "Ovalith Test Camera");
+}
+
+// A phone photo in Display P3 keeps its colours: its stand-in JPEG holds the same colours in
+// sRGB, so the result looks like the HEIC instead of washed out.
+TEST(ImageJobs, HeicInDisplayP3KeepsItsColours) {
+    ImageSamples::useRealTools();
+    const QColor p3Colour(40, 200, 90);
+    QImage source(48, 32, QImage::Format_RGB888);
+    source.fill(p3Colour);
+    source.setColorSpace(QColorSpace(QColorSpace::DisplayP3));
+    const QString heic = ImageSamples::heic(in(u"IMG_0002.HEIC"_s), source);
+    if (heic.isEmpty())
+        GTEST_SKIP() << "libheif has no HEVC encoder here";
+    const QColor expected =
+        QColorSpace(QColorSpace::DisplayP3).transformationToColorSpace(QColorSpace::SRgb).map(p3Colour);
+    ASSERT_GT(std::abs(expected.green() - p3Colour.green()) +
+                  std::abs(expected.red() - p3Colour.red()),
+              30); // the two readings differ by far more than the tolerance below
+
+    const JobPtr job = imageJob(heic, ImageQuality::highest, ImageFormat::png);
+    ImageSamples::runToEnd({job});
+    ASSERT_EQ(job->error(), std::nullopt);
+    QImage result = QImageReader(outputOf(job)).read();
+    if (result.colorSpace().isValid() && result.colorSpace() != QColorSpace::SRgb)
+        result.convertToColorSpace(QColorSpace::SRgb);
+    const QColor shown = result.pixelColor(24, 16);
+    EXPECT_NEAR(shown.red(), expected.red(), 8);
+    EXPECT_NEAR(shown.green(), expected.green(), 8);
+    EXPECT_NEAR(shown.blue(), expected.blue(), 8);
 }

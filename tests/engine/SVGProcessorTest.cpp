@@ -4,8 +4,13 @@
 #include "support/MediaFixtures.h"
 #include "support/TestEnvironment.h"
 
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
+#include <QImageWriter>
+#include <QProcess>
 
 #include <gtest/gtest.h>
 
@@ -91,5 +96,68 @@ TEST(SVGProcessor, WriteFailuresReportTheBareDescription) {
         ASSERT_TRUE(message);
         EXPECT_FALSE(message->isEmpty());
         EXPECT_FALSE(message->startsWith(u"Failed"_s)) << message->toStdString();
+    }
+}
+
+// The PNG made from a drawing is compressed: far smaller than the same pixels stored plainly.
+TEST(SVGProcessor, PngResultIsCompressed) {
+    const QString in = ImageSamples::svg(TestEnvironment::path(u"big.svg"_s), true, 400, 200);
+    for (const ImageQuality quality : {ImageQuality::highest, ImageQuality::medium}) {
+        const auto job = ImageSamples::imageJob(in, quality, ImageFormat::png);
+        ASSERT_EQ(process(job), std::nullopt);
+        const QString out = job->outputFileURL().toLocalFile();
+        QByteArray stored;
+        QBuffer buffer(&stored);
+        buffer.open(QIODevice::WriteOnly);
+        QImageWriter plain(&buffer, "png");
+        plain.setCompression(0);
+        ASSERT_TRUE(plain.write(QImageReader(out).read()));
+        EXPECT_LT(QFileInfo(out).size() * 10, stored.size()) << out.toStdString();
+        QFile::remove(out);
+    }
+}
+
+namespace {
+QString drawingWithText(const QString& path) {
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(R"(<svg xmlns="http://www.w3.org/2000/svg" width="160" height="60">)"
+               R"(<rect width="160" height="60" fill="#2060c0"/>)"
+               R"(<text x="8" y="40" font-family="sans-serif" font-size="28" fill="white">)"
+               R"(Hello</text></svg>)");
+    return path;
+}
+} // namespace
+
+// Drawings with text render in the command-line program without any desktop session: no
+// display, no Qt platform chosen. Qt's own SVG reader would abort the whole process there.
+TEST(SVGProcessor, TextRendersInTheCommandLineWithoutADisplay) {
+    const QString folder = TestEnvironment::path(u"headless"_s);
+    QDir().mkpath(folder);
+    for (const char16_t* format : {u"webp", u"png", u"jpg"}) {
+        const QString input = drawingWithText(folder + u"/label-"_s + QString::fromUtf16(format) +
+                                              u".svg"_s);
+        QProcess process;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+            environment.remove(QString::fromLatin1(name));
+        process.setProcessEnvironment(environment);
+        process.start(TestEnvironment::buildDir() + u"/ovalith"_s,
+                      {u"compress"_s, u"--set"_s,
+                       u"outputImageFormat="_s + QString::fromUtf16(format), input});
+        ASSERT_TRUE(process.waitForFinished(120000));
+        SCOPED_TRACE(process.readAllStandardError().toStdString());
+        EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardOutput().toStdString();
+        const QString output =
+            folder + u"/label-"_s + QString::fromUtf16(format) + u'.' + QString::fromUtf16(format);
+        const QImage result = QImageReader(output).read();
+        EXPECT_EQ(result.size(), QSize(160, 60)) << output.toStdString();
+        // the white letters are drawn: some pixels are near white
+        bool lettersDrawn = false;
+        for (int x = 0; x < result.width() && !lettersDrawn; ++x)
+            for (int y = 0; y < result.height() && !lettersDrawn; ++y)
+                lettersDrawn = qGray(result.pixel(x, y)) > 200;
+        EXPECT_TRUE(lettersDrawn) << output.toStdString();
     }
 }
