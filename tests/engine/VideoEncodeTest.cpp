@@ -96,7 +96,7 @@ TEST_F(VideoEncode, ScaledCappedAndReencodedResultsKeepTheirSound) {
         const char* extension;
     } expected[] = {
         {fullHD, 1280, 720, 30, 1, "mp4"},
-        {portrait, 606, 1080, 24, 0, "mov"},
+        {portrait, 1080, 1920, 24, 0, "mov"}, // full HD held upright stays full HD
         {mkv, 160, 120, 10, 1, "mkv"},
     };
     for (const auto& e : expected) {
@@ -178,7 +178,7 @@ TEST_F(VideoEncode, TrimmedResultsKeepEveryAudioTrack) {
     }
 }
 
-TEST_F(VideoEncode, WebMResultsAreVp9AndKeepSoundAndTransparency) {
+TEST_F(VideoEncode, ResultCodecsFollowTheChosenContainer) {
     const QString webm =
         VideoFixtures::clip(work("clip.webm"), VideoFixtures::Clip{160, 120, u"10"_s, 0.5, 1});
     const QString mp4 =
@@ -199,8 +199,13 @@ TEST_F(VideoEncode, WebMResultsAreVp9AndKeepSoundAndTransparency) {
         SCOPED_TRACE(output.toStdString());
         EXPECT_FALSE(job->error()) << job->error().value_or(QString()).toStdString();
         const MediaInfo info = MediaProbe::probe(output);
-        EXPECT_EQ(info.videoCodec, u"vp9"_s);
+        // an MP4 result holds MP4's codecs, whatever the input was
+        EXPECT_EQ(info.videoCodec, job == toMp4 ? u"h264"_s : u"vp9"_s);
         EXPECT_EQ(info.audioTrackCount, job == alpha ? 0 : 1);
+        if (job == toMp4) {
+            ASSERT_EQ(info.streams.size(), 2u);
+            EXPECT_EQ(info.streams[1].codec, u"aac"_s);
+        }
     }
     EXPECT_TRUE(toMp4->outputFileURL().toLocalFile().endsWith(u".mp4"_s));
     EXPECT_TRUE(toWebm->outputFileURL().toLocalFile().endsWith(u".webm"_s));
@@ -323,4 +328,96 @@ TEST_F(VideoEncode, TransparencyInMp4NeedsAnFfmpegThatEncodesHevcWithAlpha) {
     }
     EXPECT_TRUE(statuses[job.get()].isEmpty()); // this route shows no status
     EXPECT_EQ(contents(input), before);
+}
+
+namespace {
+
+QStringList codecsOf(const QString& path) {
+    QStringList codecs;
+    for (const MediaStream& stream : MediaProbe::probe(path).streams)
+        codecs << stream.codec;
+    return codecs;
+}
+
+} // namespace
+
+// Recordings as cameras, phones and screen recorders write them, made MP4: sound MP4 cannot
+// hold is encoded to AAC, text subtitles converted, a timecode track left to the container,
+// and odd picture sizes made even.
+TEST_F(VideoEncode, CameraAndScreenRecordingsBecomeMp4) {
+    const QString pcm = work("camera.mov");
+    ASSERT_TRUE(MediaFixtures::ffmpeg(
+        {u"-f"_s, u"lavfi"_s, u"-i"_s, u"testsrc2=size=96x64:rate=10"_s, u"-f"_s, u"lavfi"_s,
+         u"-i"_s, u"sine=sample_rate=22050"_s, u"-t"_s, u"0.5"_s, u"-c:v"_s, u"libx264"_s,
+         u"-preset"_s, u"ultrafast"_s, u"-c:a"_s, u"pcm_s16le"_s, pcm}));
+    const QString srt = work("words.srt");
+    {
+        QFile file(srt);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("1\n00:00:00,000 --> 00:00:00,400\nHello\n\n");
+    }
+    const QString subtitled = work("film.mkv");
+    ASSERT_TRUE(MediaFixtures::ffmpeg(
+        {u"-f"_s, u"lavfi"_s, u"-i"_s, u"testsrc2=size=96x64:rate=10"_s, u"-i"_s, srt, u"-f"_s,
+         u"lavfi"_s, u"-i"_s, u"sine=sample_rate=22050"_s, u"-map"_s, u"0:v"_s, u"-map"_s,
+         u"2:a"_s, u"-map"_s, u"1:s"_s, u"-t"_s, u"0.5"_s, u"-c:v"_s, u"libx264"_s, u"-preset"_s,
+         u"ultrafast"_s, u"-c:a"_s, u"libvorbis"_s, u"-c:s"_s, u"srt"_s, subtitled}));
+    const QString timecode = work("edit.mov");
+    ASSERT_TRUE(MediaFixtures::ffmpeg({u"-f"_s, u"lavfi"_s, u"-i"_s,
+                                       u"testsrc2=size=96x64:rate=10"_s, u"-t"_s, u"0.5"_s,
+                                       u"-c:v"_s, u"libx264"_s, u"-preset"_s, u"ultrafast"_s,
+                                       u"-timecode"_s, u"00:00:00:00"_s, timecode}));
+    const QString odd = VideoFixtures::clip(work("odd.mp4"),
+                                            VideoFixtures::Clip{101, 57, u"10"_s, 0.5, 1,
+                                                                {u"-c:v"_s, u"libx264"_s,
+                                                                 u"-pix_fmt"_s, u"yuv444p"_s}});
+    ASSERT_EQ(codecsOf(pcm), (QStringList{u"h264"_s, u"pcm_s16le"_s}));
+    ASSERT_EQ(codecsOf(subtitled), (QStringList{u"h264"_s, u"vorbis"_s, u"subrip"_s}));
+    ASSERT_EQ(codecsOf(timecode).size(), 2);
+
+    const JobPtr fromPcm = makeJob(pcm, video(K::good, VideoDimension::same, VideoFormat::mp4));
+    const JobPtr fromMkv =
+        makeJob(subtitled, video(K::good, VideoDimension::same, VideoFormat::mp4));
+    const JobPtr fromTimecode =
+        makeJob(timecode, video(K::good, VideoDimension::same, VideoFormat::mp4));
+    const JobPtr oddSized = makeJob(odd, video(K::good));
+    runJobs({fromPcm, fromMkv, fromTimecode, oddSized});
+
+    for (const JobPtr& job : {fromPcm, fromMkv, fromTimecode, oddSized})
+        EXPECT_FALSE(job->error()) << job->error().value_or(QString()).toStdString();
+    EXPECT_EQ(codecsOf(fromPcm->outputFileURL().toLocalFile()),
+              (QStringList{u"h264"_s, u"aac"_s}));
+    EXPECT_EQ(codecsOf(fromMkv->outputFileURL().toLocalFile()),
+              (QStringList{u"h264"_s, u"aac"_s, u"mov_text"_s}));
+    EXPECT_EQ(codecsOf(fromTimecode->outputFileURL().toLocalFile()).first(), u"h264"_s);
+    const MediaInfo even = MediaProbe::probe(oddSized->outputFileURL().toLocalFile());
+    EXPECT_EQ(even.width, 100);
+    EXPECT_EQ(even.height, 56);
+    EXPECT_EQ(even.audioTrackCount, 1);
+}
+
+// "HD" names the short side: a portrait phone video keeps its orientation, whether it is
+// stored upright or stored level with a turn for display.
+TEST_F(VideoEncode, PortraitVideosKeepTheirOrientationsResolution) {
+    const JobPtr hd = makeJob(
+        VideoFixtures::clip(work("phone hd.mp4"), VideoFixtures::Clip{720, 1280, u"10"_s, 0.2}),
+        video(K::acceptable, VideoDimension::HD));
+    // ffmpeg 5.1 writes the turn for display only when copying the stream
+    const QString level = VideoFixtures::clip(work("phone level.mp4"),
+                                              VideoFixtures::Clip{1920, 1080, u"10"_s, 0.2});
+    const QString turned = work("phone turned.mp4");
+    ASSERT_TRUE(MediaFixtures::ffmpeg({u"-i"_s, level, u"-c"_s, u"copy"_s, u"-metadata:s:v:0"_s,
+                                       u"rotate=90"_s, turned}));
+    ASSERT_TRUE(MediaProbe::probe(turned).isPortrait());
+    const JobPtr fullHD = makeJob(turned, video(K::acceptable, VideoDimension::HD));
+    runJobs({hd, fullHD});
+
+    for (const JobPtr& job : {hd, fullHD}) {
+        const QString output = job->outputFileURL().toLocalFile();
+        SCOPED_TRACE(output.toStdString());
+        EXPECT_FALSE(job->error()) << job->error().value_or(QString()).toStdString();
+        const MediaInfo info = MediaProbe::probe(output);
+        EXPECT_EQ(info.width, 720);
+        EXPECT_EQ(info.height, 1280);
+    }
 }
