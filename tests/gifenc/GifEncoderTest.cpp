@@ -278,3 +278,31 @@ TEST(GifEncoder, HelpExplainsTheCommandLine) {
     EXPECT_TRUE(run.standardOutput.contains("--fps"));
     EXPECT_TRUE(run.standardOutput.contains("--quality"));
 }
+
+// A name is only ever that one file: "clip%d.gif" is not the numbered series clip1.gif,
+// clip2.gif, ... and a neighbour with such a number is neither read nor written.
+TEST(GifEncoder, NamesAreLiteralFiles) {
+    const QString made = MediaFixtures::animatedGif(work(u"made.gif"_s), 64, 48, 4);
+    const QString patterned = work(u"anim%d.gif"_s);
+    ASSERT_TRUE(QFile::rename(made, patterned));
+    const QString neighbour = MediaFixtures::animatedGif(work(u"anim1.gif"_s), 32, 24, 2);
+    const QByteArray neighbourBytes = [&] {
+        QFile file(neighbour);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }();
+    const QString clip = MediaFixtures::videoClip(work(u"made.mp4"_s), 80, 60, 0.5, 10);
+    const QString dashed = work(u"-clip%03d.mp4"_s);
+    ASSERT_TRUE(QFile::rename(clip, dashed));
+
+    const QString fromGif = work(u"out%d.gif"_s);
+    expectSucceeded(EncoderRun::run({u"--fps"_s, u"10"_s, u"-o"_s, fromGif, patterned}));
+    EXPECT_EQ(GifFacts::read(fromGif).width, 64);
+    const QString fromVideo = work(u"-out.gif"_s);
+    expectSucceeded(EncoderRun::run({u"--fps"_s, u"10"_s, u"-o"_s, fromVideo, dashed}));
+    EXPECT_EQ(GifFacts::read(fromVideo).width, 80);
+
+    EXPECT_FALSE(QFileInfo::exists(work(u"out1.gif"_s)));
+    QFile file(neighbour);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), neighbourBytes);
+}
