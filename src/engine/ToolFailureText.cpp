@@ -40,21 +40,32 @@ QString withoutComponent(const QString& line) {
     return QString(line).remove(component).trimmed();
 }
 
+// A path as the user knows it, without the "file:" form the tools are given.
+QString plainPaths(QString line) {
+    if (line.startsWith(u"file:"_s))
+        line.remove(0, 5);
+    return line.replace(u" file:/"_s, u" /"_s).replace(u"'file:/"_s, u"'/"_s);
+}
+
 } // namespace
 
 QString reason(const QStringList& lines) {
     for (auto it = lines.crbegin(); it != lines.crend(); ++it) {
         for (const QString& cause : causes) {
-            if (it->contains(cause))
-                return withoutComponent(*it);
+            if (!it->contains(cause))
+                continue;
+            const QString line = withoutComponent(*it);
+            // "Could not write header ... (incorrect codec parameters ?): No space left on
+            // device" blames the wrong thing; the cause alone says it.
+            return isSummary(line) ? cause : plainPaths(line);
         }
     }
     for (auto it = lines.crbegin(); it != lines.crend(); ++it) {
         const QString line = withoutComponent(*it);
         if (!line.isEmpty() && !isSummary(line))
-            return line;
+            return plainPaths(line);
     }
-    return lines.isEmpty() ? QString() : withoutComponent(lines.last());
+    return lines.isEmpty() ? QString() : plainPaths(withoutComponent(lines.last()));
 }
 
 QString describe(const ProcessOutcome& outcome, const BuiltCommand& command) {
