@@ -94,8 +94,8 @@ QString plainPath(const QString& path) {
 }
 
 QStringList pngquantArguments(const QString& input, const QString& output, ImageQuality quality) {
-    return {plainPath(input), u"--quality"_s, pngquantQuality(quality), u"--force"_s,
-            u"-o"_s,          plainPath(output)};
+    return {plainPath(input), u"--quality"_s, pngquantQuality(quality),
+            u"--force"_s,     u"-o"_s,        plainPath(output)};
 }
 
 QString uprightFilter(QImageIOHandler::Transformations orientation) {
@@ -212,10 +212,10 @@ BuiltCommand build(const Job& job) {
             if (const auto size = ImageSizing::headerPixelSize(input))
                 width = scaledWidth(image.imageDimension, size->width());
         }
-        command.arguments = ffmpegArguments(
-            input, output, tool, image.imageQuality, width,
-            QString::fromStdString(LiteralMediaFile::demuxerName(QFile::encodeName(input).toStdString())),
-            uprightFilter(orientation));
+        command.arguments = ffmpegArguments(input, output, tool, image.imageQuality, width,
+                                            QString::fromStdString(LiteralMediaFile::demuxerName(
+                                                QFile::encodeName(input).toStdString())),
+                                            uprightFilter(orientation));
         command.program = prefs::runner::ffmpegPath.read();
     }
     command.message = toolPathProblem(tool, command.program);

@@ -52,7 +52,8 @@ int tiffPageCount(const QString& path) {
     int pages = 0;
     do {
         uint32_t kind = 0;
-        if (!TIFFGetField(tiff.get(), TIFFTAG_SUBFILETYPE, &kind) || !(kind & FILETYPE_REDUCEDIMAGE))
+        if (!TIFFGetField(tiff.get(), TIFFTAG_SUBFILETYPE, &kind) ||
+            !(kind & FILETYPE_REDUCEDIMAGE))
             ++pages;
     } while (TIFFReadDirectory(tiff.get()));
     return pages;

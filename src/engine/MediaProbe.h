@@ -23,9 +23,9 @@ struct MediaInfo {
     std::optional<double> frameRate; // nominal frames per second of that track
     std::optional<double> duration;  // seconds
     int audioTrackCount = 0;
-    bool hasAlpha = false; // the video track carries an alpha channel
-    QString videoCodec;    // decoder name of the first video track, e.g. "h264"
-    int rotation = 0;      // clockwise turn of that track for display: 0, 90, 180 or 270
+    bool hasAlpha = false;            // the video track carries an alpha channel
+    QString videoCodec;               // decoder name of the first video track, e.g. "h264"
+    int rotation = 0;                 // clockwise turn of that track for display: 0, 90, 180 or 270
     std::vector<MediaStream> streams; // every stream, in the file's order
     bool hasVideo() const { return width.has_value(); }
     // The first video track as it is shown: the stored size, turned by the rotation.

@@ -82,8 +82,8 @@ std::optional<QString> SVGProcessor::process(const Job& job, ImageQuality qualit
     if (image.isNull())
         return u"Failed to initialize PNG"_s;
     // Qt reads a PNG "quality" of 90 as no compression at all; the compression is set instead.
-    auto png = encode(image.convertToFormat(QImage::Format_ARGB32), "png", qualityPercent,
-                      pngCompression);
+    auto png =
+        encode(image.convertToFormat(QImage::Format_ARGB32), "png", qualityPercent, pngCompression);
     const auto* data = std::get_if<QByteArray>(&png);
     if (!data || data->isEmpty())
         return u"Failed to initialize PNG"_s;

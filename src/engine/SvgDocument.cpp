@@ -53,8 +53,8 @@ bool SvgDocument::looksLikeSvg(const QString& path) {
 
 bool SvgDocument::statesPixelSize() const {
     gdouble width = 0, height = 0;
-    return rsvg_handle_get_intrinsic_size_in_pixels(m_handle.get(), &width, &height) &&
-           width > 0 && height > 0;
+    return rsvg_handle_get_intrinsic_size_in_pixels(m_handle.get(), &width, &height) && width > 0 &&
+           height > 0;
 }
 
 QSizeF SvgDocument::size() const {

@@ -133,9 +133,9 @@ bool writeImage(TIFF* tiff, const QImage& rgba) {
     }
     // Strips of about 256 KB: small strips cost Deflate much of its gain.
     const uint32_t rowBytes = uint32_t(width) * samples;
-    TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP,
-                 std::clamp<uint32_t>(rowBytes ? (256u * 1024u) / rowBytes : 1u, 1u,
-                                      uint32_t(height)));
+    TIFFSetField(
+        tiff, TIFFTAG_ROWSPERSTRIP,
+        std::clamp<uint32_t>(rowBytes ? (256u * 1024u) / rowBytes : 1u, 1u, uint32_t(height)));
     const QImage pixels = alpha ? rgba : rgba.convertToFormat(QImage::Format_RGB888);
     for (int y = 0; y < height; ++y) {
         if (TIFFWriteScanline(tiff, const_cast<uchar*>(pixels.constScanLine(y)), uint32_t(y), 0) <

@@ -12,20 +12,35 @@ namespace {
 // The system's words for the usual causes, and the encoders' words for a picture size they
 // cannot take.
 const QStringList causes{
-    u"No space left on device"_s, u"Disk quota exceeded"_s,   u"File too large"_s,
-    u"Permission denied"_s,       u"Read-only file system"_s, u"Operation not permitted"_s,
-    u"File name too long"_s,      u"No such file or directory"_s, u"Is a directory"_s,
-    u"not divisible by 2"_s,      u"Cannot allocate memory"_s, u"Input/output error"_s,
+    u"No space left on device"_s,
+    u"Disk quota exceeded"_s,
+    u"File too large"_s,
+    u"Permission denied"_s,
+    u"Read-only file system"_s,
+    u"Operation not permitted"_s,
+    u"File name too long"_s,
+    u"No such file or directory"_s,
+    u"Is a directory"_s,
+    u"not divisible by 2"_s,
+    u"Cannot allocate memory"_s,
+    u"Input/output error"_s,
     u"Invalid data found when processing input"_s,
 };
 
 // Lines that only say that something failed, or report progress.
 bool isSummary(const QString& line) {
     static const QStringList starts{
-        u"Conversion failed"_s, u"Error initializing output stream"_s,
-        u"Error while opening encoder"_s, u"Exiting normally"_s, u"frame="_s, u"size="_s,
-        u"video:"_s, u"Error closing file"_s, u"Error while filtering"_s,
-        u"Error marking filters as finished"_s, u"Finishing stream"_s,
+        u"Conversion failed"_s,
+        u"Error initializing output stream"_s,
+        u"Error while opening encoder"_s,
+        u"Exiting normally"_s,
+        u"frame="_s,
+        u"size="_s,
+        u"video:"_s,
+        u"Error closing file"_s,
+        u"Error while filtering"_s,
+        u"Error marking filters as finished"_s,
+        u"Finishing stream"_s,
         u"Could not write header for output file"_s,
     };
     for (const QString& start : starts) {
@@ -74,9 +89,9 @@ QString describe(const ProcessOutcome& outcome, const BuiltCommand& command) {
         return outcome.failureMessage(command);
     QString message = u"%1 failed with exit status %2"_s.arg(QFileInfo(command.program).fileName())
                           .arg(outcome.exitCode);
-    const QString why = reason(outcome.recentErrorLines.isEmpty()
-                                   ? QStringList{outcome.lastErrorLine}
-                                   : outcome.recentErrorLines);
+    const QString why =
+        reason(outcome.recentErrorLines.isEmpty() ? QStringList{outcome.lastErrorLine}
+                                                  : outcome.recentErrorLines);
     if (!why.isEmpty())
         message += u": "_s + why;
     return message;

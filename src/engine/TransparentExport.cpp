@@ -75,13 +75,14 @@ QString fitFilter(const QSize& box) {
 
 QStringList arguments(const QString& inputPath, const QString& outputPath,
                       const VideoQuality& quality) {
-    QStringList args{u"-y"_s, u"-i"_s, u"file:"_s + inputPath, u"-map"_s, u"0:v:0"_s, u"-map"_s, u"0:a?"_s};
+    QStringList args{u"-y"_s,   u"-i"_s,  u"file:"_s + inputPath, u"-map"_s, u"0:v:0"_s,
+                     u"-map"_s, u"0:a?"_s};
     if (const auto box = sizeLimit(quality))
         args << u"-vf"_s << fitFilter(*box);
     // MPEG-4 whatever the file is called, laid out for playback while downloading.
-    args << u"-c:v"_s << u"libx265"_s << u"-pix_fmt"_s << u"yuva420p"_s << u"-crf"_s << QString::number(crf)
-         << u"-tag:v"_s << u"hvc1"_s << u"-c:a"_s << u"aac"_s << u"-f"_s << u"mp4"_s
-         << u"-movflags"_s << u"+faststart"_s << u"file:"_s + outputPath;
+    args << u"-c:v"_s << u"libx265"_s << u"-pix_fmt"_s << u"yuva420p"_s << u"-crf"_s
+         << QString::number(crf) << u"-tag:v"_s << u"hvc1"_s << u"-c:a"_s << u"aac"_s << u"-f"_s
+         << u"mp4"_s << u"-movflags"_s << u"+faststart"_s << u"file:"_s + outputPath;
     return args;
 }
 

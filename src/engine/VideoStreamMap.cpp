@@ -30,7 +30,8 @@ bool isQuickTimeFamily(const AVOutputFormat* container) {
 }
 
 AVCodecID codecId(const QString& name) {
-    const AVCodecDescriptor* descriptor = avcodec_descriptor_get_by_name(name.toLatin1().constData());
+    const AVCodecDescriptor* descriptor =
+        avcodec_descriptor_get_by_name(name.toLatin1().constData());
     return descriptor ? descriptor->id : AV_CODEC_ID_NONE;
 }
 
@@ -114,7 +115,8 @@ QStringList arguments(const MediaInfo& input, const QString& outputPath) {
                 subtitles << u"copy"_s;
                 break;
             }
-            const QString encoder = stream.textSubtitle ? textSubtitleEncoder(container) : QString();
+            const QString encoder =
+                stream.textSubtitle ? textSubtitleEncoder(container) : QString();
             if (encoder.isEmpty())
                 continue;
             subtitles << encoder;

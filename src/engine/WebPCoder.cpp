@@ -28,8 +28,8 @@ std::optional<QString> WebPCoder::encode(const QString& inputPath, const QString
     if (resized.width() > WEBP_MAX_DIMENSION || resized.height() > WEBP_MAX_DIMENSION)
         return u"Failed to encode WebP image: it would be %1 × %2 pixels, and WebP holds at most "
                "%3 pixels a side; choose a smaller size, or JPG or PNG"_s.arg(resized.width())
-            .arg(resized.height())
-            .arg(WEBP_MAX_DIMENSION);
+                   .arg(resized.height())
+                   .arg(WEBP_MAX_DIMENSION);
     QString why;
     const QByteArray data = encodeImage(resized, float(100 * ImageSizing::qualityFactor(quality)),
                                         image.hasAlphaChannel(), &why);

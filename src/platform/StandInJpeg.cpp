@@ -60,7 +60,7 @@ QColorSpace heicColorSpace(const heif_image_handle* handle) {
     case heif_transfer_characteristic_ITU_R_BT_2100_0_PQ:
     case heif_transfer_characteristic_ITU_R_BT_2100_0_HLG:
         return {}; // high dynamic range has no place in a JPEG; left as decoded
-    default: // sRGB, and the BT.709 family, whose curve is close to it
+    default:       // sRGB, and the BT.709 family, whose curve is close to it
         break;
     }
     const QColorSpace space(QPointF(nclx->color_primary_white_x, nclx->color_primary_white_y),
@@ -136,8 +136,8 @@ std::optional<QString> create(const QString& inputPath) {
         image.convertToColorSpace(QColorSpace::SRgb);
     image = image.convertToFormat(QImage::Format_RGB888);
 
-    const QString folder = QDir::temp().filePath(QString::fromLatin1(folderPrefix) +
-                                                 QUuid::createUuid().toString(QUuid::WithoutBraces));
+    const QString folder = QDir::temp().filePath(
+        QString::fromLatin1(folderPrefix) + QUuid::createUuid().toString(QUuid::WithoutBraces));
     if (!QDir().mkpath(folder))
         return std::nullopt;
     const QString path = QDir(folder).filePath(PathNames::lastComponent(inputPath));

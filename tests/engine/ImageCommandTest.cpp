@@ -34,8 +34,8 @@ QStringList readerOf(const QString& path) {
 TEST(ImageCommand, ReaderPickedFromTheContent) {
     const QString png = ImageSamples::write(TestEnvironment::path(u"in/pic%d.png"_s),
                                             ImageSamples::gradient(16, 8, false));
-    const QString pngNamedJpeg = ImageSamples::write(TestEnvironment::path(u"in/-really a png.jpg"_s),
-                                                     ImageSamples::gradient(16, 8, false));
+    const QString pngNamedJpeg = ImageSamples::write(
+        TestEnvironment::path(u"in/-really a png.jpg"_s), ImageSamples::gradient(16, 8, false));
     QFile::remove(pngNamedJpeg);
     QFile::copy(png, pngNamedJpeg);
     const QString tiff = ImageSamples::write(TestEnvironment::path(u"in/scan*.tiff"_s),
@@ -96,23 +96,23 @@ TEST(ImageCommand, ArgumentListsInOrderWithPathsAsSingleArguments) {
     const QStringList output{u"-f"_s, u"image2"_s, u"-update"_s, u"1"_s, u"file:"_s + out};
     EXPECT_EQ(pngquantArguments(in, out, ImageQuality::good),
               (QStringList{in, u"--quality"_s, u"20-60"_s, u"--force"_s, u"-o"_s, out}));
-    EXPECT_EQ(ffmpegArguments(in, out, Tool::ffmpegQuality, ImageQuality::highest, 750,
-                              u"png_pipe"_s),
-              (QStringList{u"-y"_s, u"-f"_s, u"png_pipe"_s, u"-i"_s, u"file:"_s + in, u"-vf"_s,
-                           u"scale=750:-2"_s, u"-q:v"_s, u"2"_s} +
-               output));
+    EXPECT_EQ(
+        ffmpegArguments(in, out, Tool::ffmpegQuality, ImageQuality::highest, 750, u"png_pipe"_s),
+        (QStringList{u"-y"_s, u"-f"_s, u"png_pipe"_s, u"-i"_s, u"file:"_s + in, u"-vf"_s,
+                     u"scale=750:-2"_s, u"-q:v"_s, u"2"_s} +
+         output));
     // the sequence reader (an unknown reader too) reads only the file named
     EXPECT_EQ(ffmpegArguments(in, out, Tool::ffmpegCompressionLevel, ImageQuality::good,
                               std::nullopt, u"image2"_s),
               (QStringList{u"-y"_s, u"-f"_s, u"image2"_s, u"-pattern_type"_s, u"none"_s, u"-i"_s,
                            u"file:"_s + in, u"-compression_level"_s, u"70"_s} +
                output));
-    EXPECT_EQ(ffmpegArguments(in, out, Tool::ffmpegQuality, ImageQuality::good, std::nullopt)
-                  .mid(1, 4),
-              (QStringList{u"-f"_s, u"image2"_s, u"-pattern_type"_s, u"none"_s}));
+    EXPECT_EQ(
+        ffmpegArguments(in, out, Tool::ffmpegQuality, ImageQuality::good, std::nullopt).mid(1, 4),
+        (QStringList{u"-f"_s, u"image2"_s, u"-pattern_type"_s, u"none"_s}));
     // pixels stored sideways are turned upright before they are scaled
-    EXPECT_EQ(ffmpegArguments(in, out, Tool::ffmpegQuality, ImageQuality::good, 30,
-                              u"jpeg_pipe"_s, u"transpose=clock"_s)
+    EXPECT_EQ(ffmpegArguments(in, out, Tool::ffmpegQuality, ImageQuality::good, 30, u"jpeg_pipe"_s,
+                              u"transpose=clock"_s)
                   .mid(3, 5),
               (QStringList{u"-noautorotate"_s, u"-i"_s, u"file:"_s + in, u"-vf"_s,
                            u"transpose=clock,scale=30:-2"_s}));

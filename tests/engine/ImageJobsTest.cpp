@@ -246,8 +246,9 @@ TEST(ImageJobs, HeicInDisplayP3KeepsItsColours) {
     const QString heic = ImageSamples::heic(in(u"IMG_0002.HEIC"_s), source);
     if (heic.isEmpty())
         GTEST_SKIP() << "libheif has no HEVC encoder here";
-    const QColor expected =
-        QColorSpace(QColorSpace::DisplayP3).transformationToColorSpace(QColorSpace::SRgb).map(p3Colour);
+    const QColor expected = QColorSpace(QColorSpace::DisplayP3)
+                                .transformationToColorSpace(QColorSpace::SRgb)
+                                .map(p3Colour);
     ASSERT_GT(std::abs(expected.green() - p3Colour.green()) +
                   std::abs(expected.red() - p3Colour.red()),
               30); // the two readings differ by far more than the tolerance below

@@ -62,8 +62,8 @@ TEST(ImageOrientation, EveryOrientationTagThroughTheToolAndTheEncoder) {
     ImageSamples::useRealTools();
     for (int orientation = 1; orientation <= 8; ++orientation) {
         SCOPED_TRACE("orientation " + std::to_string(orientation));
-        const QString photo = ImageSamples::write(
-            in(u"photo %1.jpg"_s.arg(orientation)), ImageSamples::quarters(64, 32), 95);
+        const QString photo = ImageSamples::write(in(u"photo %1.jpg"_s.arg(orientation)),
+                                                  ImageSamples::quarters(64, 32), 95);
         ImageSamples::setOrientation(photo, orientation);
         expectShownLikeItsInput(imageJob(photo, ImageQuality::high, ImageFormat::jpg), photo, 1);
         expectShownLikeItsInput(imageJob(photo, ImageQuality::high, ImageFormat::webp), photo, 1);

@@ -37,9 +37,9 @@ QString animatedWebP(const QString& path) {
 
 QString animatedPng(const QString& path) {
     QDir().mkpath(QFileInfo(path).absolutePath());
-    EXPECT_TRUE(MediaFixtures::ffmpeg({u"-f"_s, u"lavfi"_s, u"-i"_s,
-                                       u"testsrc2=size=48x32:rate=5"_s, u"-t"_s, u"0.6"_s,
-                                       u"-f"_s, u"apng"_s, u"-plays"_s, u"0"_s, path}));
+    EXPECT_TRUE(
+        MediaFixtures::ffmpeg({u"-f"_s, u"lavfi"_s, u"-i"_s, u"testsrc2=size=48x32:rate=5"_s,
+                               u"-t"_s, u"0.6"_s, u"-f"_s, u"apng"_s, u"-plays"_s, u"0"_s, path}));
     return path;
 }
 
@@ -47,7 +47,8 @@ QString multiPageTiff(const QString& path, int pages) {
     QDir().mkpath(QFileInfo(path).absolutePath());
     TIFF* tiff = TIFFOpen(QFile::encodeName(path).constData(), "w");
     EXPECT_TRUE(tiff);
-    const QImage page = ImageSamples::gradient(40, 24, false).convertToFormat(QImage::Format_RGB888);
+    const QImage page =
+        ImageSamples::gradient(40, 24, false).convertToFormat(QImage::Format_RGB888);
     for (int p = 0; p < pages && tiff; ++p) {
         TIFFSetField(tiff, TIFFTAG_SUBFILETYPE, FILETYPE_PAGE);
         TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, uint32_t(page.width()));
@@ -74,8 +75,8 @@ TEST(ImageStructure, AnimationsAndPagesAreRefusedOnEveryRouteAndTheInputStays) {
     const QString apng = animatedPng(in(u"moving.png"_s));
     const QString tif = multiPageTiff(in(u"pages.tif"_s), 3);
     const QString tiff = multiPageTiff(in(u"pages.tiff"_s), 2);
-    const QString still = ImageSamples::write(in(u"still.webp"_s),
-                                              ImageSamples::gradient(40, 24, false), 90);
+    const QString still =
+        ImageSamples::write(in(u"still.webp"_s), ImageSamples::gradient(40, 24, false), 90);
     EXPECT_EQ(ImageStructure::problem(still), std::nullopt);
     EXPECT_EQ(ImageStructure::problem(multiPageTiff(in(u"one.tif"_s), 1)), std::nullopt);
 

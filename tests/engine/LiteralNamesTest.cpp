@@ -53,8 +53,9 @@ TEST(LiteralNames, EveryToolRouteReadsAndWritesExactlyTheNamedFiles) {
     const QString photo = renamed(MediaFixtures::image(in(u"a.jpg"_s), 64, 48), u"photo%d.jpg"_s);
     const QString dashedPhoto =
         renamed(MediaFixtures::image(in(u"b.jpg"_s), 64, 48), u"-photo.jpg"_s);
-    const QString png = renamed(ImageSamples::write(in(u"c.png"_s), ImageSamples::gradient(64, 48, false)),
-                                u"-pic%d.png"_s);
+    const QString png =
+        renamed(ImageSamples::write(in(u"c.png"_s), ImageSamples::gradient(64, 48, false)),
+                u"-pic%d.png"_s);
     const QString clip =
         renamed(MediaFixtures::videoClip(in(u"d.mp4"_s), 96, 64, 0.5, 10, 1), u"clip%d.mp4"_s);
     const QString dashedClip =
@@ -104,6 +105,7 @@ TEST(LiteralNames, EveryToolRouteReadsAndWritesExactlyTheNamedFiles) {
         EXPECT_EQ(ImageSamples::readAll(neighbours[i]), neighbourBytes[i])
             << neighbours[i].toStdString();
     // nothing else appeared: no numbered results
-    for (const QString& name : {u"photo1 1.png"_s, u"clip1 1.mp4"_s, u"anim1 1.gif"_s, u"clip2.mp4"_s})
+    for (const QString& name :
+         {u"photo1 1.png"_s, u"clip1 1.mp4"_s, u"anim1 1.gif"_s, u"clip2.mp4"_s})
         EXPECT_FALSE(QFileInfo::exists(in(name))) << name.toStdString();
 }

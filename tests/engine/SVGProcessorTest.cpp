@@ -135,8 +135,8 @@ TEST(SVGProcessor, TextRendersInTheCommandLineWithoutADisplay) {
     const QString folder = TestEnvironment::path(u"headless"_s);
     QDir().mkpath(folder);
     for (const char16_t* format : {u"webp", u"png", u"jpg"}) {
-        const QString input = drawingWithText(folder + u"/label-"_s + QString::fromUtf16(format) +
-                                              u".svg"_s);
+        const QString input =
+            drawingWithText(folder + u"/label-"_s + QString::fromUtf16(format) + u".svg"_s);
         QProcess process;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})

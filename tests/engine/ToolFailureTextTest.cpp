@@ -1,7 +1,7 @@
 // A failed tool run is reported with the line that says why, not with the tool's last words
 // ("Conversion failed!").
-#include "engine/CommandlineHelper.h"
 #include "engine/ToolFailureText.h"
+#include "engine/CommandlineHelper.h"
 #include "support/TestEnvironment.h"
 
 #include <QDir>
@@ -37,8 +37,10 @@ TEST(ToolFailureText, TheTellingLineAmongTheLastWords) {
          u"Error writing trailer of /home/me/clip 1.mp4: No space left on device"},
         {{u"Stream #0:0: Video: rawvideo"_s, u"file:/srv/ro/clip.mp4: Permission denied"_s},
          u"/srv/ro/clip.mp4: Permission denied"},
-        {{u"file:/home/me/xxxx.mp4: File name too long"_s}, u"/home/me/xxxx.mp4: File name too long"},
-        {{u"error: cannot open \"/x.mp4\" for writing"_s}, u"error: cannot open \"/x.mp4\" for writing"},
+        {{u"file:/home/me/xxxx.mp4: File name too long"_s},
+         u"/home/me/xxxx.mp4: File name too long"},
+        {{u"error: cannot open \"/x.mp4\" for writing"_s},
+         u"error: cannot open \"/x.mp4\" for writing"},
         {{u"Conversion failed!"_s}, u"Conversion failed!"},
         {{}, u""},
     };
@@ -52,7 +54,8 @@ namespace {
 QString runFfmpeg(const QStringList& arguments) {
     BuiltCommand command;
     command.program = QStandardPaths::findExecutable(u"ffmpeg"_s);
-    command.arguments = QStringList{u"-nostdin"_s, u"-y"_s, u"-f"_s, u"lavfi"_s, u"-i"_s} + arguments;
+    command.arguments =
+        QStringList{u"-nostdin"_s, u"-y"_s, u"-f"_s, u"lavfi"_s, u"-i"_s} + arguments;
     const ProcessOutcome outcome = CommandlineHelper::runProcess(command);
     EXPECT_FALSE(outcome.succeeded());
     return ToolFailureText::describe(outcome, command);
@@ -85,8 +88,8 @@ TEST(ToolFailureText, AFolderThatCannotBeWritten) {
     QFile::setPermissions(readOnly, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
     const QString result = runFfmpeg(
         {u"testsrc=size=64x48"_s, u"-t"_s, u"0.2"_s, u"file:"_s + readOnly + u"/clip.mp4"_s});
-    QFile::setPermissions(readOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                        QFileDevice::ExeOwner);
+    QFile::setPermissions(readOnly,
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     EXPECT_EQ(result, u"ffmpeg failed with exit status 1: "_s + readOnly +
                           u"/clip.mp4: Permission denied"_s);
 }

@@ -42,14 +42,15 @@ MediaInfo withStreams(MediaInfo info, const QStringList& streams) {
         MediaStream stream;
         const QChar kind = text.at(0);
         stream.codec = text.mid(2);
-        stream.kind = kind == u'a'                  ? S::Kind::audio
-                      : kind == u's'                ? S::Kind::subtitle
-                      : kind == u'd'                ? S::Kind::data
-                      : kind == u't'                ? S::Kind::attachment
-                                                    : S::Kind::video;
+        stream.kind = kind == u'a'   ? S::Kind::audio
+                      : kind == u's' ? S::Kind::subtitle
+                      : kind == u'd' ? S::Kind::data
+                      : kind == u't' ? S::Kind::attachment
+                                     : S::Kind::video;
         stream.attachedPicture = kind == u'p';
-        stream.textSubtitle = kind == u's' && (stream.codec == u"subrip" || stream.codec == u"ass" ||
-                                               stream.codec == u"mov_text");
+        stream.textSubtitle =
+            kind == u's' &&
+            (stream.codec == u"subrip" || stream.codec == u"ass" || stream.codec == u"mov_text");
         info.audioTrackCount += kind == u'a';
         info.streams.push_back(stream);
     }
@@ -137,11 +138,11 @@ TEST(VideoCommand, ArgumentListsArgumentByArgument) {
          QStringList{u"-y"_s, u"-i"_s, fin, u"-filter:v"_s, u"scale='720:trunc(ow/a/2)*2'"_s} +
              split(u"-c:v libx264 -crf 27 -c:a copy -map 0 -pix_fmt yuv420p OUT"_s)},
         {"odd sides are made even for 4:2:0", in, video(K::high), facts(101, 57), settings(),
-         QStringList{u"-y"_s, u"-i"_s, fin, u"-filter:v"_s,
-                     u"crop=trunc(iw/2)*2:trunc(ih/2)*2"_s} +
+         QStringList{u"-y"_s, u"-i"_s, fin, u"-filter:v"_s, u"crop=trunc(iw/2)*2:trunc(ih/2)*2"_s} +
              split(u"-c:v libx264 -crf 17 -c:a copy -map 0 -pix_fmt yuv420p OUT"_s)},
         {"odd sides in WebM stay", in, video(K::high, VideoDimension::same, VideoFormat::webm),
-         facts(101, 57), settings(), split(u"-y -i IN -c:v libvpx-vp9 -b:v 0 -crf 17 -c:a libopus OUT"_s)},
+         facts(101, 57), settings(),
+         split(u"-y -i IN -c:v libvpx-vp9 -b:v 0 -crf 17 -c:a libopus OUT"_s)},
         // Streams the container cannot hold as they are: sound encoded to AAC, text subtitles
         // converted, the rest left out.
         {"PCM sound into MP4", in, video(K::high, VideoDimension::same, VideoFormat::mp4),
@@ -152,9 +153,8 @@ TEST(VideoCommand, ArgumentListsArgumentByArgument) {
          split(u"-y -i IN -c:v libx264 -crf 17 -c:a copy -map 0 -pix_fmt yuv420p OUT"_s)},
         {"subtitles and a timecode track into MP4", in,
          video(K::high, VideoDimension::same, VideoFormat::mp4),
-         withStreams(facts(64, 48),
-                     {u"v:h264"_s, u"a:aac"_s, u"a:vorbis"_s, u"s:subrip"_s, u"s:hdmv_pgs_subtitle"_s,
-                      u"d:none"_s, u"p:mjpeg"_s}),
+         withStreams(facts(64, 48), {u"v:h264"_s, u"a:aac"_s, u"a:vorbis"_s, u"s:subrip"_s,
+                                     u"s:hdmv_pgs_subtitle"_s, u"d:none"_s, u"p:mjpeg"_s}),
          settings(),
          split(u"-y -i IN -c:v libx264 -crf 17 -c:a:0 copy -c:a:1 aac -c:s mov_text "
                u"-map 0:0 -map 0:1 -map 0:2 -map 0:3 -pix_fmt yuv420p OUT.mp4"_s)},
@@ -360,11 +360,11 @@ TEST(VideoCommand, BuildFromAJobReadsPreferencesProbesTheFileAndPrintsTheLine) {
     const QString output = job.outputFileURL().toLocalFile();
     EXPECT_EQ(command.program, ffmpeg);
     EXPECT_FALSE(command.message);
-    EXPECT_EQ(command.arguments,
-              (QStringList{u"-hwaccel"_s, u"auto"_s, u"-y"_s, u"-i"_s, u"file:"_s + input, u"-r"_s,
-                           u"24"_s, u"-c:v"_s, u"libx265"_s, u"-crf"_s, u"23"_s, u"-c:a"_s,
-                           u"copy"_s, u"-map"_s, u"0"_s, u"-tag:v"_s, u"hvc1"_s,
-                           u"file:"_s + output}));
+    EXPECT_EQ(
+        command.arguments,
+        (QStringList{u"-hwaccel"_s, u"auto"_s, u"-y"_s, u"-i"_s, u"file:"_s + input, u"-r"_s,
+                     u"24"_s, u"-c:v"_s, u"libx265"_s, u"-crf"_s, u"23"_s, u"-c:a"_s, u"copy"_s,
+                     u"-map"_s, u"0"_s, u"-tag:v"_s, u"hvc1"_s, u"file:"_s + output}));
     EXPECT_EQ(QString::fromStdString(printed),
               u"\U0001F602 "_s + command.arguments.join(u' ') + u'\n');
 }

@@ -357,20 +357,29 @@ TEST_F(VideoEncode, CameraAndScreenRecordingsBecomeMp4) {
         file.write("1\n00:00:00,000 --> 00:00:00,400\nHello\n\n");
     }
     const QString subtitled = work("film.mkv");
-    ASSERT_TRUE(MediaFixtures::ffmpeg(
-        {u"-f"_s, u"lavfi"_s, u"-i"_s, u"testsrc2=size=96x64:rate=10"_s, u"-i"_s, srt, u"-f"_s,
-         u"lavfi"_s, u"-i"_s, u"sine=sample_rate=22050"_s, u"-map"_s, u"0:v"_s, u"-map"_s,
-         u"2:a"_s, u"-map"_s, u"1:s"_s, u"-t"_s, u"0.5"_s, u"-c:v"_s, u"libx264"_s, u"-preset"_s,
-         u"ultrafast"_s, u"-c:a"_s, u"libvorbis"_s, u"-c:s"_s, u"srt"_s, subtitled}));
+    ASSERT_TRUE(MediaFixtures::ffmpeg({u"-f"_s,      u"lavfi"_s,
+                                       u"-i"_s,      u"testsrc2=size=96x64:rate=10"_s,
+                                       u"-i"_s,      srt,
+                                       u"-f"_s,      u"lavfi"_s,
+                                       u"-i"_s,      u"sine=sample_rate=22050"_s,
+                                       u"-map"_s,    u"0:v"_s,
+                                       u"-map"_s,    u"2:a"_s,
+                                       u"-map"_s,    u"1:s"_s,
+                                       u"-t"_s,      u"0.5"_s,
+                                       u"-c:v"_s,    u"libx264"_s,
+                                       u"-preset"_s, u"ultrafast"_s,
+                                       u"-c:a"_s,    u"libvorbis"_s,
+                                       u"-c:s"_s,    u"srt"_s,
+                                       subtitled}));
     const QString timecode = work("edit.mov");
-    ASSERT_TRUE(MediaFixtures::ffmpeg({u"-f"_s, u"lavfi"_s, u"-i"_s,
-                                       u"testsrc2=size=96x64:rate=10"_s, u"-t"_s, u"0.5"_s,
-                                       u"-c:v"_s, u"libx264"_s, u"-preset"_s, u"ultrafast"_s,
-                                       u"-timecode"_s, u"00:00:00:00"_s, timecode}));
-    const QString odd = VideoFixtures::clip(work("odd.mp4"),
-                                            VideoFixtures::Clip{101, 57, u"10"_s, 0.5, 1,
-                                                                {u"-c:v"_s, u"libx264"_s,
-                                                                 u"-pix_fmt"_s, u"yuv444p"_s}});
+    ASSERT_TRUE(
+        MediaFixtures::ffmpeg({u"-f"_s, u"lavfi"_s, u"-i"_s, u"testsrc2=size=96x64:rate=10"_s,
+                               u"-t"_s, u"0.5"_s, u"-c:v"_s, u"libx264"_s, u"-preset"_s,
+                               u"ultrafast"_s, u"-timecode"_s, u"00:00:00:00"_s, timecode}));
+    const QString odd = VideoFixtures::clip(
+        work("odd.mp4"),
+        VideoFixtures::Clip{
+            101, 57, u"10"_s, 0.5, 1, {u"-c:v"_s, u"libx264"_s, u"-pix_fmt"_s, u"yuv444p"_s}});
     ASSERT_EQ(codecsOf(pcm), (QStringList{u"h264"_s, u"pcm_s16le"_s}));
     ASSERT_EQ(codecsOf(subtitled), (QStringList{u"h264"_s, u"vorbis"_s, u"subrip"_s}));
     ASSERT_EQ(codecsOf(timecode).size(), 2);
@@ -385,8 +394,7 @@ TEST_F(VideoEncode, CameraAndScreenRecordingsBecomeMp4) {
 
     for (const JobPtr& job : {fromPcm, fromMkv, fromTimecode, oddSized})
         EXPECT_FALSE(job->error()) << job->error().value_or(QString()).toStdString();
-    EXPECT_EQ(codecsOf(fromPcm->outputFileURL().toLocalFile()),
-              (QStringList{u"h264"_s, u"aac"_s}));
+    EXPECT_EQ(codecsOf(fromPcm->outputFileURL().toLocalFile()), (QStringList{u"h264"_s, u"aac"_s}));
     EXPECT_EQ(codecsOf(fromMkv->outputFileURL().toLocalFile()),
               (QStringList{u"h264"_s, u"aac"_s, u"mov_text"_s}));
     EXPECT_EQ(codecsOf(fromTimecode->outputFileURL().toLocalFile()).first(), u"h264"_s);
@@ -403,11 +411,11 @@ TEST_F(VideoEncode, PortraitVideosKeepTheirOrientationsResolution) {
         VideoFixtures::clip(work("phone hd.mp4"), VideoFixtures::Clip{720, 1280, u"10"_s, 0.2}),
         video(K::acceptable, VideoDimension::HD));
     // ffmpeg 5.1 writes the turn for display only when copying the stream
-    const QString level = VideoFixtures::clip(work("phone level.mp4"),
-                                              VideoFixtures::Clip{1920, 1080, u"10"_s, 0.2});
+    const QString level =
+        VideoFixtures::clip(work("phone level.mp4"), VideoFixtures::Clip{1920, 1080, u"10"_s, 0.2});
     const QString turned = work("phone turned.mp4");
-    ASSERT_TRUE(MediaFixtures::ffmpeg({u"-i"_s, level, u"-c"_s, u"copy"_s, u"-metadata:s:v:0"_s,
-                                       u"rotate=90"_s, turned}));
+    ASSERT_TRUE(MediaFixtures::ffmpeg(
+        {u"-i"_s, level, u"-c"_s, u"copy"_s, u"-metadata:s:v:0"_s, u"rotate=90"_s, turned}));
     ASSERT_TRUE(MediaProbe::probe(turned).isPortrait());
     const JobPtr fullHD = makeJob(turned, video(K::acceptable, VideoDimension::HD));
     runJobs({hd, fullHD});
