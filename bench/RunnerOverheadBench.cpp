@@ -2,6 +2,7 @@
 // pngquant and ffmpeg command lines run one after another from a shell script. Prints the
 // wall-time ratio (goal: at most 1.10).
 #include "engine/ImageCommand.h"
+#include "engine/LiteralMediaFile.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -127,8 +128,11 @@ int main(int argc, char** argv) {
             const QString out = shellOut + u'/' + name;
             const QStringList arguments =
                 png ? ImageCommand::pngquantArguments(path, out, ImageQuality::highest)
-                    : ImageCommand::ffmpegArguments(path, out, ImageCommand::Tool::ffmpegQuality,
-                                                    ImageQuality::highest, std::nullopt);
+                    : ImageCommand::ffmpegArguments(
+                          path, out, ImageCommand::Tool::ffmpegQuality, ImageQuality::highest,
+                          std::nullopt,
+                          QString::fromStdString(LiteralMediaFile::demuxerName(
+                              QFile::encodeName(path).toStdString())));
             script += quoted(png ? pngquant : ffmpeg);
             for (const QString& argument : arguments)
                 script += u' ' + quoted(argument);
