@@ -26,13 +26,14 @@ TEST(VideoTransparentExport, HevcWithAlphaInMpeg4AtTheThreeSizeChoices) {
         {K::ultraHD, fit2160},         {K::fullHD, fit1080},
     };
     for (const auto& c : cases) {
-        QStringList expected{u"-y"_s,    u"-i"_s,   u"/in/a.mov"_s, u"-map"_s,
-                             u"0:v:0"_s, u"-map"_s, u"0:a?"_s};
+        // paths as "file:" URLs: never a pattern, an address or an option
+        QStringList expected{u"-y"_s,   u"-i"_s,  u"file:/in/a.mov"_s, u"-map"_s, u"0:v:0"_s,
+                             u"-map"_s, u"0:a?"_s};
         if (c.filter)
             expected << u"-vf"_s << *c.filter;
         expected << u"-c:v"_s << u"libx265"_s << u"-pix_fmt"_s << u"yuva420p"_s << u"-crf"_s
                  << u"16"_s << u"-tag:v"_s << u"hvc1"_s << u"-c:a"_s << u"aac"_s << u"-f"_s
-                 << u"mp4"_s << u"-movflags"_s << u"+faststart"_s << u"/out/a.mov"_s;
+                 << u"mp4"_s << u"-movflags"_s << u"+faststart"_s << u"file:/out/a.mov"_s;
         EXPECT_EQ(TransparentExport::arguments(u"/in/a.mov"_s, u"/out/a.mov"_s, c.quality),
                   expected)
             << c.quality.rawValue().toStdString();
