@@ -1,8 +1,9 @@
 #include "cli/CliCommand.h"
 #include "cli/CompressCommand.h"
-#include "cli/ToolsCommand.h"
 #include "cli/HistoryCommand.h"
 #include "cli/OpenCommand.h"
+#include "cli/StoreReport.h"
+#include "cli/ToolsCommand.h"
 #include "cli/WatchCommand.h"
 
 #include <QCoreApplication>
@@ -29,6 +30,30 @@ Run 'ovalith COMMAND --help' for the options of a command.
 )"_s;
 }
 
+int runCommand(const QByteArray& command, CliContext& context) {
+    if (command == "compress")
+        return CompressCommand::run(context);
+    if (command == "tools")
+        return ToolsCommand::run(context);
+    if (command == "history")
+        return HistoryCommand::run(context);
+    if (command == "open")
+        return OpenCommand::run(context);
+    if (command == "watch")
+        return WatchCommand::run(context);
+    if (command.isEmpty() || command == "help" || command == "--help" || command == "-h") {
+        context.out << usage();
+        return command.isEmpty() ? exitUsage : exitSuccess;
+    }
+    if (OpenCommand::isOpenTarget(command)) { // URLs and files as the desktop passes them
+        context.arguments.prepend(command);
+        return OpenCommand::run(context);
+    }
+    context.err << u"ovalith: unknown command \"%1\"\n\n"_s.arg(QString::fromLocal8Bit(command))
+                << usage();
+    return exitUsage;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -45,24 +70,7 @@ int main(int argc, char** argv) {
     const QByteArray command = arguments.isEmpty() ? QByteArray() : arguments.takeFirst();
     CliContext context{arguments, out, err, ::isatty(STDOUT_FILENO) == 1};
 
-    if (command == "compress")
-        return CompressCommand::run(context);
-    if (command == "tools")
-        return ToolsCommand::run(context);
-    if (command == "history")
-        return HistoryCommand::run(context);
-    if (command == "open")
-        return OpenCommand::run(context);
-    if (command == "watch")
-        return WatchCommand::run(context);
-    if (command.isEmpty() || command == "help" || command == "--help" || command == "-h") {
-        out << usage();
-        return command.isEmpty() ? exitUsage : exitSuccess;
-    }
-    if (OpenCommand::isOpenTarget(command)) { // URLs and files as the desktop passes them
-        context.arguments.prepend(command);
-        return OpenCommand::run(context);
-    }
-    err << u"ovalith: unknown command \"%1\"\n\n"_s.arg(QString::fromLocal8Bit(command)) << usage();
-    return exitUsage;
+    // A settings or history write that fails is told, and the run does not end as a success.
+    StoreReport::follow(err);
+    return StoreReport::finish(runCommand(command, context), err);
 }

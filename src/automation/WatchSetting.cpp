@@ -2,6 +2,8 @@
 
 #include "model/Preferences.h"
 #include "platform/PreferenceStore.h"
+#include "platform/SafeFile.h"
+#include "platform/StoreNotices.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -63,6 +65,51 @@ struct Reader {
 
 QString storedText() {
     return prefs::watchSettings.read();
+}
+
+// The list, or nothing when the text does not decode as a whole.
+std::optional<QList<WatchSetting>> decodeAll(const QString& text) {
+    QJsonParseError error{};
+    const QJsonDocument document = QJsonDocument::fromJson(text.toUtf8(), &error);
+    if (error.error != QJsonParseError::NoError || !document.isArray())
+        return std::nullopt;
+    QList<WatchSetting> list;
+    const QJsonArray array = document.array();
+    list.reserve(array.size());
+    for (const QJsonValue& value : array) {
+        if (!value.isObject())
+            return std::nullopt;
+        auto record = WatchSetting::fromJson(value.toObject());
+        if (!record)
+            return std::nullopt;
+        list.append(std::move(*record));
+    }
+    return list;
+}
+
+// Inside an update, before the list is written: a stored text that does not decode (it reads
+// as the empty list) is first kept in a file beside the settings, "watchSettings.json.broken-"
+// and the time, so that writing the list never loses the folders the user had. It goes to a
+// file rather than another key so the user can read it, mend it and put it back. False when
+// the backup could not be written (then the list is not written either).
+bool keepUnreadableListAside() {
+    const QString text = storedText();
+    if (text.trimmed().isEmpty() || decodeAll(text))
+        return true;
+    const QString backup =
+        SafeFile::brokenBackupPath(PreferenceStore::documentPath(u"watchSettings"_s));
+    if (auto problem = SafeFile::replace(backup, text.toUtf8())) {
+        StoreNotices::shared().post(
+            StoreNotices::Kind::writeFailed,
+            u"Could not save the list of watched folders: %1 (keeping the unreadable list in "
+            "%2 failed). It was left as it was."_s.arg(*problem, backup));
+        PreferenceStore::abandonUpdate();
+        return false;
+    }
+    StoreNotices::shared().post(StoreNotices::Kind::movedAside,
+                                u"The list of watched folders could not be read. It was kept as "
+                                "%1 and a new list was started."_s.arg(backup));
+    return true;
 }
 
 } // namespace
@@ -130,22 +177,7 @@ std::optional<WatchSetting> WatchSetting::fromJson(const QJsonObject& object) {
 namespace WatchSettings {
 
 QList<WatchSetting> decode(const QString& text) {
-    QJsonParseError error{};
-    const QJsonDocument document = QJsonDocument::fromJson(text.toUtf8(), &error);
-    if (error.error != QJsonParseError::NoError || !document.isArray())
-        return {};
-    QList<WatchSetting> list;
-    const QJsonArray array = document.array();
-    list.reserve(array.size());
-    for (const QJsonValue& value : array) {
-        if (!value.isObject())
-            return {};
-        auto record = WatchSetting::fromJson(value.toObject());
-        if (!record)
-            return {};
-        list.append(std::move(*record));
-    }
-    return list;
+    return decodeAll(text).value_or(QList<WatchSetting>());
 }
 
 QString encode(const QList<WatchSetting>& list) {
@@ -160,13 +192,16 @@ QList<WatchSetting> read() {
     return decode(storedText());
 }
 
-void write(const QList<WatchSetting>& list) {
-    prefs::watchSettings.write(encode(list));
+bool write(const QList<WatchSetting>& list) {
+    return PreferenceStore::update([&] {
+        if (keepUnreadableListAside())
+            prefs::watchSettings.write(encode(list));
+    });
 }
 
 std::optional<WatchSetting> addFolder(const QString& folder) {
     std::optional<WatchSetting> added;
-    PreferenceStore::update([&] {
+    const bool stored = PreferenceStore::update([&] {
         QList<WatchSetting> list = read();
         for (const WatchSetting& record : std::as_const(list))
             if (record.folder == folder)
@@ -175,12 +210,12 @@ std::optional<WatchSetting> addFolder(const QString& folder) {
         list.append(*added);
         write(list);
     });
-    return added;
+    return stored ? added : std::nullopt;
 }
 
 bool edit(const WatchSetting& edited) {
     bool written = false;
-    PreferenceStore::update([&] {
+    const bool stored = PreferenceStore::update([&] {
         QList<WatchSetting> list = read();
         for (WatchSetting& record : list) {
             if (record.id == edited.id) {
@@ -192,18 +227,18 @@ bool edit(const WatchSetting& edited) {
         if (written)
             write(list);
     });
-    return written;
+    return stored && written;
 }
 
 bool remove(const QString& id) {
     bool removed = false;
-    PreferenceStore::update([&] {
+    const bool stored = PreferenceStore::update([&] {
         QList<WatchSetting> list = read();
         removed = list.removeIf([&](const WatchSetting& record) { return record.id == id; }) > 0;
         if (removed)
             write(list);
     });
-    return removed;
+    return stored && removed;
 }
 
 } // namespace WatchSettings

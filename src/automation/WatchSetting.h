@@ -65,7 +65,9 @@ QList<WatchSetting> decode(const QString& text);
 QString encode(const QList<WatchSetting>& list);
 
 QList<WatchSetting> read();
-void write(const QList<WatchSetting>& list);
+// A stored list that does not decode is kept in a dated backup file beside the settings before
+// it is replaced, and that is told once (StoreNotices). False when nothing could be stored.
+bool write(const QList<WatchSetting>& list);
 
 // Appends a new record for `folder` unless a record already has exactly that folder. Returns
 // the new record, or nothing when the folder was already listed.

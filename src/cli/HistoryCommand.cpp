@@ -3,7 +3,9 @@
 #include "history/ByteCountText.h"
 #include "history/CompressionHistory.h"
 #include "history/HistoryCounters.h"
+#include "history/HistoryFile.h"
 #include "model/Preferences.h"
+#include "platform/PreferenceStore.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -29,31 +31,76 @@ Options:
 
 namespace {
 
-void printText(const CliContext& context, const HistoryCounters& counters,
-               const QList<CompressionHistory>& records, bool keeping) {
+// The stored list, located record by record: printed newest first without holding it whole.
+struct StoredList {
+    std::unique_ptr<QIODevice> source;
+    QList<HistoryFile::Span> spans; // oldest first; empty when there are none or it is unreadable
+
+    static StoredList read() {
+        StoredList list;
+        list.source = HistoryFile::open();
+        if (!list.source)
+            return list;
+        const HistoryFile::Scan found = HistoryFile::scan(*list.source);
+        if (found.state == HistoryFile::Scan::State::broken) {
+            // Reads as empty, as always; kept under a backup name so that the next record
+            // written starts a new list instead of joining one nobody can read.
+            PreferenceStore::update([] { HistoryFile::setAsideIfBroken(); });
+            return list;
+        }
+        list.spans = found.spans;
+        return list;
+    }
+
+    // Calls `each` with the records newest first; false if the file changed under us.
+    template <typename Each> bool newestFirst(Each each) const {
+        for (auto it = spans.crbegin(); it != spans.crend(); ++it) {
+            const auto record = HistoryFile::recordAt(*source, *it);
+            if (!record)
+                return false;
+            each(*record);
+        }
+        return true;
+    }
+};
+
+void printText(const CliContext& context, const HistoryCounters& counters, const StoredList& list,
+               bool keeping) {
     QTextStream& out = context.out;
     out << u"Total compressed files: "_s << counters.totalCompressed() << Qt::endl;
     out << u"Total reduced size: "_s << ByteCountText::format(counters.sizeReduced) << Qt::endl;
     out << u"Keep compression history: "_s << (keeping ? u"on"_s : u"off"_s) << Qt::endl;
     out << Qt::endl;
-    if (records.isEmpty()) {
+    if (list.spans.isEmpty()) {
         out << u"No files has been compressed"_s << Qt::endl;
         out << u"Your compression history will appear here."_s << Qt::endl;
         return;
     }
     out << u"Latest compression: Data is stored locally on your device."_s << Qt::endl;
-    for (auto it = records.crbegin(); it != records.crend(); ++it) {
-        out << it->displayName() << u" • "_s << it->reducedSize << u" reduced ("_s << it->percent()
-            << u"%)  "_s << it->originalSize << u" → "_s << it->compressedSize << Qt::endl;
-    }
+    list.newestFirst([&](const CompressionHistory& r) {
+        out << r.displayName() << u" • "_s << r.reducedSize << u" reduced ("_s << r.percent()
+            << u"%)  "_s << r.originalSize << u" → "_s << r.compressedSize << u'\n';
+    });
+    out.flush();
 }
 
-void printJson(const CliContext& context, const HistoryCounters& counters,
-               const QList<CompressionHistory>& records, bool keeping) {
-    QJsonArray newestFirst;
-    for (auto it = records.crbegin(); it != records.crend(); ++it)
-        newestFirst.append(it->toJson());
-    const QJsonObject object{
+// One record as an element of the printed "records" array: Qt's indented form, two levels in.
+QByteArray indentedRecord(const CompressionHistory& record) {
+    const QByteArray text = QJsonDocument(record.toJson()).toJson(QJsonDocument::Indented);
+    QByteArray indented;
+    indented.reserve(text.size() + 160);
+    for (const QByteArray& line : text.chopped(1).split('\n')) {
+        if (!indented.isEmpty())
+            indented += '\n';
+        indented += "        ";
+        indented += line;
+    }
+    return indented;
+}
+
+void printJson(const CliContext& context, const HistoryCounters& counters, const StoredList& list,
+               bool keeping) {
+    QJsonObject object{
         {u"videoCompressed"_s, counters.videoCompressed},
         {u"imageCompressed"_s, counters.imageCompressed},
         {u"gifConverted"_s, counters.gifConverted},
@@ -61,9 +108,28 @@ void printJson(const CliContext& context, const HistoryCounters& counters,
         {u"sizeReduced"_s, counters.sizeReduced},
         {u"totalCompressed"_s, counters.totalCompressed()},
         {u"shouldSaveCompressionHistory"_s, keeping},
-        {u"records"_s, newestFirst},
+        {u"records"_s, QJsonArray()},
     };
-    context.out << QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Indented));
+    if (list.spans.isEmpty()) {
+        context.out << QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Indented));
+        context.out.flush();
+        return;
+    }
+    // The document around the records, with one stand-in record that marks where they go.
+    const QByteArray marker = "\"\\u0001records\\u0001\"";
+    object.insert(u"records"_s, QJsonArray{u"\u0001records\u0001"_s});
+    const QByteArray frame = QJsonDocument(object).toJson(QJsonDocument::Indented);
+    const qsizetype at = frame.indexOf(marker);
+    const qsizetype lineStart = frame.lastIndexOf('\n', at) + 1;
+    context.out << QString::fromUtf8(frame.left(lineStart));
+    bool first = true;
+    list.newestFirst([&](const CompressionHistory& r) {
+        if (!first)
+            context.out << ",\n";
+        first = false;
+        context.out << QString::fromUtf8(indentedRecord(r));
+    });
+    context.out << QString::fromUtf8(frame.sliced(at + marker.size()));
     context.out.flush();
 }
 
@@ -86,13 +152,12 @@ int run(const CliContext& context) {
         }
     }
     const HistoryCounters counters = HistoryCounters::read();
-    const QList<CompressionHistory> records =
-        CompressionHistory::decodeList(prefs::compressionHistories.read());
+    const StoredList list = StoredList::read();
     const bool keeping = prefs::shouldSaveCompressionHistory.read();
     if (json)
-        printJson(context, counters, records, keeping);
+        printJson(context, counters, list, keeping);
     else
-        printText(context, counters, records, keeping);
+        printText(context, counters, list, keeping);
     return exitSuccess;
 }
 

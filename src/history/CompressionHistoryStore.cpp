@@ -1,9 +1,11 @@
 #include "history/CompressionHistoryStore.h"
 
+#include "history/HistoryFile.h"
 #include "model/Preferences.h"
 #include "platform/PreferenceStore.h"
 
 #include <QCoreApplication>
+#include <QMetaMethod>
 #include <QMutex>
 #include <QThread>
 #include <QWaitCondition>
@@ -27,17 +29,19 @@ bool keepsHistory() {
 
 } // namespace
 
-// Owns the thread that writes the history to the preference store. The list it last read or
-// wrote stays decoded here, so an append costs a read of the stored text, a comparison and a
-// splice of the new records into it; the whole list is decoded again only when another
-// process has changed it.
+// Owns the thread that writes the history to the preference store. New records are appended
+// to the stored file without reading it, so recording a job costs the same however long the
+// history is. The list itself is read only once somebody asks for it (the history window);
+// after that it stays decoded here, and records other processes append are read from the end
+// of the file alone.
 class CompressionHistoryStore::Writer {
 public:
     struct Stored {
+        bool recordsKnown = false; // `records` holds the stored list
         QList<CompressionHistory> records;
         HistoryCounters counters;
         bool keeping = true;
-        quint64 confirmed = 0; // the last change the stored state includes
+        quint64 confirmed = 0; // the last change the stored state includes (or that failed)
     };
 
     explicit Writer(std::function<void()> storedChanged)
@@ -65,6 +69,16 @@ public:
 
     void requestReload() {
         QMutexLocker lock(&m_mutex);
+        m_requestsReload = true;
+        m_wake.wakeAll();
+    }
+
+    // From now on the stored list is read and kept decoded.
+    void requestRecords() {
+        QMutexLocker lock(&m_mutex);
+        if (m_wantsRecords)
+            return;
+        m_wantsRecords = true;
         m_requestsReload = true;
         m_wake.wakeAll();
     }
@@ -98,6 +112,7 @@ private:
         for (;;) {
             QList<Unconfirmed> batch;
             bool reload = false;
+            bool wantsRecords = false;
             QList<QList<CompressionHistory>> disposals;
             {
                 QMutexLocker lock(&m_mutex);
@@ -112,85 +127,117 @@ private:
                 }
                 batch = std::exchange(m_queue, {});
                 reload = std::exchange(m_requestsReload, false);
+                wantsRecords = m_wantsRecords;
                 m_busy = true;
             }
             disposals.clear();
-            write(batch, reload);
+            const bool stored = write(batch, reload, wantsRecords);
             QMutexLocker lock(&m_mutex);
             m_busy = false;
+            if (!stored)
+                m_requestsReload = true; // show what the store really holds
             m_idle.wakeAll();
         }
     }
 
-    void write(const QList<Unconfirmed>& batch, bool reload) {
+    // Brings the decoded list up to the stored file (under the store's lock).
+    void readRecords() {
+        const HistoryFile::Stamp now = HistoryFile::stamp();
+        if (m_recordsLoaded && now == m_stamp)
+            return;
+        if (m_recordsLoaded && HistoryFile::readAppendedSince(m_stamp, m_records)) {
+            m_stamp = now;
+            return;
+        }
+        m_records.clear();
+        m_recordsLoaded = true;
+        m_stamp = now;
+        const std::unique_ptr<QIODevice> source = HistoryFile::open();
+        if (!source)
+            return;
+        const HistoryFile::Scan found = HistoryFile::scan(
+            *source, [this](CompressionHistory&& r) { m_records.append(std::move(r)); });
+        if (found.state != HistoryFile::Scan::State::broken)
+            return;
+        m_records.clear(); // a list that does not decode reads as empty, and is kept aside
+        HistoryFile::setAsideIfBroken();
+        m_stamp = HistoryFile::stamp();
+    }
+
+    // Returns false when the batch could not be stored.
+    bool write(const QList<Unconfirmed>& batch, bool reload, bool wantsRecords) {
         bool storedDiffers = reload;
-        PreferenceStore::update([&] {
-            const QString text = prefs::compressionHistories.read();
+        const bool recordsBefore = m_recordsLoaded;
+        const bool stored = PreferenceStore::update([&] {
             const HistoryCounters counters = HistoryCounters::read();
             const bool keeping = keepsHistory();
-            if (!m_cacheValid || text != m_text) {
-                m_records = CompressionHistory::decodeList(text);
-                m_text = text;
-                m_textIsOurs = false;
-                storedDiffers = true;
-            }
             if (!m_cacheValid || counters != m_counters || keeping != m_keeping) {
                 m_counters = counters;
                 m_keeping = keeping;
                 storedDiffers = true;
             }
             m_cacheValid = true;
+            if (wantsRecords) {
+                const qsizetype countBefore = m_records.size();
+                const HistoryFile::Stamp stampBefore = m_stamp;
+                readRecords();
+                storedDiffers = storedDiffers || !recordsBefore || m_stamp != stampBefore ||
+                                m_records.size() != countBefore;
+            }
             if (batch.isEmpty())
                 return;
 
+            // Without the decoded list, only what this batch adds is known: enough to append.
+            QList<CompressionHistory> added;
+            QList<CompressionHistory>& list = m_recordsLoaded ? m_records : added;
+            const qsizetype storedCount = list.size();
             const HistoryCounters before = m_counters;
             const bool keepingBefore = m_keeping;
-            const qsizetype storedCount = m_records.size();
             bool cleared = false;
-            bool listChanged = false;
             for (const Unconfirmed& pending : batch) {
                 cleared = cleared || pending.change.clearsRecords;
                 const HistoryChange::Effect effect =
-                    pending.change.applyTo(m_records, m_counters, m_keeping);
-                listChanged = listChanged || effect.listChanged;
+                    pending.change.applyTo(list, m_counters, m_keeping);
                 // The main thread may have believed otherwise and shown the record.
                 storedDiffers = storedDiffers || effect.appendsDropped;
             }
             if (m_keeping != keepingBefore)
                 prefs::shouldSaveCompressionHistory.write(m_keeping);
             m_counters.writeChangesSince(before);
-            if (!listChanged)
-                return;
-            if (!cleared && m_textIsOurs && m_text.endsWith(u']')) {
-                // Our own compact text, only appended to: splice the new records in.
-                QString spliced = m_text.chopped(1);
-                spliced.reserve(m_text.size() + 512 * (m_records.size() - storedCount));
-                for (qsizetype i = storedCount; i < m_records.size(); ++i) {
-                    if (i > 0)
-                        spliced += u',';
-                    spliced += CompressionHistory::encode(m_records.at(i));
-                }
-                spliced += u']';
-                m_text = std::move(spliced);
-            } else {
-                m_text = CompressionHistory::encodeList(m_records);
-            }
-            m_textIsOurs = true;
-            prefs::compressionHistories.write(m_text);
+            if (cleared)
+                HistoryFile::replace(list);
+            else if (list.size() > storedCount)
+                HistoryFile::append(list.mid(storedCount));
+            m_stamp = HistoryFile::stamp();
         });
+        if (!stored) {
+            // Nothing of the batch is stored: read everything again.
+            m_cacheValid = false;
+            m_recordsLoaded = false;
+            m_records.clear();
+        }
         {
             QMutexLocker lock(&m_mutex);
             if (!batch.isEmpty())
                 m_confirmed = batch.last().sequence;
             // A state waiting to be adopted is brought up to date too: the main thread drops
             // the changes it has seen confirmed, so what it adopts must include them.
-            if (!storedDiffers && !m_stored)
-                return;
-            // A copy of its own for the main thread; the writer keeps building on this one.
-            m_stored = Stored{QList<CompressionHistory>(m_records.cbegin(), m_records.cend()),
-                              m_counters, m_keeping, m_confirmed};
+            if (stored && !storedDiffers && !m_stored)
+                return true;
+            if (!stored && m_stored)
+                m_stored.reset(); // adopted after the next pass has read the store again
+            if (stored) {
+                // A copy of its own for the main thread; the writer keeps building on this one.
+                m_stored = Stored{m_recordsLoaded,
+                                  m_recordsLoaded ? QList<CompressionHistory>(m_records.cbegin(),
+                                                                              m_records.cend())
+                                                  : QList<CompressionHistory>(),
+                                  m_counters, m_keeping, m_confirmed};
+            }
         }
-        m_storedChanged();
+        if (stored)
+            m_storedChanged();
+        return stored;
     }
 
     std::function<void()> m_storedChanged;
@@ -201,6 +248,7 @@ private:
     QWaitCondition m_idle;
     QList<Unconfirmed> m_queue;
     bool m_requestsReload = false;
+    bool m_wantsRecords = false;
     bool m_busy = false;
     bool m_stopping = false;
     QList<QList<CompressionHistory>> m_disposals;
@@ -209,8 +257,8 @@ private:
 
     // The writer thread's own: the stored state as last read or written.
     bool m_cacheValid = false;
-    QString m_text;
-    bool m_textIsOurs = false; // m_text is our compact encoding, safe to splice into
+    bool m_recordsLoaded = false;
+    HistoryFile::Stamp m_stamp;
     QList<CompressionHistory> m_records;
     HistoryCounters m_counters;
     bool m_keeping = true;
@@ -227,20 +275,52 @@ CompressionHistoryStore::~CompressionHistoryStore() {
     m_writer.reset();
 }
 
+namespace {
+std::atomic<CompressionHistoryStore*> s_shared = nullptr;
+}
+
 CompressionHistoryStore& CompressionHistoryStore::shared() {
     static CompressionHistoryStore* instance = [] {
         auto* store = new CompressionHistoryStore; // outlives every window that observes it
         if (QCoreApplication* app = QCoreApplication::instance())
             store->moveToThread(app->thread());
-        qAddPostRoutine([] {
-            // The application is going away: run the history tasks still queued for the main
-            // thread, then wait until everything recorded is stored.
-            QCoreApplication::sendPostedEvents(&shared());
-            shared().flush();
-        });
+        qAddPostRoutine([] { storeSharedChanges(); });
+        s_shared = store;
         return store;
     }();
     return *instance;
+}
+
+void CompressionHistoryStore::storeSharedChanges() {
+    CompressionHistoryStore* store = s_shared;
+    if (!store)
+        return;
+    // Run the history tasks still queued for the main thread, then wait until everything
+    // recorded is stored.
+    QCoreApplication::sendPostedEvents(store);
+    store->waitUntilStored();
+}
+
+bool CompressionHistoryStore::isLoaded() const {
+    wantRecords();
+    return m_loaded;
+}
+
+const QList<CompressionHistory>& CompressionHistoryStore::records() const {
+    wantRecords();
+    return m_records;
+}
+
+void CompressionHistoryStore::wantRecords() const {
+    if (!m_recordsWanted.exchange(true))
+        m_writer->requestRecords();
+}
+
+void CompressionHistoryStore::connectNotify(const QMetaMethod& signal) {
+    if (signal == QMetaMethod::fromSignal(&CompressionHistoryStore::recordsChanged) ||
+        signal == QMetaMethod::fromSignal(&CompressionHistoryStore::loaded))
+        wantRecords();
+    QObject::connectNotify(signal);
 }
 
 void CompressionHistoryStore::apply(const HistoryChange& change) {
@@ -268,10 +348,16 @@ void CompressionHistoryStore::setShouldSaveCompressionHistory(bool on) {
 }
 
 void CompressionHistoryStore::reload() {
+    wantRecords();
     m_writer->requestReload();
 }
 
 void CompressionHistoryStore::flush() {
+    wantRecords();
+    waitUntilStored();
+}
+
+void CompressionHistoryStore::waitUntilStored() {
     m_writer->waitUntilIdle();
     adoptStored();
     dropConfirmed();
@@ -282,18 +368,24 @@ void CompressionHistoryStore::adoptStored() {
     if (!stored)
         return;
     const bool wasKeeping = m_keeping;
-    m_writer->dispose(std::exchange(m_records, std::move(stored->records)));
+    const bool withRecords = stored->recordsKnown;
+    if (withRecords)
+        m_writer->dispose(std::exchange(m_records, std::move(stored->records)));
     m_counters = stored->counters;
     m_keeping = stored->keeping;
     m_unconfirmed.removeIf(
         [&](const Unconfirmed& pending) { return pending.sequence <= stored->confirmed; });
+    // Without the stored list the view keeps its own records, which hold these changes already.
+    QList<CompressionHistory> notShown;
     for (const Unconfirmed& pending : std::as_const(m_unconfirmed))
-        pending.change.applyTo(m_records, m_counters, m_keeping);
+        pending.change.applyTo(withRecords ? m_records : notShown, m_counters, m_keeping);
     if (m_keeping != wasKeeping)
         emit shouldSaveCompressionHistoryChanged(m_keeping);
+    emit countersChanged();
+    if (!withRecords)
+        return;
     const bool firstLoad = !m_loaded;
     m_loaded = true;
-    emit countersChanged();
     emit recordsChanged();
     if (firstLoad)
         emit loaded();

@@ -21,6 +21,15 @@
 // changes not written yet. Nothing recorded is lost when the process ends normally: the shared
 // store writes everything pending when the application object goes away.
 //
+// Recording costs the same however long the history is: new records are appended to the
+// stored file without reading it, and the stored list is read only once somebody asks for it
+// (records(), isLoaded(), flush(), reload(), or a connection to recordsChanged or loaded). A
+// process that only records jobs, like the command line, never reads it.
+//
+// A write that fails (a full disk) changes nothing stored; it is told through StoreNotices and
+// the view goes back to what is stored. A stored list that does not decode reads as empty and
+// is moved aside to a dated backup file before anything is written (told once the same way).
+//
 // Lives on the main thread; every member function is for the main thread.
 class CompressionHistoryStore : public QObject {
     Q_OBJECT
@@ -33,11 +42,11 @@ public:
     // The one instance the application shares, on the main thread whichever thread asks first.
     static CompressionHistoryStore& shared();
 
-    // Whether the stored state has been read at least once. Before that the view holds only
+    // Whether the stored list has been read at least once. Before that the view holds only
     // the changes made in this process.
-    bool isLoaded() const { return m_loaded; }
+    bool isLoaded() const;
     // Oldest first.
-    const QList<CompressionHistory>& records() const { return m_records; }
+    const QList<CompressionHistory>& records() const;
     HistoryCounters counters() const { return m_counters; }
 
     void apply(const HistoryChange& change);
@@ -53,12 +62,20 @@ public:
     void reload();
     // Blocks until every change so far is stored and the view shows the stored state.
     void flush();
+    // Blocks until every change so far is stored (or has failed), without reading the list.
+    void waitUntilStored();
+    // For the end of a process: if the shared store was made, runs its queued tasks and waits
+    // until they are stored. Does nothing otherwise.
+    static void storeSharedChanges();
 
 signals:
     void recordsChanged();
     void countersChanged();
     void shouldSaveCompressionHistoryChanged(bool on);
     void loaded();
+
+protected:
+    void connectNotify(const QMetaMethod& signal) override;
 
 private:
     class Writer;
@@ -69,12 +86,14 @@ private:
 
     void adoptStored();
     void dropConfirmed();
+    void wantRecords() const;
 
     std::unique_ptr<Writer> m_writer;
     QList<CompressionHistory> m_records;
     HistoryCounters m_counters;
     bool m_keeping = true;
     bool m_loaded = false;
+    mutable std::atomic<bool> m_recordsWanted = false;
     quint64 m_lastSequence = 0;
     QList<Unconfirmed> m_unconfirmed; // applied to the view, not yet known to be stored
 };

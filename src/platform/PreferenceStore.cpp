@@ -1,5 +1,8 @@
 #include "platform/PreferenceStore.h"
 
+#include "platform/SafeFile.h"
+#include "platform/StoreNotices.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
@@ -7,11 +10,11 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QMutex>
-#include <QSaveFile>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QThread>
 
+#include <cstdio>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <time.h>
@@ -45,6 +48,8 @@ std::optional<QVariant> overrideFor(const QString& key) {
 struct Transaction {
     QSettings& store;
     QHash<QString, std::optional<QVariant>> writes;
+    bool abandoned = false;
+    QList<std::function<void()>> undos;
 };
 thread_local Transaction* t_transaction = nullptr;
 
@@ -107,10 +112,6 @@ bool isDocumentKey(const QString& key) {
     return key == u"compressionHistories";
 }
 
-QString documentPath(const QString& key) {
-    return QFileInfo(filePath()).absolutePath() + u'/' + key + u".json"_s;
-}
-
 // The document as stored; an INI file written before documents had files of their own may
 // still hold it.
 std::optional<QVariant> readDocument(const QString& key, QSettings& store) {
@@ -122,13 +123,79 @@ std::optional<QVariant> readDocument(const QString& key, QSettings& store) {
     return store.value(key);
 }
 
-// Replaces the document at once (a reader sees the old or the new text, never a part).
-bool writeDocument(const QString& key, const QString& text) {
-    QSaveFile file(documentPath(key));
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    file.write(text.toUtf8());
-    return file.commit();
+// Whether a value read back from the written file is the one meant. INI files keep no types:
+// booleans and numbers come back as text.
+bool sameValue(const QVariant& meant, const QVariant& read) {
+    if (meant == read)
+        return true;
+    if (meant.typeId() == QMetaType::QStringList || read.typeId() == QMetaType::QStringList)
+        return meant.toStringList() == read.toStringList();
+    return meant.canConvert<QString>() && read.canConvert<QString>() &&
+           meant.toString() == read.toString();
+}
+
+// Writes the INI file with the update's changes through a temporary file beside it. QSettings
+// renders the text (so every reader parses it as before), but its own writer counts a short
+// write as success, so the file it wrote is read back under a name it has not cached and
+// compared with what was meant before it replaces the store.
+std::optional<QString> writeSettings(const QString& path, QSettings& current,
+                                     const QHash<QString, std::optional<QVariant>>& writes) {
+    QHash<QString, QVariant> meant;
+    for (const QString& key : current.allKeys())
+        meant.insert(key, current.value(key));
+    for (auto it = writes.cbegin(); it != writes.cend(); ++it) {
+        if (isDocumentKey(it.key()) || !it.value())
+            meant.remove(it.key());
+        else
+            meant.insert(it.key(), *it.value());
+    }
+
+    QString rendered;
+    if (auto problem = SafeFile::createTemporaryBeside(path, rendered))
+        return problem;
+    QSettings::Status status = QSettings::NoError;
+    {
+        QSettings next(rendered, QSettings::IniFormat);
+        for (auto it = meant.cbegin(); it != meant.cend(); ++it)
+            next.setValue(it.key(), it.value());
+        next.sync();
+        status = next.status();
+    }
+    QString checked;
+    std::optional<QString> problem;
+    if (status != QSettings::NoError)
+        problem = u"the settings file could not be written"_s;
+    else if ((problem = SafeFile::createTemporaryBeside(path, checked)))
+        ;
+    else if (::rename(QFile::encodeName(rendered).constData(),
+                      QFile::encodeName(checked).constData()) != 0)
+        problem = SafeFile::lastErrorText();
+    if (problem) {
+        QFile::remove(rendered);
+        QFile::remove(checked);
+        return problem;
+    }
+    bool complete = true;
+    {
+        const QSettings written(checked, QSettings::IniFormat);
+        const QStringList keys = written.allKeys();
+        complete = keys.size() == meant.size();
+        for (const QString& key : keys)
+            complete =
+                complete && meant.contains(key) && sameValue(meant.value(key), written.value(key));
+    }
+    if (!complete) {
+        QFile::remove(checked);
+        return u"the settings file could not be written in full (the disk may be full)"_s;
+    }
+    return SafeFile::commit(checked, path);
+}
+
+// Tells what could not be stored, once.
+void reportFailure(const QString& path, const QString& reason) {
+    StoreNotices::shared().post(
+        StoreNotices::Kind::writeFailed,
+        u"Could not save %1: %2. It was left as it was."_s.arg(path, reason));
 }
 
 std::optional<QVariant> storedValue(const QString& key, QSettings& store) {
@@ -146,6 +213,10 @@ QString filePath() {
     return config + u"/ovalith/ovalith.conf"_s;
 }
 
+QString documentPath(const QString& key) {
+    return QFileInfo(filePath()).absolutePath() + u'/' + key + u".json"_s;
+}
+
 std::optional<QVariant> value(const QString& key) {
     // An update reads what is stored, never a command-line override: its writes build on it.
     if (Transaction* transaction = t_transaction) {
@@ -160,12 +231,22 @@ std::optional<QVariant> value(const QString& key) {
     return storedValue(key, store);
 }
 
-void setValue(const QString& key, const QVariant& value) {
-    update([&] { t_transaction->writes.insert(key, value); });
+bool setValue(const QString& key, const QVariant& value) {
+    return update([&] { t_transaction->writes.insert(key, value); });
 }
 
-void remove(const QString& key) {
-    update([&] { t_transaction->writes.insert(key, std::nullopt); });
+bool remove(const QString& key) {
+    return update([&] { t_transaction->writes.insert(key, std::nullopt); });
+}
+
+void abandonUpdate() {
+    if (t_transaction)
+        t_transaction->abandoned = true;
+}
+
+void onUpdateFailed(std::function<void()> undo) {
+    if (t_transaction)
+        t_transaction->undos.append(std::move(undo));
 }
 
 void setOverride(const QString& key, const QVariant& value) {
@@ -182,10 +263,10 @@ void clearOverrides() {
     overrides().clear();
 }
 
-void update(const std::function<void()>& change) {
+bool update(const std::function<void()>& change) {
     if (t_transaction) {
         change();
-        return;
+        return true; // the outer update stores it
     }
     const QString path = filePath();
     QDir().mkpath(QFileInfo(path).absolutePath());
@@ -201,31 +282,44 @@ void update(const std::function<void()>& change) {
     } reset;
     change();
     t_transaction = nullptr;
-
-    // Written together, at the last moment: a reader on another thread that syncs the shared
-    // settings meanwhile must not write half of this update outside the lock.
-    bool settingsChanged = false;
-    for (auto it = transaction.writes.cbegin(); it != transaction.writes.cend(); ++it) {
-        const QString& key = it.key();
-        if (isDocumentKey(key)) {
-            if (it.value())
-                writeDocument(key, it.value()->toString());
-            else
-                QFile::remove(documentPath(key));
-            if (!store.contains(key))
-                continue;
-            store.remove(key); // its older place
-        } else if (it.value()) {
-            store.setValue(key, *it.value());
-        } else {
-            store.remove(key);
-        }
-        settingsChanged = true;
+    if (transaction.abandoned) {
+        for (const auto& undo : std::as_const(transaction.undos))
+            undo();
+        return false;
     }
-    if (!settingsChanged)
-        return;
-    store.sync();
-    waitForClockPastFileTime(path);
+
+    // Written together, at the last moment, and never through the shared QSettings object:
+    // changes it could not write would stay pending in it and be written later, outside the lock.
+    // Documents first: an older INI that still holds one loses it only once it is safe in its file.
+    std::optional<QString> problem;
+    QString failedPath;
+    bool settingsChanged = false;
+    for (auto it = transaction.writes.cbegin(); it != transaction.writes.cend() && !problem; ++it) {
+        const QString& key = it.key();
+        if (!isDocumentKey(key)) {
+            settingsChanged = true;
+            continue;
+        }
+        failedPath = documentPath(key);
+        if (it.value())
+            problem = SafeFile::replace(failedPath, it.value()->toString().toUtf8());
+        else if (!QFile::remove(failedPath) && QFile::exists(failedPath))
+            problem = SafeFile::lastErrorText();
+        settingsChanged = settingsChanged || store.contains(key); // its older place
+    }
+    if (!problem && settingsChanged) {
+        failedPath = path;
+        problem = writeSettings(path, store, transaction.writes);
+    }
+    if (problem) {
+        for (const auto& undo : std::as_const(transaction.undos))
+            undo();
+        reportFailure(failedPath, *problem);
+        return false;
+    }
+    if (settingsChanged)
+        waitForClockPastFileTime(path);
+    return true;
 }
 
 } // namespace PreferenceStore

@@ -1,6 +1,14 @@
 #include "automation/WatchSetting.h"
 #include "QtPrinting.h"
 #include "model/Preferences.h"
+#include "platform/PreferenceStore.h"
+#include "platform/StoreNotices.h"
+#include "support/FileSizeLimit.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -134,4 +142,44 @@ TEST(WatchSettingTest, UnreadableStoredListIsReplacedByTheNextWrite) {
     EXPECT_TRUE(WatchSettings::read().isEmpty());
     ASSERT_TRUE(WatchSettings::addFolder(u"/data/in"_s));
     EXPECT_EQ(WatchSettings::read().size(), 1);
+}
+
+TEST(WatchSettingTest, AnUnreadableListIsKeptInADatedBackupBeforeTheNextWriteAndToldOnce) {
+    StoreNotices::shared().takeAll();
+    const QString unreadable =
+        uR"([{"id":"A","folder":"/home/me/Downloads","fileType":"all"}])"_s; // keys missing
+    prefs::watchSettings.write(unreadable);
+    EXPECT_TRUE(WatchSettings::read().isEmpty());            // reads as empty, as before
+    EXPECT_TRUE(StoreNotices::shared().takeAll().isEmpty()); // reading changes nothing
+
+    ASSERT_TRUE(WatchSettings::addFolder(u"/home/me/Pictures"_s));
+    ASSERT_TRUE(WatchSettings::addFolder(u"/home/me/Videos"_s));
+    EXPECT_EQ(WatchSettings::read().size(), 2);
+
+    const QFileInfo settings(PreferenceStore::filePath());
+    const QStringList backups =
+        settings.dir().entryList({u"watchSettings.json.broken-*"_s}, QDir::Files);
+    ASSERT_EQ(backups.size(), 1);
+    QFile backup(settings.dir().filePath(backups.first()));
+    ASSERT_TRUE(backup.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(backup.readAll()), unreadable);
+    QCoreApplication::sendPostedEvents();
+    const QList<StoreNotices::Notice> notices = StoreNotices::shared().takeAll();
+    ASSERT_EQ(notices.size(), 1);
+    EXPECT_EQ(notices.first().kind, StoreNotices::Kind::movedAside);
+    EXPECT_TRUE(notices.first().message.contains(backups.first()));
+}
+
+TEST(WatchSettingTest, AListThatCannotBeStoredLeavesTheStoredOneAndIsTold) {
+    StoreNotices::shared().takeAll();
+    ASSERT_TRUE(WatchSettings::addFolder(u"/home/me/"_s + QString(3000, u'd')));
+    const QString before = prefs::watchSettings.read();
+    {
+        const FileSizeLimit full(2048);
+        EXPECT_FALSE(WatchSettings::addFolder(u"/home/me/Videos"_s));
+    }
+    EXPECT_EQ(prefs::watchSettings.read(), before);
+    const QList<StoreNotices::Notice> notices = StoreNotices::shared().takeAll();
+    ASSERT_EQ(notices.size(), 1);
+    EXPECT_EQ(notices.first().kind, StoreNotices::Kind::writeFailed);
 }

@@ -1,10 +1,18 @@
 #include "history/CompressionHistoryStore.h"
+#include "history/HistoryFile.h"
 #include "history/ResultsStep.h"
 #include "model/Preferences.h"
 #include "platform/PreferenceStore.h"
+#include "platform/StoreNotices.h"
+#include "support/FileSizeLimit.h"
 #include "support/TestEnvironment.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QProcess>
 #include <QSet>
 #include <QThread>
@@ -210,4 +218,174 @@ TEST_F(CompressionHistoryStoreTest, TwoProcessesRecordingAtOnceLoseNoRecordAndNo
     store.flush();
     EXPECT_EQ(store.records(), stored);
     EXPECT_EQ(store.counters(), counters);
+}
+
+namespace {
+
+QByteArray fileContents(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QStringList backupsOf(const QString& path) {
+    const QFileInfo info(path);
+    return info.dir().entryList({info.fileName() + u".broken-*"_s}, QDir::Files);
+}
+
+} // namespace
+
+TEST_F(CompressionHistoryStoreTest, AppendsLeaveTheStoredFileAJsonListWithoutRewritingIt) {
+    CompressionHistoryStore store;
+    store.apply(imageRecorded(u"first"_s)); // the file is made whole
+    store.flush();
+    const QString path = HistoryFile::path();
+    const HistoryFile::Stamp made = HistoryFile::stamp();
+    for (int i = 0; i < 5; ++i) {
+        store.apply(imageRecorded(u"r%1"_s.arg(i)));
+        store.flush();
+    }
+    EXPECT_EQ(HistoryFile::stamp().inode, made.inode); // appended to, not replaced
+    QJsonParseError error{};
+    const QJsonDocument document = QJsonDocument::fromJson(fileContents(path), &error);
+    ASSERT_EQ(error.error, QJsonParseError::NoError) << fileContents(path).toStdString();
+    ASSERT_EQ(document.array().size(), 6);
+    EXPECT_EQ(storedRecords(), store.records());
+    EXPECT_FALSE(QFile::exists(path + u".append"_s));
+}
+
+TEST_F(CompressionHistoryStoreTest, AListThatDoesNotDecodeIsMovedAsideOnceAndANewListStarts) {
+    StoreNotices::shared().takeAll();
+    QJsonObject lacking = record(u"old-2"_s).toJson();
+    lacking.remove(u"timeTaken"_s);
+    const QByteArray broken = "[" + QJsonDocument(record(u"old-1"_s).toJson()).toJson() + "," +
+                              QJsonDocument(lacking).toJson() + "]";
+    QDir().mkpath(QFileInfo(HistoryFile::path()).absolutePath());
+    {
+        QFile file(HistoryFile::path());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(broken);
+    }
+
+    CompressionHistoryStore store;
+    store.flush();
+    EXPECT_TRUE(store.records().isEmpty()); // reads as empty
+    store.apply(imageRecorded(u"new"_s));
+    store.flush();
+    store.apply(imageRecorded(u"newer"_s));
+    store.flush();
+
+    const QStringList backups = backupsOf(HistoryFile::path());
+    ASSERT_EQ(backups.size(), 1);
+    EXPECT_EQ(fileContents(QFileInfo(HistoryFile::path()).dir().filePath(backups.first())), broken);
+    const QList<CompressionHistory> stored = storedRecords();
+    ASSERT_EQ(stored.size(), 2);
+    EXPECT_EQ(stored.first().id, u"new"_s);
+    QCoreApplication::sendPostedEvents();
+    const QList<StoreNotices::Notice> notices = StoreNotices::shared().takeAll();
+    ASSERT_EQ(notices.size(), 1);
+    EXPECT_EQ(notices.first().kind, StoreNotices::Kind::movedAside);
+    EXPECT_TRUE(notices.first().message.contains(backups.first()));
+}
+
+TEST_F(CompressionHistoryStoreTest, AFailedWriteKeepsTheStoredHistoryAndIsReported) {
+    StoreNotices::shared().takeAll();
+    {
+        CompressionHistoryStore seeding;
+        for (int i = 0; i < 40; ++i)
+            seeding.apply(imageRecorded(u"kept-%1"_s.arg(i)));
+    }
+    const QByteArray listBefore = fileContents(HistoryFile::path());
+    const QByteArray settingsBefore = fileContents(PreferenceStore::filePath());
+    ASSERT_GT(listBefore.size(), 4096);
+
+    CompressionHistoryStore store;
+    store.flush();
+    {
+        const FileSizeLimit full(4096);
+        store.apply(imageRecorded(u"lost"_s));
+        EXPECT_EQ(store.records().size(), 41); // shown at once
+        store.flush();
+    }
+    EXPECT_EQ(fileContents(HistoryFile::path()), listBefore);
+    EXPECT_EQ(fileContents(PreferenceStore::filePath()), settingsBefore); // counters too
+    EXPECT_EQ(store.records().size(), 40); // the view shows what is stored
+    EXPECT_EQ(store.counters().imageCompressed, 40);
+    const QList<StoreNotices::Notice> notices = StoreNotices::shared().takeAll();
+    ASSERT_EQ(notices.size(), 1);
+    EXPECT_EQ(notices.first().kind, StoreNotices::Kind::writeFailed);
+    EXPECT_TRUE(notices.first().message.contains(u"compression history"_s));
+
+    store.apply(imageRecorded(u"later"_s)); // room again
+    store.flush();
+    EXPECT_EQ(storedRecords().size(), 41);
+    EXPECT_EQ(storedRecords().last().id, u"later"_s);
+}
+
+TEST_F(CompressionHistoryStoreTest, AnAppendCutShortIsNeverPartOfTheList) {
+    {
+        CompressionHistoryStore seeding;
+        seeding.apply(imageRecorded(u"a"_s));
+        seeding.apply(imageRecorded(u"b"_s));
+    }
+    const QString path = HistoryFile::path();
+    const QByteArray whole = fileContents(path);
+    const QByteArray cut = "," + CompressionHistory::encode(record(u"cut"_s)).toUtf8();
+    const struct {
+        const char* what;
+        QByteArray tail;
+        bool marker; // the append had begun: a crash before it finished
+    } cases[] = {
+        {"cut in a record", cut.left(30), false},
+        {"written but not yet closed", cut + "]", true},
+        {"cut in a record, marked", cut.left(30), true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        {
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(whole + c.tail);
+        }
+        if (c.marker) {
+            QFile marker(path + u".append"_s);
+            ASSERT_TRUE(marker.open(QIODevice::WriteOnly));
+            marker.write(QByteArray::number(whole.size()) + ' ' +
+                         QByteArray::number(whole.lastIndexOf(']')) + '\n');
+        }
+        {
+            CompressionHistoryStore reader;
+            reader.flush();
+            ASSERT_EQ(reader.records().size(), 2);
+            reader.apply(imageRecorded(u"next"_s));
+            reader.flush();
+        }
+        const QList<CompressionHistory> stored = storedRecords();
+        ASSERT_EQ(stored.size(), 3);
+        EXPECT_EQ(stored.last().id, u"next"_s);
+        EXPECT_TRUE(backupsOf(path).isEmpty());
+    }
+}
+
+TEST_F(CompressionHistoryStoreTest, ARecordingProcessNeverReadsTheList) {
+    {
+        CompressionHistoryStore seeding;
+        seeding.apply(imageRecorded(u"a"_s));
+    }
+    // Made unreadable behind the store's back: only a reader of the list would notice.
+    const QByteArray before = fileContents(HistoryFile::path());
+    QByteArray unreadable = before;
+    unreadable.replace("\"timeTaken\"", "\"timeTakeX\"");
+    {
+        QFile file(HistoryFile::path());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(unreadable);
+    }
+    {
+        CompressionHistoryStore recorder; // like the command line: records, never shows
+        recorder.apply(imageRecorded(u"b"_s));
+        recorder.waitUntilStored();
+    }
+    // The unreadable records were not touched; the new one was added after them.
+    EXPECT_TRUE(fileContents(HistoryFile::path()).startsWith(unreadable.chopped(1)));
+    EXPECT_TRUE(backupsOf(HistoryFile::path()).isEmpty());
 }

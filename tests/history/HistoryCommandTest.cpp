@@ -1,6 +1,14 @@
 #include "cli/HistoryCommand.h"
+#include "cli/StoreReport.h"
 #include "history/CompressionHistory.h"
+#include "history/HistoryCounters.h"
+#include "history/HistoryFile.h"
 #include "model/Preferences.h"
+#include "platform/StoreNotices.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -91,4 +99,108 @@ TEST_F(HistoryCommandTest, AnEmptyOrUnreadableListShowsTheEmptyStateAndBadArgume
     EXPECT_EQ(bad.status, 2);
     EXPECT_TRUE(bad.out.isEmpty());
     EXPECT_TRUE(bad.err.contains(u"--jsn"_s));
+}
+
+namespace {
+
+// The command's output as it was when it decoded the whole list into one document; the
+// streamed output must stay byte for byte the same.
+QString referenceJson(const QList<CompressionHistory>& records) {
+    const HistoryCounters counters = HistoryCounters::read();
+    QJsonArray newestFirst;
+    for (auto it = records.crbegin(); it != records.crend(); ++it)
+        newestFirst.append(it->toJson());
+    const QJsonObject object{
+        {u"videoCompressed"_s, counters.videoCompressed},
+        {u"imageCompressed"_s, counters.imageCompressed},
+        {u"gifConverted"_s, counters.gifConverted},
+        {u"gifCompressed"_s, counters.gifCompressed},
+        {u"sizeReduced"_s, counters.sizeReduced},
+        {u"totalCompressed"_s, counters.totalCompressed()},
+        {u"shouldSaveCompressionHistory"_s, prefs::shouldSaveCompressionHistory.read()},
+        {u"records"_s, newestFirst},
+    };
+    return QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Indented));
+}
+
+QList<CompressionHistory> manyRecords(int count) {
+    QList<CompressionHistory> records;
+    for (int i = 0; i < count; ++i)
+        records.append({u"id-%1"_s.arg(i),
+                        i % 3 == 0 ? u"/home/ü/\"quoted\" {braces} [x], \\ %1.png"_s.arg(i)
+                                   : u"/home/u/clip %1 \u0001.mp4"_s.arg(i),
+                        u"2 MB"_s, u"500 kB"_s, u"1.5 MB"_s, u"3 seconds"_s,
+                        i % 2 ? 0.75 : -1.0 / 3.0});
+    return records;
+}
+
+} // namespace
+
+// More records than one read of the file holds, stored both ways Ovalith writes them: whole,
+// and grown by appends (with an append still unfinished at the end).
+TEST_F(HistoryCommandTest, StreamsLongListsWithTheSameOutputAsBefore) {
+    const QList<CompressionHistory> records = manyRecords(6000);
+    QByteArray appended = CompressionHistory::encodeList(records.mid(0, 10)).toUtf8();
+    for (qsizetype i = 10; i < records.size(); ++i) {
+        appended[appended.lastIndexOf(']')] = ' ';
+        appended += "," + CompressionHistory::encode(records.at(i)).toUtf8() + "]";
+    }
+    const QByteArray stores[] = {
+        CompressionHistory::encodeList(records).toUtf8(),
+        appended + ",{\"id\":\"unfinished",
+    };
+    for (const QByteArray& stored : stores) {
+        QFile file(HistoryFile::path());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(stored);
+        file.close();
+        const Output json = runHistory({"--json"});
+        EXPECT_EQ(json.status, 0);
+        EXPECT_TRUE(json.out == referenceJson(records)); // (too long to print on failure)
+        const Output text = runHistory({});
+        const QStringList lines = text.out.split(u'\n');
+        ASSERT_EQ(lines.size(), 5 + 6000 + 1);
+        EXPECT_EQ(lines.at(5), u"clip 5999 \u0001.mp4 • 1.5 MB reduced (75%)  2 MB → 500 kB"_s);
+        EXPECT_EQ(lines.at(5 + 5999),
+                  u"\"quoted\" {braces} [x], \\ 0.png • 1.5 MB reduced (-33%)  2 MB → 500 kB"_s);
+    }
+    // An empty list prints as it always did.
+    prefs::compressionHistories.write(u"[]"_s);
+    EXPECT_EQ(runHistory({"--json"}).out, referenceJson({}));
+}
+
+TEST_F(HistoryCommandTest, AnUnreadableListIsMovedAsideAndToldOnce) {
+    StoreNotices::shared().takeAll();
+    const QByteArray broken = "[{\"id\":\"1\",\"fileName\":\"/a.png\"}]";
+    {
+        QFile file(HistoryFile::path());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(broken);
+    }
+    for (int run = 0; run < 2; ++run) {
+        const Output result = runHistory({});
+        EXPECT_EQ(result.status, 0);
+        EXPECT_TRUE(result.out.contains(u"No files has been compressed"_s));
+    }
+    const QList<StoreNotices::Notice> notices = StoreNotices::shared().takeAll();
+    ASSERT_EQ(notices.size(), 1);
+    EXPECT_EQ(notices.first().kind, StoreNotices::Kind::movedAside);
+    const QFileInfo list(HistoryFile::path());
+    const QStringList backups =
+        list.dir().entryList({list.fileName() + u".broken-*"_s}, QDir::Files);
+    ASSERT_EQ(backups.size(), 1);
+    QFile backup(list.dir().filePath(backups.first()));
+    ASSERT_TRUE(backup.open(QIODevice::ReadOnly));
+    EXPECT_EQ(backup.readAll(), broken);
+    EXPECT_FALSE(list.exists());
+
+    // The command line says so on standard error, and a failed write fails the run.
+    QString err;
+    QTextStream errStream(&err);
+    StoreNotices::shared().post(StoreNotices::Kind::movedAside, u"kept aside"_s);
+    EXPECT_EQ(StoreReport::finish(0, errStream), 0);
+    StoreNotices::shared().post(StoreNotices::Kind::writeFailed, u"Could not save it"_s);
+    EXPECT_EQ(StoreReport::finish(0, errStream), 1);
+    errStream.flush();
+    EXPECT_EQ(err, u"ovalith: kept aside\novalith: Could not save it\n"_s);
 }
