@@ -1,3 +1,4 @@
+#include "app/DesktopApp.h"
 #include "cli/CliCommand.h"
 #include "cli/CompressCommand.h"
 #include "cli/ToolsCommand.h"
@@ -32,6 +33,9 @@ Run 'ovalith COMMAND --help' for the options of a command.
 } // namespace
 
 int main(int argc, char** argv) {
+    if (DesktopApp::isDesktopLaunch(argc, argv)) // no arguments, or URLs and files
+        return DesktopApp::run(argc, argv);
+
     QByteArrayList arguments;
     for (int i = 1; i < argc; ++i)
         arguments.append(QByteArray(argv[i]));
