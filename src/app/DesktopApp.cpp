@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QQuickStyle>
 #include <QQuickWindow>
 #include <QSGRendererInterface>
 
@@ -19,8 +20,8 @@ namespace DesktopApp {
 
 namespace {
 
-const char* const commands[] = {"compress", "tools", "history", "open", "watch", "help",
-                                "--help", "-h", "--version", "-V"};
+const char* const commands[] = {"compress", "tools",  "history", "open",      "watch",
+                                "help",     "--help", "-h",      "--version", "-V"};
 
 bool isURLText(const QString& text) {
     return text.contains(u"://"_s) || text.startsWith(u"ovalith:"_s, Qt::CaseInsensitive) ||
@@ -54,6 +55,8 @@ int run(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QUICK_BACKEND"))
         QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
     QApplication app(argc, argv);
+    if (qEnvironmentVariableIsEmpty("QT_QUICK_CONTROLS_STYLE"))
+        QQuickStyle::setStyle(u"Fusion"_s); // the desktop palette's look
     QApplication::setApplicationName(u"ovalith"_s);
     QApplication::setOrganizationName(u"ovalith"_s);
     QApplication::setApplicationDisplayName(u"Ovalith"_s);

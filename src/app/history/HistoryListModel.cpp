@@ -62,8 +62,8 @@ void HistoryListModel::followStore() {
     const QList<CompressionHistory>& records = m_store.records();
     const int size = int(records.size());
     // The common change: records appended after the ones shown. They go on top.
-    const bool appendedOnly = size > m_count && m_count > 0 &&
-                              records.at(m_count - 1).id == m_lastKnownId;
+    const bool appendedOnly =
+        size > m_count && m_count > 0 && records.at(m_count - 1).id == m_lastKnownId;
     if (appendedOnly || (m_count == 0 && size > 0)) {
         beginInsertRows({}, 0, size - m_count - 1);
         m_count = size;

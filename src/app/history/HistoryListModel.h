@@ -24,7 +24,8 @@ public:
 
     const CompressionHistory& recordAt(int row) const;
 
-    // The row's parts: "<reducedSize> reduced (<percent>%)" and "<originalSize> → <compressedSize>".
+    // The row's parts: "<reducedSize> reduced (<percent>%)" and "<originalSize> →
+    // <compressedSize>".
     static QString reducedText(const CompressionHistory& record);
     static QString sizesText(const CompressionHistory& record);
 

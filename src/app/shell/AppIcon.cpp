@@ -41,7 +41,8 @@ void apply(const QString& choice) {
     QGuiApplication::setWindowIcon(icon(choice, false));
     QStringList systemFolders =
         QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation);
-    const QString userFolder = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    const QString userFolder =
+        QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
     systemFolders.removeAll(userFolder);
     updateDesktopEntry(choice, userFolder, systemFolders);
 }

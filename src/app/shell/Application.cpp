@@ -19,6 +19,9 @@
 #include "history/CompressionHistoryStore.h"
 #include "model/Preferences.h"
 #include "tools/InstallationManager.h"
+#include "tools/ToolLocator.h"
+
+#include <QThreadPool>
 
 #include <QDir>
 #include <QGuiApplication>
@@ -38,7 +41,8 @@ Application::Application(SingleInstance& instance, QObject* parent) : QObject(pa
         if (AppIcon::exists(stored->toString()))
             AppIcon::apply(stored->toString());
         else
-            QGuiApplication::setWindowIcon(AppIcon::icon(QLatin1String(AppIcon::defaultChoice), false));
+            QGuiApplication::setWindowIcon(
+                AppIcon::icon(QLatin1String(AppIcon::defaultChoice), false));
     } else {
         QGuiApplication::setWindowIcon(AppIcon::icon(QLatin1String(AppIcon::defaultChoice), false));
     }
@@ -48,10 +52,19 @@ Application::Application(SingleInstance& instance, QObject* parent) : QObject(pa
 
     ShellModel::Collaborators with;
     with.schedule = timerScheduler(this);
-    with.isRunnerRunning = [] { return JobManager::shared().isRunning(); };
-    with.terminateRunner = [] { JobManager::shared().terminate(); };
-    with.areToolsMissing = [&installer] { return installer.isMissingDependencies(); };
-    with.isTrayIconShown = [this] { return m_tray && m_tray->isShown(); };
+    with.isRunnerRunning = [] {
+        return JobManager::shared().isRunning();
+    };
+    with.terminateRunner = [] {
+        JobManager::shared().terminate();
+    };
+    with.areToolsMissing = [] {
+        return std::any_of(std::begin(allExternalTools), std::end(allExternalTools),
+                           [](ExternalTool tool) { return InstallationManager::isMissing(tool); });
+    };
+    with.isTrayIconShown = [this] {
+        return m_tray && m_tray->isShown();
+    };
     // The deck is made below; the shell reaches it only after construction.
     m_shell = std::make_unique<ShellModel>(with);
     m_history = std::make_unique<HistoryViewModel>(CompressionHistoryStore::shared());
@@ -101,6 +114,9 @@ void Application::finishLaunching(const QStringList& targets) {
     watcher.startWatching(WatchSettings::read());
     m_shell->finishLaunching();
     m_router->route(targets);
+    // Tools already installed on the system are used without asking (their locations land in
+    // the store, which refreshes the main window's content).
+    QThreadPool::globalInstance()->start([] { ToolLocator().adoptInstalledTools(); });
 }
 
 void Application::onPreferencesChanged() {

@@ -37,8 +37,8 @@ void reveal(const QList<QUrl>& fileURLs) {
         u"org.freedesktop.FileManager1"_s, u"ShowItems"_s);
     call << uris << QString();
     // Asked without waiting: a file manager that has to start first must not freeze the window.
-    auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(call, 5000),
-                                                QCoreApplication::instance());
+    auto* watcher =
+        new QDBusPendingCallWatcher(bus.asyncCall(call, 5000), QCoreApplication::instance());
     QObject::connect(watcher, &QDBusPendingCallWatcher::finished, watcher,
                      [first = fileURLs.first()](QDBusPendingCallWatcher* finished) {
                          if (finished->isError())

@@ -37,8 +37,8 @@ const quint16 lockVariants[] = {0, XCB_MOD_MASK_LOCK, XCB_MOD_MASK_2,
 GlobalShortcuts::GlobalShortcuts(ShortcutTriggers& triggers, QObject* parent)
     : QObject(parent), m_triggers(triggers) {
 #ifdef OVALITH_HAVE_XCB
-    if (auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>()
-                            : nullptr) {
+    if (auto* x11 =
+            qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr) {
         m_connection = x11->connection();
         auto* connection = static_cast<xcb_connection_t*>(m_connection);
         m_root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
@@ -59,8 +59,8 @@ std::optional<QKeyCombination> GlobalShortcuts::storedCombination(const char* ke
     const std::optional<QVariant> stored = PreferenceStore::value(QString::fromLatin1(key));
     if (!stored)
         return std::nullopt;
-    const QKeySequence sequence = QKeySequence::fromString(stored->toString(),
-                                                           QKeySequence::PortableText);
+    const QKeySequence sequence =
+        QKeySequence::fromString(stored->toString(), QKeySequence::PortableText);
     if (sequence.count() != 1 || sequence[0].key() == Qt::Key_unknown)
         return std::nullopt;
     return sequence[0];
@@ -112,9 +112,9 @@ GlobalShortcuts::Grab GlobalShortcuts::grab(std::optional<QKeyCombination> combi
     bool grabbed = true;
     for (quint16 lock : lockVariants) {
         xcb_generic_error_t* error = xcb_request_check(
-            connection, xcb_grab_key_checked(connection, 1, m_root, result.modifiers | lock,
-                                             result.keycode, XCB_GRAB_MODE_ASYNC,
-                                             XCB_GRAB_MODE_ASYNC));
+            connection,
+            xcb_grab_key_checked(connection, 1, m_root, result.modifiers | lock, result.keycode,
+                                 XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC));
         if (error) { // another program holds the combination
             grabbed = false;
             free(error);

@@ -83,10 +83,8 @@ ApplicationWindow {
         modal: true
         visible: window.shell.closeAlertShown
         closePolicy: Popup.NoAutoClose
-        Accessible.name: title
         contentItem: Label {
             text: "Close this window will terminate the compression"
-            wrapMode: Text.WordWrap
         }
         footer: DialogButtonBox {
             NiceButton {
@@ -109,7 +107,6 @@ ApplicationWindow {
         anchors.centerIn: parent
         modal: true
         standardButtons: Dialog.Ok
-        Accessible.name: title
         ColumnLayout {
             spacing: Theme.spacing
             Label { text: "Ovalith"; font.bold: true; font.pixelSize: 18 }

@@ -29,9 +29,13 @@ QList<QUrl> localFileURLs(const QMimeData& data) {
 PasteRoute::PasteRoute(Clock clock, HandOver handOver)
     : m_clock(std::move(clock)), m_handOver(std::move(handOver)) {
     if (!m_clock)
-        m_clock = [] { return QDateTime::currentSecsSinceEpoch(); };
+        m_clock = [] {
+            return QDateTime::currentSecsSinceEpoch();
+        };
     if (!m_handOver)
-        m_handOver = [](const QList<QUrl>& files) { OpenWithHandler::shared().handOver(files); };
+        m_handOver = [](const QList<QUrl>& files) {
+            OpenWithHandler::shared().handOver(files);
+        };
 }
 
 bool PasteRoute::isPasteKey(int key, Qt::KeyboardModifiers modifiers) {

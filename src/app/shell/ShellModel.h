@@ -23,10 +23,10 @@ public:
     struct Collaborators {
         WindowDeck* windows = nullptr;
         Scheduler schedule;
-        std::function<bool()> isRunnerRunning;   // the main window's runner
-        std::function<void()> terminateRunner;   // called off the main thread
-        std::function<bool()> areToolsMissing;   // the tool installer's report
-        std::function<bool()> isTrayIconShown;   // a tray icon is there to reach the application
+        std::function<bool()> isRunnerRunning; // the main window's runner
+        std::function<void()> terminateRunner; // called off the main thread
+        std::function<bool()> areToolsMissing; // the tool installer's report
+        std::function<bool()> isTrayIconShown; // a tray icon is there to reach the application
     };
 
     static constexpr int launchPreferencesDelayMs = 2000;

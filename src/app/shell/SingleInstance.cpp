@@ -31,7 +31,7 @@ bool peerIsSameUser(qintptr descriptor) {
 bool isPrivateFolder(const QString& path) {
     const QByteArray name = QFile::encodeName(path);
     ::mkdir(name.constData(), 0700);
-    struct stat info{};
+    struct stat info {};
     if (::lstat(name.constData(), &info) != 0 || !S_ISDIR(info.st_mode))
         return false;
     return info.st_uid == ::getuid() && (info.st_mode & 077) == 0;
@@ -39,7 +39,8 @@ bool isPrivateFolder(const QString& path) {
 
 } // namespace
 
-SingleInstance::SingleInstance(QObject* parent) : QObject(parent), m_server(new QLocalServer(this)) {
+SingleInstance::SingleInstance(QObject* parent)
+    : QObject(parent), m_server(new QLocalServer(this)) {
     m_server->setSocketOptions(QLocalServer::UserAccessOption);
     connect(m_server, &QLocalServer::newConnection, this, &SingleInstance::acceptConnections);
 }

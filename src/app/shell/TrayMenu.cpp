@@ -15,8 +15,7 @@ TrayMenu::TrayMenu(ShellModel& shell, QObject* parent)
     main->setShortcut(QKeySequence(u"Ctrl+M"_s));
     QAction* history = m_menu.addAction(u"History"_s, &m_shell, &ShellModel::showHistoryWindow);
     history->setShortcut(QKeySequence(u"Ctrl+Y"_s));
-    QAction* settings =
-        m_menu.addAction(u"Settings"_s, &m_shell, &ShellModel::showSettingsWindow);
+    QAction* settings = m_menu.addAction(u"Settings"_s, &m_shell, &ShellModel::showSettingsWindow);
     settings->setShortcut(QKeySequence(u"Ctrl+,"_s));
     m_menu.addSeparator();
     QAction* quit = m_menu.addAction(u"Quit"_s, qApp, &QCoreApplication::quit);

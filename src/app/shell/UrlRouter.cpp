@@ -12,9 +12,13 @@ UrlRouter::UrlRouter(Scheduler schedule, JobsForURL jobsForURL, AppendJobs appen
     : m_schedule(std::move(schedule)), m_jobsForURL(std::move(jobsForURL)),
       m_append(std::move(append)) {
     if (!m_jobsForURL)
-        m_jobsForURL = [](const QString& text) { return DeeplinkParser::shared().jobsForURL(text); };
+        m_jobsForURL = [](const QString& text) {
+            return DeeplinkParser::shared().jobsForURL(text);
+        };
     if (!m_append)
-        m_append = [](const QList<JobPtr>& jobs) { Watcher::shared().addJobs(jobs); };
+        m_append = [](const QList<JobPtr>& jobs) {
+            Watcher::shared().addJobs(jobs);
+        };
 }
 
 void UrlRouter::route(const QStringList& targets) {
