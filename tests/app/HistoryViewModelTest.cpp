@@ -1,6 +1,7 @@
 #include "app/history/HistoryViewModel.h"
 #include "history/ByteCountText.h"
 #include "history/CompressionHistoryStore.h"
+#include "model/Preferences.h"
 #include "support/TestEnvironment.h"
 
 #include <QFile>
@@ -101,7 +102,7 @@ TEST(HistoryViewModel, TurningTheSwitchOffEmptiesTheListAndKeepsTheCounters) {
     append(store, {record(100, u"/w/again.png"_s)});
     EXPECT_EQ(view.rows()->rowCount(), 1);
     store.flush();
-    EXPECT_FALSE(PreferenceStore::value(u"shouldSaveCompressionHistory"_s)->toString().isEmpty());
+    EXPECT_TRUE(prefs::shouldSaveCompressionHistory.read());
 }
 
 TEST(HistoryViewModel, FollowsRecordsWrittenByAnotherProcess) {

@@ -20,6 +20,9 @@ namespace {
 QStringList g_messages;
 
 void collect(QtMsgType type, const QMessageLogContext&, const QString& message) {
+    // The offscreen platform cannot raise windows; that says nothing about the QML.
+    if (message.startsWith(u"This plugin does not support"_s))
+        return;
     if (type != QtDebugMsg && type != QtInfoMsg)
         g_messages.append(message);
 }
@@ -59,6 +62,11 @@ struct ViewModels {
         };
         shell = std::make_unique<ShellModel>(with);
         store.flush();
+        HistoryChange change; // one row, so the list's rows are made too
+        change.appended = {{u"00000000-0000-0000-0000-000000000001"_s, u"/w/clip.mp4"_s, u"2 MB"_s,
+                            u"500 kB"_s, u"1.5 MB"_s, u"1 second"_s, 0.75}};
+        change.increments.videoCompressed = 1;
+        store.apply(change);
         history = std::make_unique<HistoryViewModel>(store);
     }
     QVariantMap properties() {
@@ -83,8 +91,13 @@ TEST(QmlFiles, EveryFileLoadsWithoutASingleWarning) {
     ASSERT_GE(files.size(), 8) << files.join(u", "_s).toStdString();
     for (const QString& file : std::as_const(files)) {
         QQmlComponent component(&engine, QUrl(u"qrc"_s + file));
-        std::unique_ptr<QObject> object(component.createWithInitialProperties(
-            file.endsWith(u"Window.qml"_s) ? models.properties() : QVariantMap{}));
+        QVariantMap properties;
+        if (file.endsWith(u"Window.qml"_s))
+            properties = models.properties();
+        else if (file.endsWith(u"AppShortcuts.qml"_s))
+            properties = {{u"shell"_s, models.properties().value(u"shell"_s)},
+                          {u"actions"_s, models.properties().value(u"actions"_s)}};
+        std::unique_ptr<QObject> object(component.createWithInitialProperties(properties));
         EXPECT_TRUE(object) << file.toStdString() << ": " << component.errorString().toStdString();
         if (auto* window = qobject_cast<QQuickWindow*>(object.get())) {
             window->show();

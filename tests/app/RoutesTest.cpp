@@ -1,6 +1,8 @@
 #include "AppTestSupport.h"
+#include "app/shell/AppIcon.h"
 #include "app/shell/PasteRoute.h"
 #include "app/shell/UrlRouter.h"
+#include "platform/ApplicationId.h"
 #include "support/TestEnvironment.h"
 
 #include <QBuffer>
@@ -127,4 +129,29 @@ TEST(PasteRoute, ClipboardFilesAndImagesBecomeInputFiles) {
     text.setText(u"hello"_s);
     EXPECT_TRUE(route.filesFromKeyPaste(text).isEmpty());
     EXPECT_TRUE(route.filesFromMenuPaste(text).isEmpty());
+}
+
+TEST(AppIcon, TheUsersDesktopEntryGetsTheChosenIcon) {
+    const QString system = TestEnvironment::path(u"system"_s);
+    const QString user = TestEnvironment::path(u"user"_s);
+    QDir().mkpath(system + u"/applications"_s);
+    const QString entryName = u"/applications/"_s + applicationId() + u".desktop"_s;
+    QFile installed(system + entryName);
+    ASSERT_TRUE(installed.open(QIODevice::WriteOnly));
+    installed.write("[Desktop Entry]\nName=Ovalith\nIcon=" OVALITH_APP_ID
+                    "\nExec=ovalith %U\n\n[Desktop Action New]\nIcon=other\n");
+    installed.close();
+
+    EXPECT_FALSE(AppIcon::updateDesktopEntry(u"Blue"_s, user, {})); // nothing to start from
+    EXPECT_TRUE(AppIcon::updateDesktopEntry(u"Blue"_s, user, {system}));
+    QFile copy(user + entryName);
+    ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
+    EXPECT_EQ(copy.readAll(),
+              QByteArray("[Desktop Entry]\nName=Ovalith\nIcon=" OVALITH_APP_ID
+                         "-Blue\nExec=ovalith %U\n\n[Desktop Action New]\nIcon=other\n"));
+    copy.close();
+    EXPECT_TRUE(AppIcon::updateDesktopEntry(u"AppIcon"_s, user, {system}));
+    ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(copy.readAll().contains("\nIcon=" OVALITH_APP_ID "\n"));
+    EXPECT_EQ(AppIcon::iconName(u"AppIcon"_s), applicationId());
 }

@@ -38,8 +38,9 @@ Application::Application(SingleInstance& instance, QObject* parent) : QObject(pa
     // Will finish launching: the chosen icon, when its artwork exists.
     if (const std::optional<QVariant> stored =
             PreferenceStore::value(prefs::selectedAppIconName.keyString())) {
-        if (AppIcon::exists(stored->toString()))
-            AppIcon::apply(stored->toString());
+        m_iconChoice = stored->toString();
+        if (AppIcon::exists(m_iconChoice))
+            AppIcon::apply(m_iconChoice);
         else
             QGuiApplication::setWindowIcon(
                 AppIcon::icon(QLatin1String(AppIcon::defaultChoice), false));
@@ -120,6 +121,15 @@ void Application::finishLaunching(const QStringList& targets) {
 }
 
 void Application::onPreferencesChanged() {
+    // A new icon choice from the Appearance screen: windows, tray and the desktop entry follow.
+    if (const std::optional<QVariant> icon =
+            PreferenceStore::value(prefs::selectedAppIconName.keyString());
+        icon && icon->toString() != m_iconChoice) {
+        m_iconChoice = icon->toString();
+        if (AppIcon::exists(m_iconChoice))
+            AppIcon::apply(m_iconChoice);
+    }
+    m_globalShortcuts->reload();
     m_tray->refresh();
     m_shell->applyPin();
     m_shell->refreshContent();

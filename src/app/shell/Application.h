@@ -46,4 +46,5 @@ private:
     std::unique_ptr<PreferenceWatch> m_preferences;
     std::unique_ptr<HUDRunner> m_backgroundRunner;
     std::unique_ptr<GlobalShortcuts> m_globalShortcuts;
+    QString m_iconChoice;
 };

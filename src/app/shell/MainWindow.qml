@@ -83,20 +83,21 @@ ApplicationWindow {
         modal: true
         visible: window.shell.closeAlertShown
         closePolicy: Popup.NoAutoClose
-        contentItem: Label {
-            text: "Close this window will terminate the compression"
-        }
-        footer: DialogButtonBox {
-            NiceButton {
-                text: "Don't close"
-                prominent: true
-                DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
-                onClicked: window.shell.answerCloseAlert(false)
-            }
-            NiceButton {
-                text: "Close anyway"
-                DialogButtonBox.buttonRole: DialogButtonBox.DestructiveRole
-                onClicked: window.shell.answerCloseAlert(true)
+        ColumnLayout {
+            spacing: Theme.padding
+            Label { text: "Close this window will terminate the compression" }
+            RowLayout {
+                Layout.alignment: Qt.AlignRight
+                spacing: Theme.spacing
+                NiceButton {
+                    text: "Don't close"
+                    prominent: true
+                    onClicked: window.shell.answerCloseAlert(false)
+                }
+                NiceButton {
+                    text: "Close anyway"
+                    onClicked: window.shell.answerCloseAlert(true)
+                }
             }
         }
     }

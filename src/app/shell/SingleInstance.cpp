@@ -80,11 +80,8 @@ bool SingleInstance::listen() {
     const QString path = socketPath();
     if (path.isEmpty())
         return false;
-    if (m_server->listen(path))
-        return true;
-    if (m_server->serverError() != QAbstractSocket::AddressInUseError)
-        return false;
-    // Someone answering means another instance; silence means a socket left by a crash.
+    // Listening would quietly take the name over, so first ask whether anyone answers on it:
+    // silence means no socket or one left by a crash, which is replaced.
     QLocalSocket probe;
     probe.connectToServer(path);
     if (probe.waitForConnected(1000))
