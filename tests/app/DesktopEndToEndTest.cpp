@@ -1,3 +1,5 @@
+#include "model/Preferences.h"
+#include "platform/PreferenceStore.h"
 #include "support/MediaFixtures.h"
 #include "support/TestEnvironment.h"
 
@@ -95,6 +97,9 @@ TEST(DesktopEndToEnd, TheWindowAppearsAndASecondLaunchHandsItsURLToTheFirst) {
     environment.insert(u"ASAN_OPTIONS"_s,
                        u"detect_leaks=0"_s); // the process is stopped from outside
 
+    // A global shortcut the user recorded, to press once the window is there.
+    PreferenceStore::setValue(u"globalShortcutTogglePinMainWindowOnTop"_s, u"Ctrl+Alt+P"_s);
+
     const QString program = TestEnvironment::buildDir() + u"/ovalith"_s;
     QProcess first;
     first.setProcessEnvironment(environment);
@@ -109,6 +114,10 @@ TEST(DesktopEndToEnd, TheWindowAppearsAndASecondLaunchHandsItsURLToTheFirst) {
         },
         60000);
     EXPECT_TRUE(windowShown);
+
+    // The key is grabbed on the whole display: pressing it anywhere pins the windows.
+    run(u"xdotool"_s, {u"key"_s, u"ctrl+alt+p"_s}, environment);
+    EXPECT_TRUE(QTest::qWaitFor([] { return prefs::pinMainWindowOnTop.read(); }, 20000));
 
     const QString folder = TestEnvironment::path(u"in"_s);
     QDir().mkpath(folder);
