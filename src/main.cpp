@@ -34,7 +34,8 @@ Run 'ovalith COMMAND --help' for the options of a command.
 
 int main(int argc, char** argv) {
     if (DesktopApp::isDesktopLaunch(argc, argv)) // no arguments, or URLs and files
-        return DesktopApp::run(argc, argv);
+        if (const int status = DesktopApp::run(argc, argv); status != DesktopApp::noDisplay)
+            return status;
 
     QByteArrayList arguments;
     for (int i = 1; i < argc; ++i)

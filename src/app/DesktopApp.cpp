@@ -28,11 +28,17 @@ bool isURLText(const QString& text) {
            text.startsWith(u"file:"_s, Qt::CaseInsensitive);
 }
 
+bool haveDisplay() {
+    return !qEnvironmentVariableIsEmpty("DISPLAY") ||
+           !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") ||
+           !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM");
+}
+
 } // namespace
 
 bool isDesktopLaunch(int argc, char** argv) {
-    if (argc <= 1)
-        return true;
+    if (argc <= 1) // without a display (a remote shell) the command line's help is more useful
+        return haveDisplay();
     const QByteArray first(argv[1]);
     for (const char* command : commands)
         if (first == command)
@@ -50,6 +56,8 @@ int run(int argc, char** argv) {
     const InstanceMessage message{targets};
     if (SingleInstance::sendToRunning(message))
         return 0;
+    if (!haveDisplay())
+        return noDisplay;
 
     // No GPU is needed: the windows are plain controls, drawn in software unless asked.
     if (qEnvironmentVariableIsEmpty("QT_QUICK_BACKEND"))

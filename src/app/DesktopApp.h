@@ -7,5 +7,8 @@ namespace DesktopApp {
 // a command.
 bool isDesktopLaunch(int argc, char** argv);
 // Hands the arguments to the running instance and returns at once, or starts the application.
+// Without a running instance and without a display it does nothing and returns `noDisplay`:
+// the command line then compresses the URLs and files itself.
+inline constexpr int noDisplay = -1;
 int run(int argc, char** argv);
 } // namespace DesktopApp
