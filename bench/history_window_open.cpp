@@ -65,6 +65,11 @@ int main(int argc, char** argv) {
                                   {QStringLiteral("history"), QVariant::fromValue<QObject*>(&history)},
                                   {QStringLiteral("actions"), QVariant::fromValue<QObject*>(&actions)}});
 
+    // As in the application, the main window is already there when the history is asked for.
+    QQuickWindow* main = deck.window(WindowDeck::Window::main);
+    main->show();
+    main->grabWindow();
+
     QElapsedTimer clock;
     clock.start();
     QQuickWindow* window = deck.window(WindowDeck::Window::history);
@@ -72,10 +77,7 @@ int main(int argc, char** argv) {
     window->grabWindow(); // renders the first frame
     const double openMs = clock.nsecsElapsed() / 1e6;
 
-    QQuickItem* view = nullptr;
-    for (QQuickItem* item : window->contentItem()->findChildren<QQuickItem*>())
-        if (QByteArray(item->metaObject()->className()).startsWith("QQuickListView"))
-            view = item;
+    auto* view = window->findChild<QQuickItem*>(QStringLiteral("historyList"));
     QList<double> frames;
     if (view) {
         const double end = view->property("contentHeight").toDouble();

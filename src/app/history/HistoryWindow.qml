@@ -94,6 +94,7 @@ ApplicationWindow {
 
         ListView {
             id: list
+            objectName: "historyList"
             Layout.fillWidth: true
             Layout.fillHeight: true
             clip: true
