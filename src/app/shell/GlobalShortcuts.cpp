@@ -37,8 +37,11 @@ const quint16 lockVariants[] = {0, XCB_MOD_MASK_LOCK, XCB_MOD_MASK_2,
 GlobalShortcuts::GlobalShortcuts(ShortcutTriggers& triggers, QObject* parent)
     : QObject(parent), m_triggers(triggers) {
 #ifdef OVALITH_HAVE_XCB
-    if (auto* x11 =
-            qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr) {
+    // Only the xcb platform has a live X connection (others may offer the interface without).
+    auto* x11 = qGuiApp && QGuiApplication::platformName() == u"xcb"
+                    ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>()
+                    : nullptr;
+    if (x11 && x11->connection()) {
         m_connection = x11->connection();
         auto* connection = static_cast<xcb_connection_t*>(m_connection);
         m_root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
