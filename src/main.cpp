@@ -1,9 +1,9 @@
 #include "app/DesktopApp.h"
 #include "cli/CliCommand.h"
 #include "cli/CompressCommand.h"
+#include "cli/ToolsCommand.h"
 #include "cli/HistoryCommand.h"
 #include "cli/OpenCommand.h"
-#include "cli/ToolsCommand.h"
 #include "cli/WatchCommand.h"
 
 #include <QCoreApplication>
