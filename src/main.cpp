@@ -1,3 +1,4 @@
+#include "app/DesktopApp.h"
 #include "cli/CliCommand.h"
 #include "cli/CompressCommand.h"
 #include "cli/HistoryCommand.h"
@@ -57,6 +58,10 @@ int runCommand(const QByteArray& command, CliContext& context) {
 } // namespace
 
 int main(int argc, char** argv) {
+    if (DesktopApp::isDesktopLaunch(argc, argv)) // no arguments, or URLs and files
+        if (const int status = DesktopApp::run(argc, argv); status != DesktopApp::noDisplay)
+            return status;
+
     QByteArrayList arguments;
     for (int i = 1; i < argc; ++i)
         arguments.append(QByteArray(argv[i]));

@@ -62,11 +62,18 @@ QString buildDir() {
 
 } // namespace TestEnvironment
 
+// The application object of a test program. Programs that show windows define their own
+// (a QApplication); this one is used by all others.
+__attribute__((weak)) std::unique_ptr<QCoreApplication> makeTestApplication(int& argc,
+                                                                            char** argv) {
+    return std::make_unique<QCoreApplication>(argc, argv);
+}
+
 int main(int argc, char** argv) {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     unsetenv("DBUS_SESSION_BUS_ADDRESS"); // no test talks to the real desktop session
     ::testing::InitGoogleTest(&argc, argv);
-    QCoreApplication app(argc, argv);
+    const std::unique_ptr<QCoreApplication> app = makeTestApplication(argc, argv);
     ::testing::UnitTest::GetInstance()->listeners().Append(new PerTestFolders);
     return RUN_ALL_TESTS();
 }

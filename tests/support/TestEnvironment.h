@@ -2,12 +2,20 @@
 
 #include <QString>
 
+#include <memory>
+
+class QCoreApplication;
+
 // Each test runs with HOME, XDG_CONFIG_HOME, XDG_DATA_HOME, XDG_CACHE_HOME and TMPDIR pointing
 // into a fresh folder of its own, removed afterwards; nothing touches the real home, settings
 // or Trash.
 namespace TestEnvironment {
-QString root();           // the test's own folder
+QString root();                        // the test's own folder
 QString path(const QString& relative); // a path inside a "work" folder under root()
-QString trashFolder();    // where files moved to the Trash end up
-QString buildDir();       // the build folder, for programs built beside the tests
+QString trashFolder();                 // where files moved to the Trash end up
+QString buildDir();                    // the build folder, for programs built beside the tests
 } // namespace TestEnvironment
+
+// The application object each test program runs with: a QCoreApplication unless the program
+// defines its own (programs with windows make a QApplication).
+std::unique_ptr<QCoreApplication> makeTestApplication(int& argc, char** argv);

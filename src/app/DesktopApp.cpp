@@ -1,0 +1,85 @@
+#include "app/DesktopApp.h"
+
+#include "app/shell/Application.h"
+#include "app/shell/SingleInstance.h"
+#include "app/shell/UrlRouter.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QQuickStyle>
+#include <QQuickWindow>
+#include <QSGRendererInterface>
+
+#include "platform/ApplicationId.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace DesktopApp {
+
+namespace {
+
+const char* const commands[] = {"compress", "tools",  "history", "open",      "watch",
+                                "help",     "--help", "-h",      "--version", "-V"};
+
+bool isURLText(const QString& text) {
+    return text.contains(u"://"_s) || text.startsWith(u"ovalith:"_s, Qt::CaseInsensitive) ||
+           text.startsWith(u"file:"_s, Qt::CaseInsensitive);
+}
+
+bool haveDisplay() {
+    return !qEnvironmentVariableIsEmpty("DISPLAY") ||
+           !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") ||
+           !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM");
+}
+
+} // namespace
+
+bool isDesktopLaunch(int argc, char** argv) {
+    if (argc <= 1) // without a display (a remote shell) the command line's help is more useful
+        return haveDisplay();
+    const QByteArray first(argv[1]);
+    for (const char* command : commands)
+        if (first == command)
+            return false;
+    return isURLText(QString::fromUtf8(first)) || QFileInfo::exists(QFile::decodeName(first));
+}
+
+int run(int argc, char** argv) {
+    QStringList targets;
+    const QString workingFolder = QDir::currentPath();
+    for (int i = 1; i < argc; ++i)
+        targets.append(UrlRouter::urlText(QFile::decodeName(argv[i]), workingFolder));
+
+    // A running instance takes over: this launch needs no display at all.
+    const InstanceMessage message{targets};
+    if (SingleInstance::sendToRunning(message))
+        return 0;
+    if (!haveDisplay())
+        return noDisplay;
+
+    // No GPU is needed: the windows are plain controls, drawn in software unless asked.
+    if (qEnvironmentVariableIsEmpty("QT_QUICK_BACKEND"))
+        QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+    QApplication app(argc, argv);
+    if (qEnvironmentVariableIsEmpty("QT_QUICK_CONTROLS_STYLE"))
+        QQuickStyle::setStyle(u"Fusion"_s); // the desktop palette's look
+    QApplication::setApplicationName(u"ovalith"_s);
+    QApplication::setOrganizationName(u"ovalith"_s);
+    QApplication::setApplicationDisplayName(u"Ovalith"_s);
+    QApplication::setApplicationVersion(QStringLiteral(OVALITH_VERSION));
+    QGuiApplication::setDesktopFileName(applicationId());
+
+    SingleInstance instance;
+    if (!instance.listen()) {
+        // Another instance started meanwhile, or there is no private place for the socket.
+        if (SingleInstance::sendToRunning(message))
+            return 0;
+    }
+    Application application(instance);
+    application.finishLaunching(targets);
+    return app.exec();
+}
+
+} // namespace DesktopApp

@@ -1,0 +1,14 @@
+import QtQuick
+
+// The application menu's keys for the windows without that menu, so they work everywhere.
+Item {
+    id: shortcuts
+    required property QtObject shell
+    required property QtObject actions
+
+    Shortcut { sequence: "Ctrl+M"; onActivated: shortcuts.shell.showMainWindow() }
+    Shortcut { sequence: "Ctrl+Y"; onActivated: shortcuts.shell.showHistoryWindow() }
+    Shortcut { sequence: "Ctrl+,"; onActivated: shortcuts.shell.showSettingsWindow() }
+    Shortcut { sequence: "Ctrl+Q"; onActivated: shortcuts.actions.quit() }
+    Shortcut { sequence: "Ctrl+V"; onActivated: shortcuts.actions.pasteMenu() }
+}

@@ -1,0 +1,137 @@
+#include "app/shell/Application.h"
+
+#include "app/history/HistoryViewModel.h"
+#include "app/shell/AppActions.h"
+#include "app/shell/AppIcon.h"
+#include "app/shell/GlobalShortcuts.h"
+#include "app/shell/PreferenceWatch.h"
+#include "app/shell/QuickWindowDeck.h"
+#include "app/shell/ShellModel.h"
+#include "app/shell/ShortcutTriggers.h"
+#include "app/shell/SingleInstance.h"
+#include "app/shell/TrayMenu.h"
+#include "app/shell/UrlRouter.h"
+#include "automation/HUDRunner.h"
+#include "automation/WatchSetting.h"
+#include "automation/Watcher.h"
+#include "engine/HUDJobManager.h"
+#include "engine/JobManager.h"
+#include "history/CompressionHistoryStore.h"
+#include "model/Preferences.h"
+#include "tools/InstallationManager.h"
+#include "tools/ToolLocator.h"
+
+#include <QThreadPool>
+
+#include <QDir>
+#include <QGuiApplication>
+#include <QQmlEngine>
+
+using namespace Qt::Literals::StringLiterals;
+
+Application::Application(SingleInstance& instance, QObject* parent) : QObject(parent) {
+    // Construction: the tool installer and the shortcut state exist from the start.
+    InstallationManager& installer = InstallationManager::shared();
+    m_triggers = std::make_unique<ShortcutTriggers>();
+    m_globalShortcuts = std::make_unique<GlobalShortcuts>(*m_triggers);
+
+    // Will finish launching: the chosen icon, when its artwork exists.
+    if (const std::optional<QVariant> stored =
+            PreferenceStore::value(prefs::selectedAppIconName.keyString())) {
+        m_iconChoice = stored->toString();
+        if (AppIcon::exists(m_iconChoice))
+            AppIcon::apply(m_iconChoice);
+        else
+            QGuiApplication::setWindowIcon(
+                AppIcon::icon(QLatin1String(AppIcon::defaultChoice), false));
+    } else {
+        QGuiApplication::setWindowIcon(AppIcon::icon(QLatin1String(AppIcon::defaultChoice), false));
+    }
+
+    m_engine = std::make_unique<QQmlEngine>();
+    m_engine->addImportPath(u"qrc:/"_s);
+
+    ShellModel::Collaborators with;
+    with.schedule = timerScheduler(this);
+    with.isRunnerRunning = [] {
+        return JobManager::shared().isRunning();
+    };
+    with.terminateRunner = [] {
+        JobManager::shared().terminate();
+    };
+    with.areToolsMissing = [] {
+        return std::any_of(std::begin(allExternalTools), std::end(allExternalTools),
+                           [](ExternalTool tool) { return InstallationManager::isMissing(tool); });
+    };
+    with.isTrayIconShown = [this] {
+        return m_tray && m_tray->isShown();
+    };
+    // The deck is made below; the shell reaches it only after construction.
+    m_shell = std::make_unique<ShellModel>(with);
+    m_history = std::make_unique<HistoryViewModel>(CompressionHistoryStore::shared());
+    m_actions = std::make_unique<AppActions>();
+    m_windows = std::make_unique<QuickWindowDeck>(
+        *m_engine, QVariantMap{{u"shell"_s, QVariant::fromValue<QObject*>(m_shell.get())},
+                               {u"history"_s, QVariant::fromValue<QObject*>(m_history.get())},
+                               {u"actions"_s, QVariant::fromValue<QObject*>(m_actions.get())}});
+    m_shell->setWindows(m_windows.get());
+    m_shell->observe(*m_triggers);
+    connect(&installer, &InstallationManager::isMissingDependenciesChanged, m_shell.get(),
+            &ShellModel::refreshContent);
+
+    m_tray = std::make_unique<TrayMenu>(*m_shell);
+    m_router = std::make_unique<UrlRouter>(timerScheduler(this));
+    connect(&instance, &SingleInstance::messageReceived, this,
+            [this](const InstanceMessage& message) {
+                if (message.isReopen())
+                    m_shell->reopen();
+                else
+                    m_router->route(message.targets);
+            });
+
+    m_preferences = std::make_unique<PreferenceWatch>();
+    connect(m_preferences.get(), &PreferenceWatch::changed, this,
+            &Application::onPreferencesChanged);
+
+    QGuiApplication::setQuitOnLastWindowClosed(false);
+    connect(qGuiApp, &QGuiApplication::lastWindowClosed, m_shell.get(),
+            &ShellModel::lastWindowClosed);
+}
+
+Application::~Application() {
+    Watcher::shared().stopWatching();
+    Watcher::shared().setRunner(nullptr);
+    // Windows go before the view-models they show.
+    m_windows.reset();
+    m_engine.reset();
+}
+
+void Application::finishLaunching(const QStringList& targets) {
+    // Did finish launching: the folder watcher with the stored list, then the windows.
+    m_backgroundRunner = std::make_unique<HUDRunner>(HUDJobManager::shared());
+    Watcher& watcher = Watcher::shared();
+    watcher.setRunner(m_backgroundRunner.get());
+    watcher.setForegroundJobs([] { return JobManager::shared().jobs(); });
+    watcher.startWatching(WatchSettings::read());
+    m_shell->finishLaunching();
+    m_router->route(targets);
+    // Tools already installed on the system are used without asking (their locations land in
+    // the store, which refreshes the main window's content).
+    QThreadPool::globalInstance()->start([] { ToolLocator().adoptInstalledTools(); });
+}
+
+void Application::onPreferencesChanged() {
+    // A new icon choice from the Appearance screen: windows, tray and the desktop entry follow.
+    if (const std::optional<QVariant> icon =
+            PreferenceStore::value(prefs::selectedAppIconName.keyString());
+        icon && icon->toString() != m_iconChoice) {
+        m_iconChoice = icon->toString();
+        if (AppIcon::exists(m_iconChoice))
+            AppIcon::apply(m_iconChoice);
+    }
+    m_globalShortcuts->reload();
+    m_tray->refresh();
+    m_shell->applyPin();
+    m_shell->refreshContent();
+    CompressionHistoryStore::shared().reload();
+}

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QObject>
+#include <QStringList>
+
+#include <memory>
+
+class AppActions;
+class HistoryViewModel;
+class HUDRunner;
+class PreferenceWatch;
+class QQmlEngine;
+class QuickWindowDeck;
+class ShellModel;
+class ShortcutTriggers;
+class SingleInstance;
+class TrayMenu;
+class UrlRouter;
+class GlobalShortcuts;
+
+// The desktop application object: makes the long-lived parts in start-up order and wires them
+// to the windows, the tray, the single-instance socket and the preference store.
+class Application : public QObject {
+    Q_OBJECT
+public:
+    explicit Application(SingleInstance& instance, QObject* parent = nullptr);
+    ~Application() override;
+
+    // Launch completed; `targets` are the URLs and files given on the command line.
+    void finishLaunching(const QStringList& targets);
+
+    ShellModel& shell() { return *m_shell; }
+    QuickWindowDeck& windows() { return *m_windows; }
+
+private:
+    void onPreferencesChanged();
+
+    std::unique_ptr<ShortcutTriggers> m_triggers;
+    std::unique_ptr<QQmlEngine> m_engine;
+    std::unique_ptr<QuickWindowDeck> m_windows;
+    std::unique_ptr<ShellModel> m_shell;
+    std::unique_ptr<HistoryViewModel> m_history;
+    std::unique_ptr<AppActions> m_actions;
+    std::unique_ptr<TrayMenu> m_tray;
+    std::unique_ptr<UrlRouter> m_router;
+    std::unique_ptr<PreferenceWatch> m_preferences;
+    std::unique_ptr<HUDRunner> m_backgroundRunner;
+    std::unique_ptr<GlobalShortcuts> m_globalShortcuts;
+    QString m_iconChoice;
+};

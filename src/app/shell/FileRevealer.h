@@ -1,0 +1,10 @@
+#pragma once
+
+#include <QList>
+#include <QUrl>
+
+// Shows files selected in the file manager: org.freedesktop.FileManager1.ShowItems on the
+// session bus, else the folder of the first file opened by the desktop's default handler.
+namespace FileRevealer {
+void reveal(const QList<QUrl>& fileURLs);
+}

@@ -1,0 +1,118 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Ovalith
+
+ApplicationWindow {
+    id: window
+    required property QtObject shell
+    required property QtObject history
+    required property QtObject actions
+    property bool closingConfirmed: false
+
+    title: "Ovalith"
+    width: 640
+    height: 460
+    minimumWidth: 480
+    minimumHeight: 360
+    color: Theme.window
+
+    menuBar: MenuBar {
+        Menu {
+            title: "Ovalith"
+            Action { text: "About Ovalith"; onTriggered: aboutDialog.open() }
+            MenuSeparator {}
+            Action { text: "Main Window"; shortcut: "Ctrl+M"; onTriggered: window.shell.showMainWindow() }
+            Action { text: "Compression history"; shortcut: "Ctrl+Y"; onTriggered: window.shell.showHistoryWindow() }
+            Action { text: "Settings"; shortcut: "Ctrl+,"; onTriggered: window.shell.showSettingsWindow() }
+            MenuSeparator {}
+            Action { text: "Quit"; shortcut: "Ctrl+Q"; onTriggered: window.actions.quit() }
+        }
+        Menu {
+            title: "Edit"
+            Action { text: "Paste"; shortcut: "Ctrl+V"; onTriggered: window.actions.pasteMenu() }
+        }
+        Menu {
+            title: "Help"
+            Action {
+                text: "📘 Documentation"
+                enabled: window.actions.hasDocumentation
+                onTriggered: window.actions.openDocumentation()
+            }
+            Action {
+                text: "📝 Changelog"
+                enabled: window.actions.hasChangelog
+                onTriggered: window.actions.openChangelog()
+            }
+        }
+    }
+
+    Loader {
+        id: content
+        anchors.fill: parent
+        focus: true
+        sourceComponent: window.shell.mainContent === "onboarding" ? onboardingView
+                       : window.shell.mainContent === "installer" ? installerView
+                       : compressView
+        onLoaded: item.forceActiveFocus()
+    }
+    Component { id: onboardingView; OnboardingView {} }
+    Component { id: installerView; InstallerView {} }
+    Component { id: compressView; CompressView { actions: window.actions } }
+
+    onClosing: function(close) {
+        if (window.closingConfirmed) {
+            window.closingConfirmed = false
+            return
+        }
+        close.accepted = window.shell.requestCloseMainWindow()
+    }
+
+    Connections {
+        target: window.shell
+        function onCloseMainWindowNow() {
+            window.closingConfirmed = true
+            window.close()
+        }
+    }
+
+    Dialog {
+        id: closeAlert
+        title: "Keep this window open"
+        anchors.centerIn: parent
+        modal: true
+        visible: window.shell.closeAlertShown
+        closePolicy: Popup.NoAutoClose
+        ColumnLayout {
+            spacing: Theme.padding
+            Label { text: "Close this window will terminate the compression" }
+            RowLayout {
+                Layout.alignment: Qt.AlignRight
+                spacing: Theme.spacing
+                NiceButton {
+                    text: "Don't close"
+                    prominent: true
+                    onClicked: window.shell.answerCloseAlert(false)
+                }
+                NiceButton {
+                    text: "Close anyway"
+                    onClicked: window.shell.answerCloseAlert(true)
+                }
+            }
+        }
+    }
+
+    Dialog {
+        id: aboutDialog
+        title: "About Ovalith"
+        anchors.centerIn: parent
+        modal: true
+        standardButtons: Dialog.Ok
+        ColumnLayout {
+            spacing: Theme.spacing
+            Label { text: "Ovalith"; font.bold: true; font.pixelSize: 18 }
+            Label { text: "Version " + window.actions.version; color: Theme.secondaryText }
+            Label { text: window.actions.aboutExtraLine; wrapMode: Text.WordWrap; Layout.maximumWidth: 360 }
+        }
+    }
+}
