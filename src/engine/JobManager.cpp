@@ -4,157 +4,144 @@
 #include "engine/ImageCommand.h"
 #include "engine/ImageRoutes.h"
 #include "engine/ProgressReader.h"
+#include "engine/UniqueInputs.h"
 #include "engine/VideoCommand.h"
 #include "model/FileType.h"
 #include "model/PathNames.h"
 #include "model/Preferences.h"
 #include "platform/DesktopServices.h"
 
-#include <QSet>
-
 using namespace Qt::Literals::StringLiterals;
 
-JobManager::JobManager(QObject *parent) : JobRunner(u"JobManager"_s, parent) {}
+JobManager::JobManager(QObject* parent) : JobRunner(u"JobManager"_s, parent) {}
 
 JobManager::~JobManager() = default;
 
-JobManager &JobManager::shared() {
-  static JobManager *instance =
-      new JobManager; // outlives every window that observes it
-  return *instance;
+JobManager& JobManager::shared() {
+    static JobManager* instance = new JobManager; // outlives every window that observes it
+    return *instance;
 }
 
-QList<JobPtr> JobManager::makeJobs(const QList<QUrl> &inputFileURLs,
-                                   const JobOptions &options) const {
-  const OutputFolder folder = prefs::outputFolder.read();
-  const QString customFolder = prefs::customOutputFolder.read();
-  const QString nameFormat = prefs::outputFileNameFormat.read();
+QList<JobPtr> JobManager::makeJobs(const QList<QUrl>& inputFileURLs,
+                                   const JobOptions& options) const {
+    const OutputFolder folder = prefs::outputFolder.read();
+    const QString customFolder = prefs::customOutputFolder.read();
+    const QString nameFormat = prefs::outputFileNameFormat.read();
 
-  QList<JobPtr> jobs;
-  for (const QUrl &url : inputFileURLs) {
-    OutputType type;
-    switch (FileType::classify(url).kind()) {
-    case FileType::Kind::gif:
-      type = GifCompressOutput{options.gifCompressionQuality,
-                               options.gifCompressionDimension};
-      break;
-    case FileType::Kind::video:
-      if (options.videoFormat == VideoFormat::gif) {
-        type = GifOutput{options.gifConversionQuality, options.fps,
-                         options.gifConversionDimension};
-      } else {
-        VideoOutput video{options.videoQuality, options.videoDimension,
-                          options.videoFormat,  options.hasAudio,
-                          options.removeAudio,  options.preserveTransparency,
-                          std::nullopt,         std::nullopt};
-        if (auto it = options.startTimes.constFind(url);
-            it != options.startTimes.cend())
-          video.startTime = *it;
-        if (auto it = options.endTimes.constFind(url);
-            it != options.endTimes.cend())
-          video.endTime = *it;
-        type = video;
-      }
-      break;
-    case FileType::Kind::image:
-      type = ImageOutput{options.imageQuality, options.imageFormat,
-                         options.imageDimension};
-      break;
-    case FileType::Kind::notSupported:
-      continue;
+    QList<JobPtr> jobs;
+    // A file named twice ("a.jpg ./a.jpg", a link to it) is one job.
+    for (const QUrl& url : UniqueInputs::withoutDuplicates(inputFileURLs)) {
+        OutputType type;
+        switch (FileType::classify(url).kind()) {
+        case FileType::Kind::gif:
+            type =
+                GifCompressOutput{options.gifCompressionQuality, options.gifCompressionDimension};
+            break;
+        case FileType::Kind::video:
+            if (options.videoFormat == VideoFormat::gif) {
+                type = GifOutput{options.gifConversionQuality, options.fps,
+                                 options.gifConversionDimension};
+            } else {
+                VideoOutput video{options.videoQuality, options.videoDimension,
+                                  options.videoFormat,  options.hasAudio,
+                                  options.removeAudio,  options.preserveTransparency,
+                                  std::nullopt,         std::nullopt};
+                if (auto it = options.startTimes.constFind(url); it != options.startTimes.cend())
+                    video.startTime = *it;
+                if (auto it = options.endTimes.constFind(url); it != options.endTimes.cend())
+                    video.endTime = *it;
+                type = video;
+            }
+            break;
+        case FileType::Kind::image:
+            type = ImageOutput{options.imageQuality, options.imageFormat, options.imageDimension};
+            break;
+        case FileType::Kind::notSupported:
+            continue;
+        }
+        jobs.append(std::make_shared<Job>(url, type, folder, customFolder, nameFormat,
+                                          options.removeInputFile));
     }
-    jobs.append(std::make_shared<Job>(url, type, folder, customFolder,
-                                      nameFormat, options.removeInputFile));
-  }
-  return jobs;
+    return jobs;
 }
 
-void JobManager::addJobs(const QList<JobPtr> &jobs) {
-  std::optional<QSet<QString>> known;
-  appendJobsWhere(jobs, [&known](const QList<JobPtr> &listed, const Job &job) {
-    if (!known) {
-      known.emplace();
-      for (const JobPtr &each : listed)
-        known->insert(each->inputFileURL().toString(QUrl::FullyEncoded));
-    }
-    const QString key = job.inputFileURL().toString(QUrl::FullyEncoded);
-    if (known->contains(key))
-      return false;
-    known->insert(key);
-    return true;
-  });
+void JobManager::addJobs(const QList<JobPtr>& jobs) {
+    appendUniqueJobs(jobs, false);
 }
 
-void JobManager::clearJobs() { replaceJobs({}); }
+void JobManager::clearJobs() {
+    replaceJobs({});
+}
 
 QList<QUrl> JobManager::inputFileURLs() const {
-  QList<QUrl> urls;
-  for (const JobPtr &job : jobs())
-    urls.append(job->inputFileURL());
-  return urls;
+    QList<QUrl> urls;
+    for (const JobPtr& job : jobs())
+        urls.append(job->inputFileURL());
+    return urls;
 }
 
 std::optional<int> JobManager::completedPercent() const {
-  const auto index = currentIndex();
-  const qsizetype count = jobs().size();
-  if (!index || count == 0)
-    return std::nullopt;
-  return int((*index - 1) * 100.0 / double(count));
+    const auto index = currentIndex();
+    const qsizetype count = jobs().size();
+    if (!index || count == 0)
+        return std::nullopt;
+    return int((*index - 1) * 100.0 / double(count));
 }
 
-BuiltCommand JobManager::buildProcess(const Job &job) const {
-  switch (job.kind()) {
-  case OutputKind::video:
-    return VideoCommand::build(job);
-  case OutputKind::image:
-    return ImageCommand::build(job);
-  case OutputKind::gif:
-  case OutputKind::gifCompress:
-    return GifCommand::build(job);
-  }
-  return {};
+BuiltCommand JobManager::buildProcess(const Job& job) const {
+    switch (job.kind()) {
+    case OutputKind::video:
+        return VideoCommand::build(job);
+    case OutputKind::image:
+        return ImageCommand::build(job);
+    case OutputKind::gif:
+    case OutputKind::gifCompress:
+        return GifCommand::build(job);
+    }
+    return {};
 }
 
-JobRunner::Route JobManager::chooseRoute(const Job &job) const {
-  const OutputType type = job.outputType();
-  if (const auto *video = std::get_if<VideoOutput>(&type);
-      video && video->preserveTransparency &&
-      video->videoFormat != VideoFormat::webm)
-    return {Route::Kind::transparentExport};
-  if (job.kind() == OutputKind::image) {
-    const ImageRoute route = ImageRoutes::choose(job, RunnerKind::main);
-    if (route != ImageRoute::tool)
-      return {Route::Kind::inProcessImage, route};
-  }
-  return {Route::Kind::tool};
+JobRunner::Route JobManager::chooseRoute(const Job& job) const {
+    const OutputType type = job.outputType();
+    if (const auto* video = std::get_if<VideoOutput>(&type);
+        video && video->preserveTransparency && video->videoFormat != VideoFormat::webm)
+        return {Route::Kind::transparentExport};
+    if (job.kind() == OutputKind::image) {
+        const ImageRoute route = ImageRoutes::choose(job, RunnerKind::main);
+        if (route != ImageRoute::tool)
+            return {Route::Kind::inProcessImage, route};
+    }
+    return {Route::Kind::tool};
 }
 
-bool JobManager::readsProgress(const Job &job) const {
-  return job.kind() != OutputKind::image &&
-         PathNames::lowerExtension(job.inputFileURL()) != u"mkv";
+bool JobManager::readsProgress(const Job& job) const {
+    return job.kind() != OutputKind::image &&
+           PathNames::lowerExtension(job.inputFileURL()) != u"mkv";
 }
 
 bool JobManager::retriesAtLowerQuality(OutputKind kind) const {
-  return kind == OutputKind::video || kind == OutputKind::gifCompress;
+    return kind == OutputKind::video || kind == OutputKind::gifCompress;
 }
 
-void JobManager::publishProgress(const JobPtr &job, double fraction) {
-  const double clamped = ProgressReader::clamp(fraction);
-  setCurrentProgress(clamped);
-  if (const auto status = ProgressReader::statusFor(job->kind(), fraction))
-    setStatus(job, *status);
-  DesktopServices::launcherProgress().setProgress(clamped);
+void JobManager::publishProgress(const JobPtr& job, double fraction) {
+    const double clamped = ProgressReader::clamp(fraction);
+    setCurrentProgress(clamped);
+    if (const auto status = ProgressReader::statusFor(job->kind(), fraction))
+        setStatus(job, *status);
+    DesktopServices::launcherProgress().setProgress(clamped);
 }
 
-void JobManager::jobAnnounced(const JobPtr &job, int position,
-                              qsizetype count) {
-  auto &launcher = DesktopServices::launcherProgress();
-  launcher.setUp(count > 1 ? std::optional<int>(int(count - position))
-                           : std::nullopt);
-  if (job->kind() != OutputKind::video)
-    launcher.setProgress((position + 0.01) / double(count));
+void JobManager::jobAnnounced(const JobPtr& job, int position, qsizetype count) {
+    auto& launcher = DesktopServices::launcherProgress();
+    launcher.setUp(count > 1 ? std::optional<int>(int(count - position)) : std::nullopt);
+    if (job->kind() != OutputKind::video)
+        launcher.setProgress((position + 0.01) / double(count));
 }
 
-void JobManager::runStarting() { DesktopServices::launcherProgress().reset(); }
+void JobManager::runStarting() {
+    DesktopServices::launcherProgress().reset();
+}
 
-void JobManager::runEnding() { DesktopServices::launcherProgress().clear(); }
+void JobManager::runEnding() {
+    DesktopServices::launcherProgress().clear();
+}

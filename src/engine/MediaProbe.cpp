@@ -1,5 +1,7 @@
 #include "engine/MediaProbe.h"
 
+#include "platform/FileAttributes.h"
+
 #include <QFile>
 
 #include <memory>
@@ -56,6 +58,9 @@ MediaInfo probe(const QString& path) {
     Q_UNUSED(quiet);
 
     MediaInfo info;
+    // Opening a pipe or device named like a video would wait for a writer forever.
+    if (!FileAttributes::isRegularFile(path))
+        return info;
     AVFormatContext* raw = nullptr;
     if (avformat_open_input(&raw, QFile::encodeName(path).constData(), nullptr, nullptr) < 0)
         return info;
