@@ -6,7 +6,7 @@
 #include "model/Preferences.h"
 #include "platform/DesktopServices.h"
 #include "platform/FileAttributes.h"
-#include "platform/FileIdentity.h"
+#include "platform/FileStamp.h"
 #include "platform/FileMoves.h"
 
 #include <QFile>
@@ -55,19 +55,19 @@ bool isWriteProtected(const QString& path) {
 // Why the input must stay although the user asked to remove it; nothing when it may go.
 std::optional<QString> reasonToKeep(const Job& job, const QFileInfo& output) {
     const QString input = job.inputFileURL().toLocalFile();
-    const std::optional<FileIdentity> before = job.inputIdentity();
+    const std::optional<FileStamp> before = job.inputIdentity();
     // A compression that keeps the format but did not get smaller is no replacement for the
     // original (a conversion to another format is what the user asked for, whatever its size).
     const qint64 inputSize = before ? before->size : job.inputFileSize().value_or(0);
     if (formatOf(input) == formatOf(output.filePath()) && output.size() >= inputSize)
         return u"the result is not smaller than the input, so the input was kept and the "
                "result is beside it"_s;
-    const std::optional<FileIdentity> now = FileIdentity::of(input);
+    const std::optional<FileStamp> now = FileStamp::of(input);
     if (!now)
         return u"the input is no longer where it was"_s;
     if (before && !(*now == *before))
         return u"the input was kept because %1 while it was being compressed"_s.arg(
-            FileIdentity::difference(*before, *now));
+            FileStamp::difference(*before, *now));
     if (isWriteProtected(input))
         return u"the input was kept because it is read-only"_s;
     return std::nullopt;

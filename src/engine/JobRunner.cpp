@@ -13,7 +13,7 @@
 #include "model/PathNames.h"
 #include "model/Preferences.h"
 #include "platform/DesktopServices.h"
-#include "platform/FileIdentity.h"
+#include "platform/FileStamp.h"
 
 #include <QElapsedTimer>
 #include <QThread>
@@ -226,7 +226,7 @@ std::optional<QString> JobRunner::runJob(const JobPtr& job, bool isRetry) {
     // What the job reads, to tell later whether the input is still that file (a stand-in was
     // made from the user's file when the job was made, and that is what counts then).
     if (job->userInputURL() == job->inputFileURL())
-        job->setInputIdentity(FileIdentity::of(job->inputFileURL().toLocalFile()));
+        job->setInputIdentity(FileStamp::of(job->inputFileURL().toLocalFile()));
     if (m_isTerminated)
         return stoppedMessage();
 

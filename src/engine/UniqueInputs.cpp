@@ -1,6 +1,6 @@
 #include "engine/UniqueInputs.h"
 
-#include "platform/FileIdentity.h"
+#include "platform/FileStamp.h"
 #include "platform/StandInJpeg.h"
 
 #include <QDir>
@@ -12,7 +12,7 @@ using namespace Qt::Literals::StringLiterals;
 namespace UniqueInputs {
 
 QString keyOf(const QString& path) {
-    if (const auto identity = FileIdentity::of(path))
+    if (const auto identity = FileStamp::of(path))
         return u"%1:%2"_s.arg(quint64(identity->device)).arg(quint64(identity->inode));
     return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
 }

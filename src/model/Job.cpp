@@ -48,7 +48,7 @@ Job::Job(const QUrl& inputFileURL, const OutputType& outputType, OutputFolder ou
         const QString ext = PathNames::extension(inputPath).toLower();
         if (ext == u"dng" || ext == u"heic") {
             // What the stand-in is made from, so a later change of the user's file is noticed.
-            const auto identity = FileIdentity::of(inputPath);
+            const auto identity = FileStamp::of(inputPath);
             if (auto standIn = StandInJpeg::create(inputPath)) {
                 m_tmpInputFileURL = inputFileURL;
                 m_inputFileURL = QUrl::fromLocalFile(*standIn);
@@ -189,11 +189,11 @@ std::optional<QString> Job::takeStandIn() {
     m_inputFileURL = *m_tmpInputFileURL;
     return standIn;
 }
-std::optional<FileIdentity> Job::inputIdentity() const {
+std::optional<FileStamp> Job::inputIdentity() const {
     QMutexLocker lock(&m_mutex);
     return m_inputIdentity;
 }
-void Job::setInputIdentity(const std::optional<FileIdentity>& identity) {
+void Job::setInputIdentity(const std::optional<FileStamp>& identity) {
     QMutexLocker lock(&m_mutex);
     m_inputIdentity = identity;
 }

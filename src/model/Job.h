@@ -2,7 +2,7 @@
 
 #include "model/OutputFolder.h"
 #include "model/OutputType.h"
-#include "platform/FileIdentity.h"
+#include "platform/FileStamp.h"
 
 #include <QDateTime>
 #include <QMetaType>
@@ -59,8 +59,8 @@ public:
     std::optional<QString> takeStandIn();
     // What the runner read when the job started, to tell whether the input changed before it is
     // removed.
-    std::optional<FileIdentity> inputIdentity() const;
-    void setInputIdentity(const std::optional<FileIdentity>& identity);
+    std::optional<FileStamp> inputIdentity() const;
+    void setInputIdentity(const std::optional<FileStamp>& identity);
     // Things the user should know about a job that succeeded (an input that was kept, a
     // shortened name), in the order they happened.
     QStringList notes() const;
@@ -86,7 +86,7 @@ private:
     QUrl m_originalOutputURL;
     std::optional<QUrl> m_tmpInputFileURL;
     std::optional<QString> m_outputProblem;
-    std::optional<FileIdentity> m_inputIdentity;
+    std::optional<FileStamp> m_inputIdentity;
     QStringList m_notes;
 };
 

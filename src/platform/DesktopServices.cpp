@@ -101,7 +101,7 @@ bool isHeld() {
 } // namespace DisplaySleepAssertion
 
 std::optional<QString> Workspace::trash(const QString& path,
-                                        const std::optional<FileIdentity>& expected) {
+                                        const std::optional<FileStamp>& expected) {
     const Trash::Outcome outcome = Trash::move(path, expected);
     if (outcome.moved)
         return std::nullopt;

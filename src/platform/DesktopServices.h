@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/FileIdentity.h"
+#include "platform/FileStamp.h"
 
 #include <QList>
 #include <QString>
@@ -45,7 +45,7 @@ public:
     // success, otherwise why it stayed where it was. With `expected`, only that very file goes
     // (same inode, size and modification time).
     virtual std::optional<QString> trash(const QString& path,
-                                         const std::optional<FileIdentity>& expected);
+                                         const std::optional<FileStamp>& expected);
     bool moveToTrash(const QString& path) { return !trash(path, std::nullopt); }
 };
 

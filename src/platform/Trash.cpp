@@ -202,11 +202,11 @@ std::optional<QByteArray> originalPath(const QByteArray& infoPath) {
     return (top == "/" ? QByteArray() : top) + '/' + *path;
 }
 
-Outcome move(const QString& path, const std::optional<FileIdentity>& expected) {
+Outcome move(const QString& path, const std::optional<FileStamp>& expected) {
     return move(QFile::encodeName(QDir::cleanPath(QFileInfo(path).absoluteFilePath())), expected);
 }
 
-Outcome move(const QByteArray& path, const std::optional<FileIdentity>& expected) {
+Outcome move(const QByteArray& path, const std::optional<FileStamp>& expected) {
     Outcome outcome;
     struct stat info {};
     if (::lstat(path.constData(), &info) != 0) {
@@ -260,7 +260,7 @@ Outcome move(const QByteArray& path, const std::optional<FileIdentity>& expected
         outcome.infoPath = QFile::decodeName(infoFile);
         struct stat now {};
         if (expected && ::lstat(target.constData(), &now) == 0 && S_ISREG(now.st_mode)) {
-            const auto arrived = FileIdentity::of(target);
+            const auto arrived = FileStamp::of(target);
             if (!arrived || !(*arrived == *expected)) {
                 // Changed at the last moment: it goes back where it was, and the record with it.
                 if (FileMoves::renameNoReplace(target, path).result == FileMoves::Result::moved) {
@@ -268,7 +268,7 @@ Outcome move(const QByteArray& path, const std::optional<FileIdentity>& expected
                     outcome.trashedPath.clear();
                     outcome.infoPath.clear();
                 }
-                outcome.error = arrived ? FileIdentity::difference(*expected, *arrived)
+                outcome.error = arrived ? FileStamp::difference(*expected, *arrived)
                                         : u"it changed while it was being compressed"_s;
                 return outcome;
             }

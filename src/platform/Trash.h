@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/FileIdentity.h"
+#include "platform/FileStamp.h"
 
 #include <QByteArray>
 #include <QString>
@@ -25,9 +25,9 @@ struct Outcome {
 // Moves a file or folder to the Trash. With `expected`, the file must still be that file (same
 // device, inode, size and modification time) when it reaches the Trash; otherwise it is put
 // back and the move counts as failed.
-Outcome move(const QString& path, const std::optional<FileIdentity>& expected = std::nullopt);
+Outcome move(const QString& path, const std::optional<FileStamp>& expected = std::nullopt);
 // The same for a path given as raw bytes (a name that is not valid UTF-8 cannot be a QString).
-Outcome move(const QByteArray& path, const std::optional<FileIdentity>& expected = std::nullopt);
+Outcome move(const QByteArray& path, const std::optional<FileStamp>& expected = std::nullopt);
 
 // The home Trash folder (holding "files" and "info").
 QString homeTrash();

@@ -129,7 +129,7 @@ TEST(TrashTest, AFileThatChangedBeforeItReachedTheTrashStaysWhereItWas) {
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write("first");
     file.close();
-    const auto identity = FileIdentity::of(path);
+    const auto identity = FileStamp::of(path);
     ASSERT_TRUE(identity);
     ASSERT_TRUE(file.open(QIODevice::Append));
     file.write(" and more");

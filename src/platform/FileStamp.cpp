@@ -1,4 +1,4 @@
-#include "platform/FileIdentity.h"
+#include "platform/FileStamp.h"
 
 #include <QFile>
 #include <QStringList>
@@ -7,19 +7,19 @@
 
 using namespace Qt::Literals::StringLiterals;
 
-std::optional<FileIdentity> FileIdentity::of(const QString& path) {
+std::optional<FileStamp> FileStamp::of(const QString& path) {
     return of(QFile::encodeName(path));
 }
 
-std::optional<FileIdentity> FileIdentity::of(const QByteArray& path) {
+std::optional<FileStamp> FileStamp::of(const QByteArray& path) {
     struct stat info {};
     if (::stat(path.constData(), &info) != 0)
         return std::nullopt;
-    return FileIdentity{info.st_dev, info.st_ino, qint64(info.st_size),
-                        qint64(info.st_mtim.tv_sec) * 1'000'000'000 + info.st_mtim.tv_nsec};
+    return FileStamp{info.st_dev, info.st_ino, qint64(info.st_size),
+                     qint64(info.st_mtim.tv_sec) * 1'000'000'000 + info.st_mtim.tv_nsec};
 }
 
-QString FileIdentity::difference(const FileIdentity& before, const FileIdentity& now) {
+QString FileStamp::difference(const FileStamp& before, const FileStamp& now) {
     if (before.device != now.device || before.inode != now.inode)
         return u"it was replaced by another file"_s;
     QStringList changes;
