@@ -1,6 +1,7 @@
 #include "automation/JobManagerRunner.h"
 
 #include "engine/JobManager.h"
+#include "engine/UniqueInputs.h"
 
 JobManagerRunner::JobManagerRunner(JobManager* manager, QObject* parent)
     : BackgroundRunner(parent), m_owned(manager ? nullptr : std::make_unique<JobManager>()),
@@ -19,18 +20,26 @@ bool JobManagerRunner::isRunning() const {
 }
 
 void JobManagerRunner::add(const QList<JobPtr>& jobs) {
-    m_manager->addJobs(jobs);
-    const QList<JobPtr> listed = m_manager->jobs();
-    const QSet<const Job*> listedSet = [&] {
-        QSet<const Job*> set;
-        for (const JobPtr& job : listed)
-            set.insert(job.get());
-        return set;
-    }();
+    const QList<JobPtr> unique = UniqueInputs::withoutDuplicates(jobs);
+    m_manager->addJobs(unique);
+    // A job the list refused names a file that is listed already. If that job has finished, the
+    // file was sent again and runs again in a follow-up pass; if not, it runs once.
+    QSet<const Job*> listed;
+    QSet<QString> finishedFiles;
+    for (const JobPtr& job : m_manager->jobs()) {
+        listed.insert(job.get());
+        if (m_finished.contains(job.get()))
+            finishedFiles.insert(UniqueInputs::keyOf(*job));
+    }
     QMutexLocker lock(&m_deferredMutex);
-    for (const JobPtr& job : jobs)
-        if (!listedSet.contains(job.get()))
+    for (const JobPtr& job : unique) {
+        if (listed.contains(job.get()))
+            continue;
+        if (finishedFiles.contains(UniqueInputs::keyOf(*job)))
             m_deferred.append(job);
+        else
+            UniqueInputs::releaseStandIn(*job);
+    }
 }
 
 void JobManagerRunner::appendJobs(const QList<JobPtr>& jobs) {

@@ -5,14 +5,17 @@
 #include "cli/PreferenceOverrides.h"
 #include "engine/JobManager.h"
 #include "engine/MediaProbe.h"
+#include "engine/UniqueInputs.h"
 #include "history/ByteCountText.h"
 #include "model/FileType.h"
 #include "model/Preferences.h"
 #include "tools/ToolLocator.h"
 
+#include <QCoreApplication>
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -183,23 +186,33 @@ int run(const CliContext& context) {
 
     JobManager& manager = JobManager::shared();
     manager.clearJobs();
-    const QList<JobPtr> jobs = manager.makeJobs(inputs.urls, options);
-    manager.addJobs(jobs);
-
-    ProgressView view(context, manager);
-    QEventLoop loop;
-    QObject::connect(&manager, &JobManager::currentJobChanged, &loop, [&] { view.update(); });
-    QObject::connect(&manager, &JobManager::jobStatusChanged, &loop, [&] { view.update(); });
-    QObject::connect(&manager, &JobManager::currentProgressChanged, &loop, [&] { view.update(); });
-    QObject::connect(&manager, &JobManager::runFinished, &loop, &QEventLoop::quit);
+    // Watching from here on: making the jobs may already write stand-in JPEGs, which an
+    // interrupt must not leave behind.
     bool interrupted = false;
     InterruptWatcher interrupt([&](int) {
         interrupted = true;
         manager.terminate();
     });
-    manager.run();
-    loop.exec();
+    const QList<JobPtr> jobs = manager.makeJobs(inputs.urls, options);
+    manager.addJobs(jobs);
+
+    ProgressView view(context, manager);
+    QEventLoop loop;
+    QSet<const Job*> finished;
+    QObject::connect(&manager, &JobManager::currentJobChanged, &loop, [&] { view.update(); });
+    QObject::connect(&manager, &JobManager::jobStatusChanged, &loop, [&] { view.update(); });
+    QObject::connect(&manager, &JobManager::currentProgressChanged, &loop, [&] { view.update(); });
+    QObject::connect(&manager, &JobManager::jobFinished, &loop,
+                     [&](const JobPtr& job) { finished.insert(job.get()); });
+    QObject::connect(&manager, &JobManager::runFinished, &loop, &QEventLoop::quit);
+    QCoreApplication::processEvents(); // an interrupt that came while the jobs were made
+    if (!interrupted) {
+        manager.run();
+        loop.exec();
+    }
     view.endLine();
+    for (const JobPtr& job : jobs)
+        UniqueInputs::releaseStandIn(*job); // jobs that never ran
 
     int succeeded = 0;
     int failed = inputs.rejected.size();
@@ -213,7 +226,7 @@ int run(const CliContext& context) {
             context.out << u"FAILED "_s << input << u": "_s << *error << Qt::endl;
             continue;
         }
-        if (!manager.jobs().contains(job) && interrupted) {
+        if (!finished.contains(job.get())) {
             ++failed;
             context.out << u"SKIPPED "_s << input << u": compression stopped"_s << Qt::endl;
             continue;
@@ -232,6 +245,8 @@ int run(const CliContext& context) {
             saved += std::max<qint64>(0, inputSize - outputSize);
         }
         context.out << u", "_s << seconds(job->totalTime()) << u')' << Qt::endl;
+        for (const QString& note : job->notes())
+            context.out << u"  note: "_s << note << Qt::endl;
     }
     context.out << succeeded << u" succeeded, "_s << failed << u" failed; "_s
                 << ByteCountText::format(saved) << u" saved in "_s << seconds(totalTime)

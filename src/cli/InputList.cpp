@@ -1,17 +1,25 @@
 #include "cli/InputList.h"
 
 #include "automation/FolderListing.h"
+#include "engine/UniqueInputs.h"
 #include "model/FileType.h"
+#include "platform/FileAttributes.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 
 using namespace Qt::Literals::StringLiterals;
 
 QString InputList::printable(const QByteArray& rawPath) {
     return FolderListing::printable(rawPath);
 }
+
+namespace {
+const QString notRegular =
+    u"not a regular file (a pipe, device or socket), which cannot be compressed"_s;
+} // namespace
 
 InputList InputList::fromArguments(const QByteArrayList& paths) {
     const QString notUtf8 = u"the file name is not valid UTF-8 and cannot be processed"_s;
@@ -29,6 +37,10 @@ InputList InputList::fromArguments(const QByteArrayList& paths) {
             list.rejected.append({path, u"no such file or folder"_s});
             continue;
         }
+        if (!info.isDir() && !FileAttributes::isRegularFile(path)) {
+            list.rejected.append({path, notRegular});
+            continue;
+        }
         (info.isDir() ? folders : files).append(info.absoluteFilePath());
     }
     for (const QString& folder : std::as_const(folders)) {
@@ -38,21 +50,35 @@ InputList InputList::fromArguments(const QByteArrayList& paths) {
             continue;
         }
         // One level, in name order; subfolders are left out. A name that is not valid UTF-8
-        // cannot be handed on (it would name another file, or none), so it is reported.
+        // cannot be handed on (it would name another file, or none), so it is reported; so is a
+        // pipe, device or socket named like media, which a tool would wait on forever.
         const QByteArray rawFolder = QFile::encodeName(folder) + '/';
         QStringList entries;
         for (const QByteArray& name :
              FolderListing::names(rawFolder).value_or(QList<QByteArray>())) {
-            if (!FolderListing::isUsableName(name))
+            if (!FolderListing::isUsableName(name)) {
                 list.rejected.append({printable(rawFolder + name), notUtf8});
-            else if (const QString entry = dir.filePath(QFile::decodeName(name));
-                     !QFileInfo(entry).isDir())
+                continue;
+            }
+            const QString entry = dir.filePath(QFile::decodeName(name));
+            if (QFileInfo(entry).isDir())
+                continue;
+            if (FileAttributes::isRegularFile(entry))
                 entries.append(entry);
+            else if (FileType::classify(entry).isSupported())
+                list.rejected.append({entry, notRegular});
         }
         std::sort(entries.begin(), entries.end());
         files += entries;
     }
+    // A file named twice ("a.jpg ./a.jpg", a link to it, a folder and a file in it) is
+    // compressed and reported once.
+    QSet<QString> seen;
     for (const QString& file : std::as_const(files)) {
+        const QString key = UniqueInputs::keyOf(file);
+        if (seen.contains(key))
+            continue;
+        seen.insert(key);
         if (FileType::classify(file).isSupported())
             list.urls.append(QUrl::fromLocalFile(file));
         else

@@ -29,7 +29,10 @@ QString format(const Job& job) {
         line += (percent >= 0 ? u", saved "_s : u", grew "_s) +
                 QString::number(std::abs(percent), 'f', 0) + u'%';
     }
-    return line + u", "_s + seconds + u')';
+    line += u", "_s + seconds + u')';
+    for (const QString& note : job.notes())
+        line += u"\n  note: "_s + note;
+    return line;
 }
 
 } // namespace JobResultLine

@@ -3,6 +3,7 @@
 #include "automation/DeeplinkParser.h"
 #include "automation/HUDRunner.h"
 #include "engine/HUDJobManager.h"
+#include "engine/UniqueInputs.h"
 #include "tools/ToolLocator.h"
 #include "automation/Watcher.h"
 #include "cli/InterruptWatcher.h"
@@ -85,6 +86,7 @@ int run(const CliContext& context) {
         jobs += found;
     }
     DeeplinkParser::shared().setNoteHandler({});
+    jobs = UniqueInputs::withoutDuplicates(jobs); // "p.jpg|p.jpg" runs and is reported once
     if (jobs.isEmpty()) {
         context.err << u"Nothing to compress."_s << Qt::endl;
         return exitFailure;

@@ -42,6 +42,10 @@ QString allowedValues(const QString& typeName) {
         return u"true, false"_s;
     if (typeName == u"Int")
         return u"a whole number"_s;
+    if (typeName == u"Folder")
+        return u"an absolute local folder path (starting with \"/\"), or nothing"_s;
+    if (typeName == u"NameFormat")
+        return u"text without \"/\""_s;
     return u"any text"_s;
 }
 } // namespace

@@ -1,16 +1,22 @@
 #include "engine/AfterJobSteps.h"
 
 #include "engine/ImageMetadata.h"
+#include "engine/UniqueInputs.h"
+#include "model/PathNames.h"
 #include "model/Preferences.h"
 #include "platform/DesktopServices.h"
 #include "platform/FileAttributes.h"
-#include "platform/StandInJpeg.h"
+#include "platform/FileStamp.h"
+#include "platform/FileMoves.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QList>
 
 #include <algorithm>
+#include <sys/stat.h>
+
+using namespace Qt::Literals::StringLiterals;
 
 namespace AfterJobSteps {
 
@@ -29,30 +35,70 @@ void copyTags(const Job& job) {
     FileAttributes::copyTags(job.inputFileURL().toLocalFile(), job.outputFileURL().toLocalFile());
 }
 
+namespace {
+
+// Extensions that name one format.
+QString formatOf(const QString& path) {
+    const QString ext = PathNames::extension(path).toLower();
+    if (ext == u"jpeg" || ext == u"jpe" || ext == u"jfif")
+        return u"jpg"_s;
+    if (ext == u"tiff")
+        return u"tif"_s;
+    return ext;
+}
+
+bool isWriteProtected(const QString& path) {
+    struct stat info {};
+    return ::stat(QFile::encodeName(path).constData(), &info) == 0 && (info.st_mode & 0222) == 0;
+}
+
+// Why the input must stay although the user asked to remove it; nothing when it may go.
+std::optional<QString> reasonToKeep(const Job& job, const QFileInfo& output) {
+    const QString input = job.inputFileURL().toLocalFile();
+    const std::optional<FileStamp> before = job.inputIdentity();
+    // A compression that keeps the format but did not get smaller is no replacement for the
+    // original (a conversion to another format is what the user asked for, whatever its size).
+    const qint64 inputSize = before ? before->size : job.inputFileSize().value_or(0);
+    if (formatOf(input) == formatOf(output.filePath()) && output.size() >= inputSize)
+        return u"the result is not smaller than the input, so the input was kept and the "
+               "result is beside it"_s;
+    const std::optional<FileStamp> now = FileStamp::of(input);
+    if (!now)
+        return u"the input is no longer where it was"_s;
+    if (before && !(*now == *before))
+        return u"the input was kept because %1 while it was being compressed"_s.arg(
+            FileStamp::difference(*before, *now));
+    if (isWriteProtected(input))
+        return u"the input was kept because it is read-only"_s;
+    return std::nullopt;
+}
+
+} // namespace
+
 void cleanUpInput(Job& job) {
-    if (const auto userInput = job.tmpInputFileURL()) {
-        const QString standIn = job.inputFileURL().toLocalFile();
-        // The stand-in is our own file: if the Trash cannot take it, it is simply removed.
-        if (!DesktopServices::workspace().moveToTrash(standIn))
-            QFile::remove(standIn);
-        StandInJpeg::discard(standIn);
-        job.setInputFileURL(*userInput);
-    }
+    // The stand-in is Ovalith's own temporary file: it is deleted, never put in the Trash.
+    UniqueInputs::releaseStandIn(job);
 
     if (!job.removeInputFile() || job.error())
         return;
     const QFileInfo output(job.outputFileURL().toLocalFile());
     if (!output.isFile() || output.size() <= 0)
         return;
-    if (!DesktopServices::workspace().moveToTrash(job.inputFileURL().toLocalFile()))
+    const QString input = job.inputFileURL().toLocalFile();
+    if (const auto reason = reasonToKeep(job, output)) {
+        job.addNote(u"Not removed: "_s + *reason);
         return;
+    }
+    if (const auto why = DesktopServices::workspace().trash(input, job.inputIdentity())) {
+        job.addNote(u"Not removed: the input could not be moved to the Trash: "_s + *why);
+        return;
+    }
     const QUrl target = job.targetOutputURL();
     if (target.toString(QUrl::FullyEncoded) == job.outputFileURL().toString(QUrl::FullyEncoded))
         return;
-    const QString targetPath = target.toLocalFile();
-    if (QFileInfo::exists(targetPath) || QFileInfo(targetPath).isSymLink())
-        return;
-    if (QFile::rename(output.filePath(), targetPath))
+    // The result takes the input's name only if nobody has taken it meanwhile.
+    if (FileMoves::renameNoReplace(output.filePath(), target.toLocalFile()).result ==
+        FileMoves::Result::moved)
         job.setOutputFileURL(target);
 }
 

@@ -10,8 +10,11 @@ namespace AfterJobSteps {
 // EXIF then IPTC from the input into the result; only for image jobs that succeeded.
 void retainMetadata(const Job& job);
 void copyTags(const Job& job);
-// Puts back the user's input where a stand-in JPEG was used, and moves the input to the Trash
-// when asked, but only after a successful job with a non-empty result.
+// Deletes the stand-in JPEG and points the job back at the user's input, and moves the input to
+// the Trash when asked, but only after a successful job with a non-empty result, and only when
+// the input is still the file the job read, the result is smaller than an input of the same
+// format, and the input is not write-protected. An input kept for one of these reasons, or
+// because the Trash could not take it, gets a note on the job.
 void cleanUpInput(Job& job);
 // Gives the result the input's creation date when "retainCreationDate" is on.
 void retainCreationDate(const Job& job);

@@ -1,6 +1,7 @@
 #include "engine/MediaProbe.h"
 
 #include "engine/LiteralMediaFile.h"
+#include "platform/FileAttributes.h"
 
 #include <QFile>
 
@@ -100,6 +101,9 @@ MediaInfo probe(const QString& path) {
     Q_UNUSED(quiet);
 
     MediaInfo info;
+    // Opening a pipe or device named like a video would wait for a writer forever.
+    if (!FileAttributes::isRegularFile(path))
+        return info;
     AVFormatContext* raw = nullptr;
     if (LiteralMediaFile::open(&raw, QFile::encodeName(path).toStdString()) < 0)
         return info;

@@ -1,10 +1,16 @@
 #include "engine/OutputGuard.h"
 
 #include "model/PathNames.h"
+#include "platform/FileAttributes.h"
+#include "platform/FileMoves.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -28,6 +34,9 @@ std::optional<QString> inputProblem(const Job& job) {
         return u"Input file does not exist"_s;
     if (input.isDir())
         return u"Input is a folder, not a file"_s;
+    // A pipe, device or socket would keep a tool (or the probe) waiting forever.
+    if (!FileAttributes::isRegularFile(input.filePath()))
+        return u"Input is not a regular file (a pipe, device or socket) and cannot be compressed"_s;
     if (!input.isReadable())
         return u"Input file cannot be read (permission denied)"_s;
     if (input.size() == 0)
@@ -40,12 +49,11 @@ void claimFreshOutput(Job& job) {
     if (!occupied(path))
         return;
     const QFileInfo output(path);
-    const QUrl userInput = job.tmpInputFileURL().value_or(job.inputFileURL());
-    const QString base = PathNames::baseName(userInput.toLocalFile());
+    const QString base = PathNames::baseName(job.userInputURL().toLocalFile());
     const QString ext = PathNames::extension(path);
     const QDir folder = output.dir();
     for (int n = 1;; ++n) {
-        const QString candidate = folder.filePath(base + u' ' + QString::number(n) + u'.' + ext);
+        const QString candidate = folder.filePath(PathNames::numberedName(base, n, ext));
         if (!occupied(candidate)) {
             job.setOutputFileURL(QUrl::fromLocalFile(candidate));
             return;
@@ -53,10 +61,55 @@ void claimFreshOutput(Job& job) {
     }
 }
 
+std::variant<Staging, QString> stage(Job& job) {
+    const QUrl finalURL = job.outputFileURL();
+    const QFileInfo finalInfo(finalURL.toLocalFile());
+    QByteArray pattern = QFile::encodeName(finalInfo.absolutePath() + u"/.ovalith-XXXXXX"_s);
+    if (!::mkdtemp(pattern.data()))
+        return u"Cannot write into the output folder %1: %2"_s.arg(
+            finalInfo.absolutePath(), QString::fromLocal8Bit(std::strerror(errno)));
+    const QString folder = QFile::decodeName(pattern);
+    job.setOutputFileURL(QUrl::fromLocalFile(folder + u'/' + finalInfo.fileName()));
+    return Staging{folder, finalURL};
+}
+
+std::optional<QString> publish(Job& job, const Staging& staging) {
+    const QString result = job.outputFileURL().toLocalFile();
+    const QString wanted = staging.finalURL.toLocalFile();
+    const QDir folder = QFileInfo(wanted).dir();
+    const QString base = PathNames::baseName(job.userInputURL().toLocalFile());
+    const QString ext = PathNames::extension(wanted);
+    std::optional<QString> error;
+    QString target = wanted;
+    for (int n = 1;; ++n) {
+        const FileMoves::Outcome moved = FileMoves::renameNoReplace(result, target);
+        if (moved.result == FileMoves::Result::moved) {
+            job.setOutputFileURL(QUrl::fromLocalFile(target));
+            if (target != wanted)
+                job.addNote(u"%1 appeared while the job ran, so the result is named %2"_s.arg(
+                    QFileInfo(wanted).fileName(), QFileInfo(target).fileName()));
+            break;
+        }
+        if (moved.result == FileMoves::Result::failed) {
+            error = u"The result could not be moved to %1: %2"_s.arg(target, moved.error);
+            job.setOutputFileURL(staging.finalURL);
+            break;
+        }
+        target = folder.filePath(PathNames::numberedName(base, n, ext));
+    }
+    QDir(staging.folder).removeRecursively();
+    return error;
+}
+
+void discard(Job& job, const Staging& staging) {
+    QDir(staging.folder).removeRecursively();
+    job.setOutputFileURL(staging.finalURL);
+}
+
 void removePartialResult(const Job& job) {
     const QString output = job.outputFileURL().toLocalFile();
     const QString input = job.inputFileURL().toLocalFile();
-    const QString userInput = job.tmpInputFileURL().value_or(job.inputFileURL()).toLocalFile();
+    const QString userInput = job.userInputURL().toLocalFile();
     if (samePath(output, input) || samePath(output, userInput))
         return;
     QFile::remove(output);

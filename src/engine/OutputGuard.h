@@ -3,15 +3,32 @@
 #include "model/Job.h"
 
 #include <optional>
+#include <variant>
 
 // Rules that keep a run from losing anything: inputs are checked before a tool sees them, a
-// result never lands on a file that appeared after the job was made, and only the job's own
-// partial result is ever removed.
+// result is written under a private name and takes its final name only when complete, never
+// over a file that is already there, and only the job's own partial result is ever removed.
 namespace OutputGuard {
 // A clear reason why the input cannot be used, or nothing when it looks usable.
 std::optional<QString> inputProblem(const Job& job);
 // Moves the job's output to the next free collision name when something now exists there.
 void claimFreshOutput(Job& job);
+
+// Where a job writes while it runs: a hidden folder of its own beside the final name, so two
+// runs on the same input (two commands, the application and a watched folder) never write the
+// same file, and nobody sees a half-written result under the final name.
+struct Staging {
+    QString folder; // the private folder
+    QUrl finalURL;  // where the result goes when it is complete
+};
+// Points the job's output into a new private folder; the reason when none can be made there.
+std::variant<Staging, QString> stage(Job& job);
+// Moves the complete result to its final name, or to the next free "name N" when that name was
+// taken meanwhile, never replacing anything; the job's output then names it. The error when the
+// result cannot be moved there (the result is then removed).
+std::optional<QString> publish(Job& job, const Staging& staging);
+// Removes whatever the job wrote; its output names the final location again.
+void discard(Job& job, const Staging& staging);
 // Removes the job's (partial) result, never the input itself.
 void removePartialResult(const Job& job);
 // The same output type at the next lower quality, for the retry rule.

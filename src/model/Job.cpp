@@ -1,5 +1,6 @@
 #include "model/Job.h"
 
+#include "model/OutputSettings.h"
 #include "model/PathNames.h"
 #include "platform/FileAttributes.h"
 #include "platform/StandInJpeg.h"
@@ -28,33 +29,53 @@ Job::Job(const QUrl& inputFileURL, const OutputType& outputType, OutputFolder ou
         m_inputFileSize = info.size();
     m_inputFileCreationDate = FileAttributes::creationDate(inputPath);
 
-    const QString folder = (outputFolder == OutputFolder::custom && !customOutputFolder.isEmpty())
-                               ? customOutputFolder
-                               : info.absolutePath();
+    const bool customFolder = outputFolder == OutputFolder::custom && !customOutputFolder.isEmpty();
+    if (customFolder)
+        m_outputProblem = OutputSettings::folderProblem(customOutputFolder);
+    if (!m_outputProblem)
+        m_outputProblem = OutputSettings::nameFormatProblem(outputFileNameFormat);
+    // Settings that cannot be used name no place at all: the result is described next to the
+    // input, but nothing is created or written anywhere.
+    const QString folder =
+        customFolder && !m_outputProblem ? customOutputFolder : info.absolutePath();
     const QString baseName = PathNames::baseName(inputPath);
-    const QString suffix = outputSuffix(outputFileNameFormat, QDateTime::currentDateTime());
+    const QString suffix = m_outputProblem
+                               ? QString()
+                               : outputSuffix(outputFileNameFormat, QDateTime::currentDateTime());
 
-    if (const auto* image = std::get_if<ImageOutput>(&m_outputType)) {
-        Q_UNUSED(image);
+    if (std::holds_alternative<ImageOutput>(m_outputType) && !m_outputProblem &&
+        FileAttributes::isRegularFile(inputPath)) {
         const QString ext = PathNames::extension(inputPath).toLower();
         if (ext == u"dng" || ext == u"heic") {
+            // What the stand-in is made from, so a later change of the user's file is noticed.
+            const auto identity = FileStamp::of(inputPath);
             if (auto standIn = StandInJpeg::create(inputPath)) {
                 m_tmpInputFileURL = inputFileURL;
                 m_inputFileURL = QUrl::fromLocalFile(*standIn);
+                m_inputIdentity = identity;
             }
         }
     }
     const QString extension = outputExtension(m_outputType, m_inputFileURL);
 
-    const QString firstPath = joinPath(folder, baseName + suffix + u'.' + extension);
+    // A name too long for the file system gets a shorter base name rather than failing later.
+    const QString tail = suffix + u'.' + extension;
+    const QString fittedBase = PathNames::fitBaseName(baseName, tail);
+    if (fittedBase != baseName) {
+        m_notes.append(u"The result's name was shortened to fit the file system's limit of "
+                       "%1 bytes"_s.arg(PathNames::maxNameBytes));
+        if (fittedBase.isEmpty())
+            m_outputProblem = u"The output file name format is too long for a file name"_s;
+    }
+    const QString firstPath = joinPath(folder, fittedBase + tail);
     m_targetOutputURL = QUrl::fromLocalFile(firstPath);
     QString outputPath = firstPath;
     for (int n = 1; QFileInfo::exists(outputPath) || QFileInfo(outputPath).isSymLink(); ++n)
-        outputPath = joinPath(folder, baseName + u' ' + QString::number(n) + u'.' + extension);
+        outputPath = joinPath(folder, PathNames::numberedName(baseName, n, extension));
     m_outputFileURL = QUrl::fromLocalFile(outputPath);
     m_originalOutputURL = m_outputFileURL;
 
-    if (!QFileInfo::exists(folder))
+    if (!m_outputProblem && !QFileInfo::exists(folder))
         QDir().mkpath(folder); // a failure shows when the route cannot write its result
 }
 
@@ -155,4 +176,33 @@ QString Job::status() const {
 void Job::setStatus(const QString& status) {
     QMutexLocker lock(&m_mutex);
     m_status = status;
+}
+QUrl Job::userInputURL() const {
+    QMutexLocker lock(&m_mutex);
+    return m_tmpInputFileURL.value_or(m_inputFileURL);
+}
+std::optional<QString> Job::takeStandIn() {
+    QMutexLocker lock(&m_mutex);
+    if (!m_tmpInputFileURL || m_inputFileURL == *m_tmpInputFileURL)
+        return std::nullopt;
+    const QString standIn = m_inputFileURL.toLocalFile();
+    m_inputFileURL = *m_tmpInputFileURL;
+    return standIn;
+}
+std::optional<FileStamp> Job::inputIdentity() const {
+    QMutexLocker lock(&m_mutex);
+    return m_inputIdentity;
+}
+void Job::setInputIdentity(const std::optional<FileStamp>& identity) {
+    QMutexLocker lock(&m_mutex);
+    m_inputIdentity = identity;
+}
+QStringList Job::notes() const {
+    QMutexLocker lock(&m_mutex);
+    return m_notes;
+}
+void Job::addNote(const QString& note) {
+    QMutexLocker lock(&m_mutex);
+    if (!m_notes.contains(note))
+        m_notes.append(note);
 }

@@ -2,11 +2,13 @@
 
 #include "model/OutputFolder.h"
 #include "model/OutputType.h"
+#include "platform/FileStamp.h"
 
 #include <QDateTime>
 #include <QMetaType>
 #include <QMutex>
 #include <QString>
+#include <QStringList>
 #include <QUrl>
 #include <QUuid>
 
@@ -32,6 +34,10 @@ public:
     const QUrl& targetOutputURL() const { return m_targetOutputURL; }
     const QUrl& originalOutputURL() const { return m_originalOutputURL; }
     std::optional<QUrl> tmpInputFileURL() const { return m_tmpInputFileURL; }
+    // Why the output settings the job was made with cannot be used (an output folder that is
+    // not an absolute local folder, a name format with "/"); the job then fails with it and
+    // writes nothing.
+    std::optional<QString> outputProblem() const { return m_outputProblem; }
 
     OutputType outputType() const;
     void setOutputType(const OutputType& type);
@@ -46,6 +52,19 @@ public:
     void setTotalTime(double seconds);
     QString status() const;
     void setStatus(const QString& status);
+    // The user's own input: the file a stand-in JPEG replaces, or the input itself.
+    QUrl userInputURL() const;
+    // Ends the use of the stand-in JPEG, if one is in use: the input points back at the user's
+    // file and the stand-in's path is returned for deletion. Nothing the second time.
+    std::optional<QString> takeStandIn();
+    // What the runner read when the job started, to tell whether the input changed before it is
+    // removed.
+    std::optional<FileStamp> inputIdentity() const;
+    void setInputIdentity(const std::optional<FileStamp>& identity);
+    // Things the user should know about a job that succeeded (an input that was kept, a
+    // shortened name), in the order they happened.
+    QStringList notes() const;
+    void addNote(const QString& note);
 
     // The pieces of the naming rule, public so callers and tests can use them on their own.
     static QString outputSuffix(const QString& format, const QDateTime& now);
@@ -66,6 +85,9 @@ private:
     QUrl m_targetOutputURL;
     QUrl m_originalOutputURL;
     std::optional<QUrl> m_tmpInputFileURL;
+    std::optional<QString> m_outputProblem;
+    std::optional<FileStamp> m_inputIdentity;
+    QStringList m_notes;
 };
 
 using JobPtr = std::shared_ptr<Job>;

@@ -27,3 +27,38 @@ QString baseName(const QString& path) {
 }
 
 } // namespace PathNames
+
+#include <QFile>
+
+namespace PathNames {
+
+QString fitBaseName(const QString& base, const QString& tail, qsizetype maxBytes) {
+    const qsizetype room = maxBytes - QFile::encodeName(tail).size();
+    if (QFile::encodeName(base).size() <= room)
+        return base;
+    QString fitted;
+    qsizetype bytes = 0;
+    for (qsizetype i = 0; i < base.size();) {
+        // One character: a surrogate pair counts as one.
+        const qsizetype length = base.at(i).isHighSurrogate() && i + 1 < base.size() ? 2 : 1;
+        const QString character = base.mid(i, length);
+        const qsizetype size = QFile::encodeName(character).size();
+        if (bytes + size > room)
+            break;
+        fitted += character;
+        bytes += size;
+        i += length;
+    }
+    return fitted;
+}
+
+} // namespace PathNames
+
+namespace PathNames {
+
+QString numberedName(const QString& base, int n, const QString& extension) {
+    const QString tail = u' ' + QString::number(n) + u'.' + extension;
+    return fitBaseName(base, tail) + tail;
+}
+
+} // namespace PathNames

@@ -1,5 +1,7 @@
 #include "model/Preferences.h"
 
+#include "model/OutputSettings.h"
+
 #include <QCoreApplication>
 #include <QFileInfo>
 
@@ -22,6 +24,13 @@ namespace {
 template <typename T> KeyInfo info(const Preference<T>& preference, const char* typeName) {
     return {preference.keyString(), QString::fromLatin1(typeName), &Preference<T>::isValidText};
 }
+// Output places are refused where they are entered, not only when a job would use them.
+bool isValidFolderText(const QString& text) {
+    return text.isEmpty() || !OutputSettings::folderProblem(text);
+}
+bool isValidNameFormatText(const QString& text) {
+    return !OutputSettings::nameFormatProblem(text);
+}
 } // namespace
 
 const QList<KeyInfo>& allKeys() {
@@ -38,11 +47,11 @@ const QList<KeyInfo>& allKeys() {
         info(automaticallyChecksForUpdates, "Bool"),
         info(shouldShowOnboardingV2, "Bool"),
         info(outputFolder, "OutputFolder"),
-        info(customOutputFolder, "String"),
+        {customOutputFolder.keyString(), u"Folder"_s, &isValidFolderText},
         info(removeFileAfterCompress, "Bool"),
         info(shouldShowRemoveFileWarning, "Bool"),
         info(copyOutputFilesToClipboard, "Bool"),
-        info(outputFileNameFormat, "String"),
+        {outputFileNameFormat.keyString(), u"NameFormat"_s, &isValidNameFormatText},
         info(onDropBehavior, "OnDropBehavior"),
         info(fileGrid::thumbnailPreviewLimit, "Int"),
         info(videoQuality, "VideoQuality"),

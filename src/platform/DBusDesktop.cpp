@@ -93,7 +93,3 @@ void GuiClipboardWriter::writeFileURLs(const QList<QUrl>& urls) {
 bool DesktopWorkspace::openUrl(const QUrl& url) {
     return haveGui() && QDesktopServices::openUrl(url);
 }
-
-bool DesktopWorkspace::moveToTrash(const QString& path) {
-    return QFile::moveToTrash(path);
-}

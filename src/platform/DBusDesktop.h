@@ -34,5 +34,4 @@ public:
 class DesktopWorkspace final : public Workspace {
 public:
     bool openUrl(const QUrl& url) override;
-    bool moveToTrash(const QString& path) override;
 };

@@ -1,6 +1,7 @@
 #include "platform/DesktopServices.h"
 
 #include "platform/DBusDesktop.h"
+#include "platform/Trash.h"
 
 #include <QMutex>
 
@@ -98,3 +99,11 @@ bool isHeld() {
 }
 
 } // namespace DisplaySleepAssertion
+
+std::optional<QString> Workspace::trash(const QString& path,
+                                        const std::optional<FileStamp>& expected) {
+    const Trash::Outcome outcome = Trash::move(path, expected);
+    if (outcome.moved)
+        return std::nullopt;
+    return outcome.error;
+}

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/FileStamp.h"
+
 #include <QList>
 #include <QString>
 #include <QUrl>
@@ -39,7 +41,12 @@ class Workspace {
 public:
     virtual ~Workspace() = default;
     virtual bool openUrl(const QUrl& url) = 0;
-    virtual bool moveToTrash(const QString& path) = 0;
+    // Moves a file or folder to the Trash of its own file system (see Trash); nothing on
+    // success, otherwise why it stayed where it was. With `expected`, only that very file goes
+    // (same inode, size and modification time).
+    virtual std::optional<QString> trash(const QString& path,
+                                         const std::optional<FileStamp>& expected);
+    bool moveToTrash(const QString& path) { return !trash(path, std::nullopt); }
 };
 
 namespace DesktopServices {

@@ -11,6 +11,11 @@
 
 namespace FileAttributes {
 
+bool isRegularFile(const QString& path) {
+    struct stat info {};
+    return ::stat(QFile::encodeName(path).constData(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
 std::optional<QDateTime> creationDate(const QString& path) {
     const QFileInfo info(path);
     if (!info.exists())

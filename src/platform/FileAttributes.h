@@ -7,6 +7,9 @@
 
 // File facts that QFileInfo does not cover in the form the runners need.
 namespace FileAttributes {
+// A plain file (links followed): not a folder, pipe, device or socket, which a tool reading it
+// could wait on forever.
+bool isRegularFile(const QString& path);
 // The birth time, where the file system records one.
 std::optional<QDateTime> creationDate(const QString& path);
 // Linux cannot set a birth time; the access and modification times carry the date instead.

@@ -39,9 +39,13 @@ TEST(AutomationCommandsTest, OpenRunsTheURLsJobsAndReportsEachOne) {
     FakeDesktop desktop;
     desktop.install();
     const QString clip = MediaFixtures::textFile(TestEnvironment::path(u"a.mov"_s));
-    // Compression routes may be missing in this build; either way every job gets its line.
-    const Outcome opened = run(OpenCommand::run, {u"ovalith://open?path=%1"_s.arg(clip), clip});
-    EXPECT_EQ(opened.out.count(u"FAILED "_s + clip + u':'), 2) << opened.out.toStdString(); // one line per job
+    // Compression routes may be missing in this build; either way every job gets its line. The
+    // same file named by a URL and by its path is one job, run and reported once.
+    const QString other = MediaFixtures::textFile(TestEnvironment::path(u"b.mov"_s));
+    const Outcome opened =
+        run(OpenCommand::run, {u"ovalith://open?path=%1"_s.arg(clip), clip, other});
+    EXPECT_EQ(opened.out.count(u"FAILED "_s + clip + u':'), 1) << opened.out.toStdString();
+    EXPECT_EQ(opened.out.count(u"FAILED "_s + other + u':'), 1) << opened.out.toStdString();
     EXPECT_EQ(opened.out.count(u"\n"_s), 3) << opened.out.toStdString();
     EXPECT_TRUE(opened.out.endsWith(u"failed\n"_s));
     EXPECT_NE(opened.status, exitUsage);

@@ -265,15 +265,25 @@ TEST_F(VideoEncode, BadInputsFailClearlyAndStayUntouched) {
 }
 
 TEST_F(VideoEncode, ToolLocationNotNamedFfmpegRunsButReportsTheSetting) {
+    // A tool under another name that notes each run, then is ffmpeg.
     const QString alias = work("encoder");
-    ASSERT_TRUE(QFile::link(ffmpeg, alias));
+    const QString runs = work("runs.txt");
+    {
+        QFile script(alias);
+        ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+        script.write("#!/bin/sh\necho run >> '" + QFile::encodeName(runs) + "'\nexec '" +
+                     QFile::encodeName(ffmpeg) + "' \"$@\"\n");
+    }
+    ASSERT_TRUE(QFile::setPermissions(alias, QFile::ReadOwner | QFile::ExeOwner));
     prefs::runner::ffmpegPath.write(alias);
     const JobPtr job =
         makeJob(VideoFixtures::clip(work("clip.mp4"), VideoFixtures::Clip{160, 120, u"10"_s, 0.3}),
                 video());
     runJobs({job});
     EXPECT_EQ(job->error(), u"FFmpeg setting is not correct"_s);
-    EXPECT_TRUE(QFileInfo::exists(job->outputFileURL().toLocalFile())); // it did run
+    EXPECT_TRUE(QFileInfo(runs).size() > 0); // it did run
+    // A job that failed leaves no result behind, whatever its tool wrote.
+    EXPECT_FALSE(QFileInfo::exists(job->outputFileURL().toLocalFile()));
 }
 
 TEST_F(VideoEncode, TerminateMidEncodeLeavesNoPartialResult) {

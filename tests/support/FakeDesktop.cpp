@@ -53,7 +53,6 @@ struct FakeWorkspace : Workspace {
         log->openedURLs.append(url);
         return true;
     }
-    bool moveToTrash(const QString& path) override { return QFile::moveToTrash(path); }
 };
 
 } // namespace

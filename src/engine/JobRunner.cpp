@@ -1,0 +1,350 @@
+#include "engine/JobRunner.h"
+
+#include "engine/AfterJobSteps.h"
+#include "engine/CommandlineHelper.h"
+#include "engine/MediaProbe.h"
+#include "engine/OutputGuard.h"
+#include "engine/ProgressReader.h"
+#include "engine/ToolRoute.h"
+#include "engine/TransparentExport.h"
+#include "engine/UniqueInputs.h"
+#include "history/ResultsStep.h"
+#include "model/FileType.h"
+#include "model/PathNames.h"
+#include "model/Preferences.h"
+#include "platform/DesktopServices.h"
+#include "platform/FileStamp.h"
+
+#include <QElapsedTimer>
+#include <QThread>
+
+using namespace Qt::Literals::StringLiterals;
+
+JobRunner::JobRunner(const QString& threadName, QObject* parent)
+    : QObject(parent), m_threadName(threadName) {}
+
+JobRunner::~JobRunner() {
+    if (m_worker) {
+        m_isTerminated = true;
+        {
+            QMutexLocker lock(&m_mutex);
+            if (m_currentProcess)
+                QMetaObject::invokeMethod(m_currentProcess, &ProcessHandle::requestTerminate,
+                                          Qt::QueuedConnection);
+        }
+        m_worker->wait();
+        DisplaySleepAssertion::release();
+    }
+}
+
+void JobRunner::replaceJobs(const QList<JobPtr>& jobs) {
+    const QList<JobPtr> unique = UniqueInputs::withoutDuplicates(jobs);
+    QList<JobPtr> left;
+    {
+        QMutexLocker lock(&m_mutex);
+        for (const JobPtr& job : std::as_const(m_jobs))
+            if (job != m_workingJob && !unique.contains(job))
+                left.append(job);
+        m_jobs = unique;
+        m_position = 0;
+    }
+    // Jobs taken off the list will not run: their stand-ins are not needed any more.
+    for (const JobPtr& job : std::as_const(left))
+        UniqueInputs::releaseStandIn(*job);
+    emit jobsChanged();
+}
+
+void JobRunner::appendUniqueJobs(const QList<JobPtr>& jobs, bool onlyUnfinished) {
+    {
+        QMutexLocker lock(&m_mutex);
+        const QList<JobPtr> compared =
+            onlyUnfinished && m_isRunning ? m_jobs.mid(m_position) : m_jobs;
+        m_jobs += UniqueInputs::withoutDuplicates(jobs, compared);
+    }
+    emit jobsChanged();
+}
+
+bool JobRunner::run() {
+    if (isRunning())
+        return false;
+    if (m_worker) { // the previous run's thread is done but not yet joined
+        m_worker->wait();
+        m_worker.reset();
+    }
+    DisplaySleepAssertion::acquire(); // one for the whole application, shared by both runners
+    {
+        QMutexLocker lock(&m_mutex);
+        m_isRunning = true;
+    }
+    m_isTerminated = false;
+    runStarting();
+    if (prefs::copyOutputFilesToClipboard.read())
+        DesktopServices::clipboard().clear();
+    emit isRunningChanged(true);
+
+    m_worker.reset(QThread::create([this] { runLoop(); }));
+    m_worker->setObjectName(m_threadName);
+    m_worker->start(QThread::LowPriority);
+    return true;
+}
+
+void JobRunner::jobAnnounced(const JobPtr&, int, qsizetype) {}
+
+void JobRunner::runLoop() {
+    for (int position = 0;; ++position) {
+        if (m_isTerminated)
+            break;
+        JobPtr job;
+        qsizetype count = 0;
+        {
+            QMutexLocker lock(&m_mutex); // the list is read afresh: jobs added meanwhile run too
+            if (position >= m_jobs.size())
+                break;
+            job = m_jobs.at(position);
+            count = m_jobs.size();
+            m_position = position;
+            m_workingJob = job;
+        }
+        QElapsedTimer timer;
+        timer.start();
+        onMainThread([this, job, position, count] {
+            {
+                QMutexLocker lock(&m_mutex);
+                m_currentJob = job;
+                m_currentIndex = position + 1;
+            }
+            emit currentJobChanged();
+            emit currentIndexChanged();
+            jobAnnounced(job, position, count);
+        });
+
+        std::optional<QString> error = runJob(job, false);
+        // Messages speak of the user's file, never of the stand-in read in its place.
+        if (error && job->userInputURL() != job->inputFileURL())
+            error->replace(job->inputFileURL().toLocalFile(), job->userInputURL().toLocalFile());
+        job->setError(error);
+        job->setTotalTime(timer.nsecsElapsed() / 1e9);
+        afterJob(job);
+        {
+            QMutexLocker lock(&m_mutex);
+            m_workingJob.reset();
+            m_position = position + 1;
+        }
+        onMainThread([this, job] { emit jobFinished(job); });
+    }
+    onMainThread([this] { finishRun(); });
+}
+
+void JobRunner::afterJob(const JobPtr& job) {
+    if (job->error() == stoppedMessage()) {
+        // A stopped job leaves no trace: nothing written, nothing removed, nothing recorded.
+        UniqueInputs::releaseStandIn(*job);
+        return;
+    }
+    if (job->kind() == OutputKind::image && prefs::retainImageMetadata.read())
+        AfterJobSteps::retainMetadata(*job);
+    AfterJobSteps::copyTags(*job);
+    AfterJobSteps::cleanUpInput(*job);
+    ResultsStep::record(job);
+    AfterJobSteps::retainCreationDate(*job);
+}
+
+void JobRunner::finishRun() {
+    QList<JobPtr> jobs;
+    {
+        QMutexLocker lock(&m_mutex);
+        m_currentJob.reset();
+        m_currentIndex.reset();
+        m_isRunning = false;
+        jobs = m_jobs;
+    }
+    if (m_worker) {
+        m_worker->wait();
+        m_worker.reset();
+    }
+    runEnding();
+    AfterJobSteps::wrapUpRun(jobs);
+    // Released even while the other runner is still going: one assertion serves both.
+    DisplaySleepAssertion::release();
+    emit currentJobChanged();
+    emit currentIndexChanged();
+    emit isRunningChanged(false);
+    emit runFinished(jobs);
+}
+
+void JobRunner::terminate() {
+    if (!isRunning())
+        return;
+    m_isTerminated = true;
+    {
+        QMutexLocker lock(&m_mutex);
+        if (m_currentProcess)
+            QMetaObject::invokeMethod(m_currentProcess, &ProcessHandle::requestTerminate,
+                                      Qt::QueuedConnection);
+    }
+    // The worker removes what the stopped job wrote (only it knows whether the result was
+    // already complete), so nothing is deleted from here.
+
+    // Trimming the list waits for the events already queued (the current job may still change).
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            QList<JobPtr> dropped;
+            {
+                QMutexLocker lock(&m_mutex);
+                const QUuid id = m_currentJob ? m_currentJob->id() : QUuid();
+                const auto it =
+                    m_currentJob ? std::find_if(m_jobs.begin(), m_jobs.end(),
+                                                [&](const JobPtr& job) { return job->id() == id; })
+                                 : m_jobs.begin();
+                for (auto each = it; each != m_jobs.end(); ++each)
+                    if (*each != m_workingJob)
+                        dropped.append(*each);
+                m_jobs.erase(it, m_jobs.end());
+            }
+            // Jobs that will never run give back their stand-ins now.
+            for (const JobPtr& job : std::as_const(dropped))
+                UniqueInputs::releaseStandIn(*job);
+            emit jobsChanged();
+        },
+        Qt::QueuedConnection);
+}
+
+QString JobRunner::stoppedMessage() {
+    return u"Compression stopped"_s;
+}
+
+std::optional<QString> JobRunner::runJob(const JobPtr& job, bool isRetry) {
+    if (auto problem = job->outputProblem())
+        return problem;
+    if (!FileType::classify(job->inputFileURL()).isSupported())
+        return u"File format is not supported"_s;
+    if (auto problem = OutputGuard::inputProblem(*job))
+        return problem;
+    if (!isRetry)
+        OutputGuard::claimFreshOutput(*job);
+    // What the job reads, to tell later whether the input is still that file (a stand-in was
+    // made from the user's file when the job was made, and that is what counts then).
+    if (job->userInputURL() == job->inputFileURL())
+        job->setInputIdentity(FileStamp::of(job->inputFileURL().toLocalFile()));
+    if (m_isTerminated)
+        return stoppedMessage();
+
+    auto staging = OutputGuard::stage(*job);
+    if (const auto* problem = std::get_if<QString>(&staging))
+        return *problem;
+    const auto& staged = std::get<OutputGuard::Staging>(staging);
+    std::optional<QString> error = runRoute(job, isRetry);
+    // An in-process encoder cannot be interrupted: a stop that came while it worked discards
+    // its result here.
+    if (!error && m_isTerminated)
+        error = stoppedMessage();
+    if (error) {
+        OutputGuard::discard(*job, staged);
+        return error;
+    }
+    return OutputGuard::publish(*job, staged);
+}
+
+std::optional<QString> JobRunner::runRoute(const JobPtr& job, bool isRetry) {
+    const Route route = chooseRoute(*job);
+    switch (route.kind) {
+    case Route::Kind::transparentExport:
+        return runTransparentExport(job);
+    case Route::Kind::inProcessImage:
+        setStatus(job, u"Compressing"_s);
+        return ImageRoutes::run(route.imageRoute, *job);
+    case Route::Kind::tool:
+        break;
+    }
+    return runToolRoute(job, isRetry);
+}
+
+std::function<void(ProcessHandle*)> JobRunner::processTracker() {
+    return [this](ProcessHandle* handle) {
+        QMutexLocker lock(&m_mutex);
+        m_currentProcess = handle;
+    };
+}
+
+std::optional<QString> JobRunner::runToolRoute(const JobPtr& job, bool isRetry) {
+    const BuiltCommand command = commandFor(*job);
+    const OutputKind kind = job->kind();
+
+    std::optional<ProgressReader> reader;
+    if (readsProgress(*job)) {
+        onMainThread([this] { setCurrentProgress(0); });
+        reader = ProgressReader::forJob(
+            *job, MediaProbe::probe(job->inputFileURL().toLocalFile()).duration);
+    }
+    setStatus(job, ToolRoute::initialStatus(kind, PathNames::lowerExtension(job->inputFileURL()),
+                                            isRetry));
+
+    ToolRoute::Hooks hooks;
+    hooks.processStarted = processTracker();
+    hooks.shouldStop = [this] {
+        return m_isTerminated.load();
+    };
+    hooks.progress = [this, job](double fraction) {
+        onMainThread([this, job, fraction] { publishProgress(job, fraction); });
+    };
+    const ToolRoute::Outcome outcome =
+        ToolRoute::run(*job, command, reader, retriesAtLowerQuality(kind), hooks);
+    if (outcome.runAgainAtLowerQuality)
+        return runToolRoute(job, true); // same private output, lower quality
+    return outcome.error;
+}
+
+std::optional<QString> JobRunner::runTransparentExport(const JobPtr& job) {
+    auto prepared = TransparentExport::prepare(*job);
+    if (const auto* message = std::get_if<QString>(&prepared))
+        return *message;
+    // No status text and no progress on this route.
+    ToolRoute::Hooks hooks;
+    hooks.processStarted = processTracker();
+    hooks.shouldStop = [this] {
+        return m_isTerminated.load();
+    };
+    return ToolRoute::run(*job, std::get<BuiltCommand>(prepared), std::nullopt, false, hooks).error;
+}
+
+void JobRunner::setStatus(const JobPtr& job, const QString& status) {
+    job->setStatus(status);
+    if (QThread::currentThread() == thread())
+        emit jobStatusChanged(job);
+    else
+        onMainThread([this, job] { emit jobStatusChanged(job); });
+}
+
+void JobRunner::setCurrentProgress(double progress) {
+    {
+        QMutexLocker lock(&m_mutex);
+        m_currentProgress = progress;
+    }
+    emit currentProgressChanged(progress);
+}
+
+void JobRunner::onMainThread(std::function<void()> change) {
+    QMetaObject::invokeMethod(this, std::move(change), Qt::QueuedConnection);
+}
+
+bool JobRunner::isRunning() const {
+    QMutexLocker lock(&m_mutex);
+    return m_isRunning;
+}
+QList<JobPtr> JobRunner::jobs() const {
+    QMutexLocker lock(&m_mutex);
+    return m_jobs;
+}
+std::optional<int> JobRunner::currentIndex() const {
+    QMutexLocker lock(&m_mutex);
+    return m_currentIndex;
+}
+JobPtr JobRunner::currentJob() const {
+    QMutexLocker lock(&m_mutex);
+    return m_currentJob;
+}
+double JobRunner::currentProgress() const {
+    QMutexLocker lock(&m_mutex);
+    return m_currentProgress;
+}

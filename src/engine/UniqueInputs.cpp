@@ -1,0 +1,72 @@
+#include "engine/UniqueInputs.h"
+
+#include "platform/FileStamp.h"
+#include "platform/StandInJpeg.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSet>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace UniqueInputs {
+
+QString keyOf(const QString& path) {
+    if (const auto identity = FileStamp::of(path))
+        return u"%1:%2"_s.arg(quint64(identity->device)).arg(quint64(identity->inode));
+    return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+}
+
+QString keyOf(const Job& job) {
+    return keyOf(job.userInputURL().toLocalFile());
+}
+
+QList<QUrl> withoutDuplicates(const QList<QUrl>& urls) {
+    QSet<QString> seen;
+    QList<QUrl> unique;
+    for (const QUrl& url : urls) {
+        const QString key = keyOf(url.toLocalFile());
+        if (seen.contains(key))
+            continue;
+        seen.insert(key);
+        unique.append(url);
+    }
+    return unique;
+}
+
+QList<JobPtr> withoutDuplicates(const QList<JobPtr>& jobs, const QList<JobPtr>& listed) {
+    QSet<QString> taken;
+    QSet<const Job*> kept;
+    for (const JobPtr& job : listed) {
+        taken.insert(keyOf(*job));
+        kept.insert(job.get());
+    }
+    QList<JobPtr> unique;
+    QList<JobPtr> dropped;
+    for (const JobPtr& job : jobs) {
+        const QString key = keyOf(*job);
+        if (taken.contains(key)) {
+            dropped.append(job);
+            continue;
+        }
+        taken.insert(key);
+        kept.insert(job.get());
+        unique.append(job);
+    }
+    for (const JobPtr& job : std::as_const(dropped))
+        if (!kept.contains(job.get()))
+            releaseStandIn(*job);
+    return unique;
+}
+
+QList<JobPtr> withoutDuplicates(const QList<JobPtr>& jobs) {
+    return withoutDuplicates(jobs, {});
+}
+
+void releaseStandIn(Job& job) {
+    // Ovalith's own temporary file: deleted, never put in the user's Trash.
+    if (const auto standIn = job.takeStandIn())
+        StandInJpeg::discard(*standIn);
+}
+
+} // namespace UniqueInputs

@@ -1,0 +1,31 @@
+#include "platform/FileStamp.h"
+
+#include <QFile>
+#include <QStringList>
+
+#include <sys/stat.h>
+
+using namespace Qt::Literals::StringLiterals;
+
+std::optional<FileStamp> FileStamp::of(const QString& path) {
+    return of(QFile::encodeName(path));
+}
+
+std::optional<FileStamp> FileStamp::of(const QByteArray& path) {
+    struct stat info {};
+    if (::stat(path.constData(), &info) != 0)
+        return std::nullopt;
+    return FileStamp{info.st_dev, info.st_ino, qint64(info.st_size),
+                     qint64(info.st_mtim.tv_sec) * 1'000'000'000 + info.st_mtim.tv_nsec};
+}
+
+QString FileStamp::difference(const FileStamp& before, const FileStamp& now) {
+    if (before.device != now.device || before.inode != now.inode)
+        return u"it was replaced by another file"_s;
+    QStringList changes;
+    if (before.size != now.size)
+        changes.append(u"its size"_s);
+    if (before.modifiedNanoseconds != now.modifiedNanoseconds)
+        changes.append(u"its modification time"_s);
+    return changes.join(u" and "_s) + u" changed"_s;
+}
