@@ -20,7 +20,7 @@ QString joinPath(const QString& folder, const QString& name) {
 
 Job::Job(const QUrl& inputFileURL, const OutputType& outputType, OutputFolder outputFolder,
          const QString& customOutputFolder, const QString& outputFileNameFormat,
-         bool removeInputFile)
+         bool removeInputFile, JobSetUp setUp)
     : m_outputType(outputType), m_inputFileURL(inputFileURL), m_removeInputFile(removeInputFile) {
     const QString inputPath = inputFileURL.toLocalFile();
     const QFileInfo info(inputPath);
@@ -37,7 +37,7 @@ Job::Job(const QUrl& inputFileURL, const OutputType& outputType, OutputFolder ou
     if (const auto* image = std::get_if<ImageOutput>(&m_outputType)) {
         Q_UNUSED(image);
         const QString ext = PathNames::extension(inputPath).toLower();
-        if (ext == u"dng" || ext == u"heic") {
+        if ((ext == u"dng" || ext == u"heic") && setUp == JobSetUp::full) {
             if (auto standIn = StandInJpeg::create(inputPath)) {
                 m_tmpInputFileURL = inputFileURL;
                 m_inputFileURL = QUrl::fromLocalFile(*standIn);
@@ -54,7 +54,7 @@ Job::Job(const QUrl& inputFileURL, const OutputType& outputType, OutputFolder ou
     m_outputFileURL = QUrl::fromLocalFile(outputPath);
     m_originalOutputURL = m_outputFileURL;
 
-    if (!QFileInfo::exists(folder))
+    if (setUp == JobSetUp::full && !QFileInfo::exists(folder))
         QDir().mkpath(folder); // a failure shows when the route cannot write its result
 }
 

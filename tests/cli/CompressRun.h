@@ -10,10 +10,15 @@ struct CompressRun {
     QString out;
     QString err;
 
-    static CompressRun with(const QByteArrayList& arguments) {
+    struct Terminals {
+        bool out = false;
+        bool err = false;
+    };
+
+    static CompressRun with(const QByteArrayList& arguments, Terminals terminals = {}) {
         QString out, err;
         QTextStream outStream(&out), errStream(&err);
-        CliContext context{arguments, outStream, errStream, false};
+        CliContext context{arguments, outStream, errStream, terminals.out, terminals.err};
         const int status = CompressCommand::run(context);
         outStream.flush();
         errStream.flush();
