@@ -37,17 +37,18 @@ are accepted by name or label in any letter case, or by a beginning that names o
 
 Options for the results:
 )"_s + CompressOptions::helpText() +
-           uR"(  --fps N                  Frame rate of videos made into GIFs (10 to 50, default 30).
-  --preserve-transparency  Keep the alpha channel of videos that have one.
-  --set KEY=VALUE          Use VALUE for the preference KEY in this run only (repeatable), with
+           uR"(      --fps N              Frame rate of videos made into GIFs (10 to 50, default 30).
+      --preserve-transparency
+                           Keep the alpha channel of videos that have one.
+      --set KEY=VALUE      Use VALUE for the preference KEY in this run only (repeatable), with
                            the preference store's names and raw values, for example
                            --set videoQuality=Good --set outputImageFormat=webp. Options apply
                            in the order given; a later one wins.
 
 Options for the run:
   -n, --dry-run            Show the jobs that would run (result names, routes and tool command
-                           lines) without writing anything or starting any tool.
-  --json                   Print one JSON object per line on standard output: one per job as it
+                           lines) without writing anything, creating a folder or starting a tool.
+      --json               Print one JSON object per line on standard output: one per job as it
                            finishes ("type": "job") and a "summary" at the end (with --dry-run:
                            "plan" objects, then the summary). Progress and messages go to
                            standard error.

@@ -6,6 +6,7 @@
 #include "support/TestEnvironment.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
 
@@ -149,7 +150,7 @@ TEST_F(CompressOptionsTest, BadValuesAreUsageErrorsThatListTheAcceptedValues) {
     const QString input = MediaFixtures::image(TestEnvironment::path(u"p.png"_s));
     for (const auto& c : cases) {
         PreferenceStore::clearOverrides();
-        const CompressRun result = CompressRun::with(c.arguments + QByteArrayList{raw(input)});
+        const CompressRun result = CompressRun::with(QByteArrayList{raw(input)} + c.arguments);
         EXPECT_EQ(result.status, exitUsage) << result.err.toStdString();
         EXPECT_TRUE(result.err.contains(QStringView(c.message))) << result.err.toStdString();
         EXPECT_TRUE(result.out.isEmpty());
@@ -160,14 +161,15 @@ TEST_F(CompressOptionsTest, BadValuesAreUsageErrorsThatListTheAcceptedValues) {
 TEST_F(CompressOptionsTest, HelpShowsEveryOptionWithItsValuesAndLabels) {
     const CompressRun help = CompressRun::with({"--help"});
     EXPECT_EQ(help.status, exitSuccess);
+    const QString text = help.out.simplified(); // values may wrap onto the next line
     for (const CompressOptions::Option& option : CompressOptions::all()) {
-        EXPECT_TRUE(help.out.contains(option.longName)) << option.longName.toStdString();
+        EXPECT_TRUE(text.contains(option.longName)) << option.longName.toStdString();
         for (const CompressOptions::Choice& choice : option.choices)
-            EXPECT_TRUE(help.out.contains(choice.name + u" ("_s + choice.label))
+            EXPECT_TRUE(text.contains(choice.name + u" ("_s + choice.label))
                 << choice.name.toStdString();
     }
     for (const char16_t* general : {u"--set KEY=VALUE", u"-n, --dry-run", u"--json", u"--verbose"})
-        EXPECT_TRUE(help.out.contains(QStringView(general)));
+        EXPECT_TRUE(text.contains(QStringView(general)));
 }
 
 TEST(CompressOptionsTable, QualityNamesAreWhatTheQualityParserReads) {

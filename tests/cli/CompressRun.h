@@ -4,16 +4,17 @@
 
 #include <QFile>
 
+// Which of the two output streams the command is told are terminals.
+struct Terminals {
+    bool out = false;
+    bool err = false;
+};
+
 // Runs `ovalith compress` in process with the given raw arguments and collects its output.
 struct CompressRun {
     int status;
     QString out;
     QString err;
-
-    struct Terminals {
-        bool out = false;
-        bool err = false;
-    };
 
     static CompressRun with(const QByteArrayList& arguments, Terminals terminals = {}) {
         QString out, err;

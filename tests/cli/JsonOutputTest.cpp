@@ -133,7 +133,7 @@ TEST(JsonOutput, OpenPrintsTheSameObjects) {
 TEST(ProgressOutput, GoesToStandardErrorWhenOnlyThatIsATerminal) {
     const QString photo = MediaFixtures::image(TestEnvironment::path(u"p.png"_s), 80, 60);
     const struct {
-        CompressRun::Terminals terminals;
+        Terminals terminals;
         QByteArrayList options;
         bool liveOnOut, liveOnErr, plainOnOut;
     } cases[] = {

@@ -98,8 +98,11 @@ TEST(BashCompletion, TheInstalledFileIsWhatTheProgramGenerates) {
         EXPECT_TRUE(installed.contains(QStringView(command)));
     for (const CompressOptions::Option& option : CompressOptions::all()) {
         EXPECT_TRUE(installed.contains(option.longName)) << option.longName.toStdString();
-        for (const CompressOptions::Choice& choice : option.choices)
-            EXPECT_TRUE(installed.contains(u' ' + choice.name)) << choice.name.toStdString();
+        for (const CompressOptions::Choice& choice : option.choices) {
+            const QRegularExpression word(u"[\" ]"_s + QRegularExpression::escape(choice.name) +
+                                          u"[\" ]"_s);
+            EXPECT_TRUE(installed.contains(word)) << choice.name.toStdString();
+        }
     }
     for (const prefs::KeyInfo& info : prefs::allKeys()) {
         EXPECT_TRUE(installed.contains(info.key)) << info.key.toStdString();
