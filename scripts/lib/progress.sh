@@ -54,7 +54,9 @@ build_tree() {
     local announced=
     NINJA_STATUS='[%f/%t] ' cmake --build "$build" -- "$@" 2>&1 | while IFS= read -r line; do
         case $line in
-        'ninja: no work to do.' | 'ninja: Entering directory'* | '-- '*) continue ;;
+        # What ninja and CMake say on every build, work or not.
+        'ninja: no work to do.' | 'ninja: Entering directory'* | '-- '* | \
+            *'Re-checking globbed directories...') continue ;;
         esac
         if [ -z "$announced" ]; then
             echo "Building ${build#"$root"/}"
