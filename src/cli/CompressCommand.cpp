@@ -279,7 +279,7 @@ int run(const CliContext& context) {
         return exitUsage;
     }
     if (arguments.verbose)
-        Diagnostics::setSink(Diagnostics::standardError());
+        Diagnostics::setSink(Diagnostics::standardError(context.errIsTerminal));
     const auto quietAgain = qScopeGuard([] { Diagnostics::setSink({}); });
 
     JobJson::Summary summary;

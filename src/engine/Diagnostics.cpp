@@ -29,9 +29,9 @@ void write(const QString& line) {
         sink(line);
 }
 
-Sink standardError() {
-    return [](const QString& line) {
-        const QByteArray bytes = line.toUtf8() + '\n';
+Sink standardError(bool clearLine) {
+    return [clearLine](const QString& line) {
+        const QByteArray bytes = (clearLine ? "\r\x1b[K" : "") + line.toUtf8() + '\n';
         std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stderr);
         std::fflush(stderr);
     };

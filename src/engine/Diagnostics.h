@@ -13,6 +13,7 @@ using Sink = std::function<void(const QString& line)>;
 // must be safe to call from any thread. An empty sink drops the lines.
 void setSink(Sink sink);
 void write(const QString& line);
-// A sink that writes each line to standard error at once.
-Sink standardError();
+// A sink that writes each line to standard error at once; `clearLine` first clears a progress
+// line drawn in place there, so the two do not run together.
+Sink standardError(bool clearLine = false);
 } // namespace Diagnostics

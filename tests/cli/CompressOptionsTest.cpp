@@ -1,5 +1,5 @@
-#include "CompressRun.h"
 #include "cli/CompressOptions.h"
+#include "CompressRun.h"
 #include "model/Preferences.h"
 #include "platform/PreferenceStore.h"
 #include "support/MediaFixtures.h"
@@ -73,8 +73,7 @@ TEST_F(CompressOptionsTest, EachShortOptionGivesTheSameJobsAsItsSetSpelling) {
          sets({"videoQuality=good", "videoGifQuality=good", "gifQuality=good",
                "imageQuality=good"})},
         {{"--quality=Acceptable"},
-         sets({"videoQuality=acceptable", "videoGifQuality=acceptable",
-               "gifQuality=acceptable"})},
+         sets({"videoQuality=acceptable", "videoGifQuality=acceptable", "gifQuality=acceptable"})},
         {{"-qultra hd"},
          sets({"videoQuality=ultraHD", "videoGifQuality=ultraHD", "gifQuality=ultraHD"})},
         {{"--video-quality", "MEDIUM"}, sets({"videoQuality=medium"})},
@@ -111,8 +110,10 @@ TEST_F(CompressOptionsTest, EachShortOptionGivesTheSameJobsAsItsSetSpelling) {
         const QString name = QString::fromUtf8(c.options.join(' '));
         const Outcome shortly = preview(c.options, inputs);
         const Outcome longhand = preview(c.spelledOut, inputs);
-        EXPECT_EQ(shortly.run.status, exitSuccess) << name.toStdString() << shortly.run.err.toStdString();
-        EXPECT_EQ(longhand.run.status, exitSuccess) << name.toStdString() << longhand.run.err.toStdString();
+        EXPECT_EQ(shortly.run.status, exitSuccess)
+            << name.toStdString() << shortly.run.err.toStdString();
+        EXPECT_EQ(longhand.run.status, exitSuccess)
+            << name.toStdString() << longhand.run.err.toStdString();
         EXPECT_EQ(shortly.run.out, longhand.run.out) << name.toStdString();
         EXPECT_EQ(shortly.overrides, longhand.overrides) << name.toStdString();
         EXPECT_GT(shortly.overrides.size(), defaults.overrides.size()) << name.toStdString();

@@ -57,7 +57,8 @@ protected:
         PreferenceStore::setOverride(u"ffmpegPath"_s, tools[0]);
         PreferenceStore::setOverride(u"pngquantPath"_s, tools[1]);
         PreferenceStore::setOverride(u"gifskiPath"_s, tools[2]);
-        return CompressRun::with(QByteArrayList{"--dry-run"} + options + QByteArrayList{raw(folder)});
+        return CompressRun::with(QByteArrayList{"--dry-run"} + options +
+                                 QByteArrayList{raw(folder)});
     }
 
     QString marks, folder, clip, png, jpg, gif;

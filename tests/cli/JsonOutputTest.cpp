@@ -56,9 +56,9 @@ TEST(JsonOutput, CompressPrintsOneObjectPerJobAndASummaryAndNothingElse) {
     ASSERT_GE(fd, 0);
     ::close(fd);
 
-    const CompressRun result =
-        CompressRun::with({"--json", "--video-quality", "acceptable", "--image-format", "jpg",
-                           "--name-format", "_small", raw(folder), raw(broken), raw(text), notUtf8});
+    const CompressRun result = CompressRun::with(
+        {"--json", "--video-quality", "acceptable", "--image-format", "jpg", "--name-format",
+         "_small", raw(folder), raw(broken), raw(text), notUtf8});
     EXPECT_EQ(result.status, exitFailure) << result.err.toStdString();
     const QList<QJsonObject> objects = parseLines(result.out);
     ASSERT_EQ(objects.size(), 6) << result.out.toStdString();
@@ -68,7 +68,8 @@ TEST(JsonOutput, CompressPrintsOneObjectPerJobAndASummaryAndNothingElse) {
     EXPECT_EQ(video.value(u"kind"_s), u"video"_s);
     EXPECT_EQ(video.value(u"output"_s), folder + u"/clip_small.mp4"_s);
     EXPECT_EQ(video.value(u"inputSize"_s).toInteger(), QFileInfo(clip).size());
-    EXPECT_EQ(video.value(u"outputSize"_s).toInteger(), QFileInfo(folder + u"/clip_small.mp4"_s).size());
+    EXPECT_EQ(video.value(u"outputSize"_s).toInteger(),
+              QFileInfo(folder + u"/clip_small.mp4"_s).size());
     EXPECT_EQ(video.value(u"saved"_s).toInteger(),
               video.value(u"inputSize"_s).toInteger() - video.value(u"outputSize"_s).toInteger());
     EXPECT_TRUE(video.value(u"savedPercent"_s).isDouble());
@@ -76,7 +77,8 @@ TEST(JsonOutput, CompressPrintsOneObjectPerJobAndASummaryAndNothingElse) {
     EXPECT_TRUE(video.value(u"error"_s).isNull());
 
     const QJsonObject image = jobFor(objects, awkward);
-    EXPECT_EQ(image.value(u"status"_s), u"ok"_s) << image.value(u"error"_s).toString().toStdString();
+    EXPECT_EQ(image.value(u"status"_s), u"ok"_s)
+        << image.value(u"error"_s).toString().toStdString();
     const QString imageOutput = image.value(u"output"_s).toString();
     EXPECT_TRUE(imageOutput.endsWith(u"it's \"odd\" \\ näme\n\tü_small.jpg"_s));
     EXPECT_TRUE(QFileInfo(imageOutput).size() > 0);
@@ -149,9 +151,12 @@ TEST(ProgressOutput, GoesToStandardErrorWhenOnlyThatIsATerminal) {
         const CompressRun result = CompressRun::with(
             c.options + QByteArrayList{"--image-format", "jpg", raw(photo)}, c.terminals);
         EXPECT_EQ(result.status, exitSuccess) << result.err.toStdString();
-        EXPECT_EQ(result.out.contains(u"\r\x1b[K[1/1] p.png"_s), c.liveOnOut) << result.out.toStdString();
-        EXPECT_EQ(result.err.contains(u"\r\x1b[K[1/1] p.png"_s), c.liveOnErr) << result.err.toStdString();
-        EXPECT_EQ(result.out.contains(u"[1/1] p.png: "_s), c.plainOnOut) << result.out.toStdString();
+        EXPECT_EQ(result.out.contains(u"\r\x1b[K[1/1] p.png"_s), c.liveOnOut)
+            << result.out.toStdString();
+        EXPECT_EQ(result.err.contains(u"\r\x1b[K[1/1] p.png"_s), c.liveOnErr)
+            << result.err.toStdString();
+        EXPECT_EQ(result.out.contains(u"[1/1] p.png: "_s), c.plainOnOut)
+            << result.out.toStdString();
     }
 }
 
@@ -163,9 +168,9 @@ TEST(DiagnosticOutput, TheFfmpegLineIsPrintedOnlyWithVerboseAndOnlyOnStandardErr
         QDir().remove(TestEnvironment::path(u"clip_v.mp4"_s));
         testing::internal::CaptureStdout();
         testing::internal::CaptureStderr();
-        const CompressRun result = CompressRun::with(
-            (verbose ? QByteArrayList{"--verbose"} : QByteArrayList{}) +
-            QByteArrayList{"--name-format", "_v", "-q", "acceptable", raw(clip)});
+        const CompressRun result =
+            CompressRun::with((verbose ? QByteArrayList{"--verbose"} : QByteArrayList{}) +
+                              QByteArrayList{"--name-format", "_v", "-q", "acceptable", raw(clip)});
         const QString processOut = QString::fromStdString(testing::internal::GetCapturedStdout());
         const QString processErr = QString::fromStdString(testing::internal::GetCapturedStderr());
         EXPECT_EQ(result.status, exitSuccess) << result.out.toStdString();

@@ -78,8 +78,8 @@ TEST(Version, ShowsTheVersionBuildAndEachToolsVersion) {
         EXPECT_TRUE(tool.match(lines[i]).hasMatch()) << lines[i].toStdString();
     EXPECT_TRUE(lines[3].endsWith(u"/ovalith-gifski"_s)) << lines[3].toStdString();
 
-    const Ran encoder = runProgram(TestEnvironment::buildDir() + u"/ovalith-gifski"_s,
-                                   {u"--version"_s});
+    const Ran encoder =
+        runProgram(TestEnvironment::buildDir() + u"/ovalith-gifski"_s, {u"--version"_s});
     EXPECT_EQ(encoder.status, 0);
     EXPECT_TRUE(lines[0].startsWith(u"ovalith "_s + encoder.out.trimmed().section(u' ', 1) + u' '))
         << encoder.out.toStdString();

@@ -136,7 +136,10 @@ TEST(JobNaming, APreviewSettlesTheSameNamesWithoutTouchingTheDisk) {
     const QString heic = TestEnvironment::path(u"photo.heic"_s);
     const bool haveHeic = HeicFixture::write(heic);
     const QString folder = TestEnvironment::path(u"out/deeper"_s);
-    const QStringList before = QDir(QDir::tempPath()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+    const auto temporaryFiles = [] {
+        return QDir(QDir::tempPath()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+    };
+    const QStringList before = temporaryFiles();
 
     const Job preview(QUrl::fromLocalFile(clip), videoMp4, OutputFolder::custom, folder, u"_s"_s,
                       false, JobSetUp::namesOnly);
@@ -149,7 +152,7 @@ TEST(JobNaming, APreviewSettlesTheSameNamesWithoutTouchingTheDisk) {
         EXPECT_EQ(image.inputFileURL().toLocalFile(), heic);
         EXPECT_EQ(nameOf(image.outputFileURL()), u"photo_s.jpg"_s);
     }
-    EXPECT_EQ(QDir(QDir::tempPath()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before);
+    EXPECT_EQ(temporaryFiles(), before);
 
     // The job that runs gets the same name, and its folder.
     auto real = makeJob(clip, videoMp4, u"_s"_s, OutputFolder::custom, folder);
