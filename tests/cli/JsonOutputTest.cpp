@@ -51,17 +51,21 @@ TEST(JsonOutput, CompressPrintsOneObjectPerJobAndASummaryAndNothingElse) {
     const QString broken =
         MediaFixtures::truncatedCopy(clip, TestEnvironment::path(u"broken.mp4"_s));
     const QString text = MediaFixtures::textFile(TestEnvironment::path(u"notes.txt"_s));
+    // Names that are not UTF-8: one given, one inside the folder.
     const QByteArray notUtf8 = raw(TestEnvironment::path(QString())) + "bad\xff\xfe.mp4";
-    const int fd = ::open(notUtf8.constData(), O_CREAT | O_WRONLY, 0644);
-    ASSERT_GE(fd, 0);
-    ::close(fd);
+    const QByteArray listedNotUtf8 = raw(folder) + "/in\xe9.png";
+    for (const QByteArray& name : {notUtf8, listedNotUtf8}) {
+        const int fd = ::open(name.constData(), O_CREAT | O_WRONLY, 0644);
+        ASSERT_GE(fd, 0);
+        ::close(fd);
+    }
 
     const CompressRun result = CompressRun::with(
         {"--json", "--video-quality", "acceptable", "--image-format", "jpg", "--name-format",
          "_small", raw(folder), raw(broken), raw(text), notUtf8});
     EXPECT_EQ(result.status, exitFailure) << result.err.toStdString();
     const QList<QJsonObject> objects = parseLines(result.out);
-    ASSERT_EQ(objects.size(), 6) << result.out.toStdString();
+    ASSERT_EQ(objects.size(), 7) << result.out.toStdString();
 
     const QJsonObject video = jobFor(objects, clip);
     EXPECT_EQ(video.value(u"status"_s), u"ok"_s);
@@ -98,11 +102,15 @@ TEST(JsonOutput, CompressPrintsOneObjectPerJobAndASummaryAndNothingElse) {
     EXPECT_EQ(QByteArray::fromBase64(refused.value(u"inputBase64"_s).toString().toLatin1()),
               notUtf8);
     EXPECT_FALSE(video.contains(u"inputBase64"_s));
+    const QJsonObject listed = jobFor(objects, folder + u"/in\\xe9.png"_s);
+    EXPECT_EQ(listed.value(u"status"_s), u"failed"_s);
+    EXPECT_EQ(QByteArray::fromBase64(listed.value(u"inputBase64"_s).toString().toLatin1()),
+              listedNotUtf8);
 
     const QJsonObject summary = objects.last();
     EXPECT_EQ(summary.value(u"type"_s), u"summary"_s);
     EXPECT_EQ(summary.value(u"succeeded"_s).toInt(), 2);
-    EXPECT_EQ(summary.value(u"failed"_s).toInt(), 2);
+    EXPECT_EQ(summary.value(u"failed"_s).toInt(), 3);
     EXPECT_EQ(summary.value(u"skipped"_s).toInt(), 1);
     EXPECT_EQ(summary.value(u"stopped"_s), false);
     EXPECT_EQ(summary.value(u"inputSize"_s).toInteger(),
