@@ -22,6 +22,8 @@ QString routeName(ImageRoute route) {
         return u"svgProcessor"_s;
     case ImageRoute::tiffProcessor:
         return u"tiffProcessor"_s;
+    case ImageRoute::refused:
+        return u"refused"_s;
     case ImageRoute::tool:
         break;
     }
@@ -61,9 +63,12 @@ JobPlan JobPlan::of(const Job& job, const JobManager& builder) {
         plan.notes.append(u"the run first checks that ffmpeg can encode HEVC with alpha"_s);
         return plan;
     }
-    plan.route = job.kind() == OutputKind::image
-                     ? routeName(ImageRoutes::choose(job, RunnerKind::main))
-                     : u"tool"_s;
+    plan.route = job.kind() == OutputKind::image ? routeName(ImageRoutes::choose(job)) : u"tool"_s;
+    if (plan.route == u"refused") {
+        plan.notes.append(u"would fail: "_s +
+                          ImageRoutes::run(ImageRoute::refused, job).value_or(QString()));
+        return plan;
+    }
     if (plan.route != u"tool")
         return plan;
     const BuiltCommand command = builder.buildProcess(job);

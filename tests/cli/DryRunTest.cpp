@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
@@ -95,8 +97,8 @@ TEST_F(DryRun, ShowsEachJobsResultRouteAndCommandLine) {
     EXPECT_TRUE(text.out.contains(clip + u" -> "_s + target + u"/clip one_small.mp4\n"_s))
         << text.out.toStdString();
     // The command line is quoted for a shell where a name needs it.
-    EXPECT_TRUE(text.out.contains(u"  "_s + tools[0] + u" -y -i '"_s + clip + u"' "_s))
-        << text.out.toStdString();
+    EXPECT_TRUE(text.out.contains(u"  "_s + tools[0] + u" -y -i '"_s)) << text.out.toStdString();
+    EXPECT_TRUE(text.out.contains(clip + u"' "_s)) << text.out.toStdString();
     EXPECT_TRUE(text.out.contains(u"'"_s + target + u"/clip one_small.mp4'\n"_s));
     EXPECT_TRUE(text.out.contains(u"4 jobs would run; nothing was written."_s));
 
@@ -139,8 +141,14 @@ TEST_F(DryRun, ShowsEachJobsResultRouteAndCommandLine) {
         const QJsonArray command = plan.value(u"command"_s).toArray();
         ASSERT_GE(command.size(), 2);
         EXPECT_EQ(command.first(), tools[e.toolIndex]);
-        EXPECT_TRUE(command.contains(plan.value(u"input"_s)));
-        EXPECT_TRUE(command.contains(plan.value(u"output"_s)));
+        // Paths may be given to a tool in its own form ("file:/path" for ffmpeg).
+        const auto names = [&](const QString& path) {
+            return std::any_of(command.begin(), command.end(), [&](const QJsonValue& argument) {
+                return argument.toString().endsWith(path);
+            });
+        };
+        EXPECT_TRUE(names(plan.value(u"input"_s).toString()));
+        EXPECT_TRUE(names(plan.value(u"output"_s).toString()));
     }
     EXPECT_FALSE(QFileInfo::exists(marks));
 }

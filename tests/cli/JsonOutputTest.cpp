@@ -184,7 +184,7 @@ TEST(DiagnosticOutput, TheFfmpegLineIsPrintedOnlyWithVerboseAndOnlyOnStandardErr
         EXPECT_EQ(result.status, exitSuccess) << result.out.toStdString();
         EXPECT_FALSE(processOut.contains(u"\U0001F602"_s));
         EXPECT_FALSE(result.out.contains(u"\U0001F602"_s));
-        EXPECT_EQ(processErr.contains(u"\U0001F602 -y -i "_s + clip), verbose)
-            << processErr.toStdString();
+        EXPECT_EQ(processErr.contains(u"\U0001F602 -y -i "_s), verbose) << processErr.toStdString();
+        EXPECT_EQ(processErr.contains(clip), verbose);
     }
 }
