@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -35,6 +36,12 @@ Outcome preview(const QByteArrayList& options, const QByteArrayList& inputs) {
                     overrides()};
     PreferenceStore::clearOverrides();
     return outcome;
+}
+
+// A command line may name a temporary file the run prepares; its name differs every time.
+QString withoutTemporaryNames(QString text) {
+    static const QRegularExpression temporary(u"/ovalith-[a-z]+-[A-Za-z0-9]{6}/"_s);
+    return text.replace(temporary, u"/ovalith-temporary/"_s);
 }
 
 QByteArrayList sets(std::initializer_list<const char*> assignments) {
@@ -114,7 +121,8 @@ TEST_F(CompressOptionsTest, EachShortOptionGivesTheSameJobsAsItsSetSpelling) {
             << name.toStdString() << shortly.run.err.toStdString();
         EXPECT_EQ(longhand.run.status, exitSuccess)
             << name.toStdString() << longhand.run.err.toStdString();
-        EXPECT_EQ(shortly.run.out, longhand.run.out) << name.toStdString();
+        EXPECT_EQ(withoutTemporaryNames(shortly.run.out), withoutTemporaryNames(longhand.run.out))
+            << name.toStdString();
         EXPECT_EQ(shortly.overrides, longhand.overrides) << name.toStdString();
         EXPECT_GT(shortly.overrides.size(), defaults.overrides.size()) << name.toStdString();
     }

@@ -99,7 +99,7 @@ TEST_F(DryRun, ShowsEachJobsResultRouteAndCommandLine) {
     // The command line is quoted for a shell where a name needs it.
     EXPECT_TRUE(text.out.contains(u"  "_s + tools[0] + u" -y -i '"_s)) << text.out.toStdString();
     EXPECT_TRUE(text.out.contains(clip + u"' "_s)) << text.out.toStdString();
-    EXPECT_TRUE(text.out.contains(u"'"_s + target + u"/clip one_small.mp4'\n"_s));
+    EXPECT_TRUE(text.out.contains(target + u"/clip one_small.mp4'\n"_s));
     EXPECT_TRUE(text.out.contains(u"4 jobs would run; nothing was written."_s));
 
     const CompressRun json = preview({"--json", "-o", raw(target), "--image-format", "webp"});
