@@ -6,6 +6,9 @@
 #include "cli/StoreReport.h"
 #include "cli/ToolsCommand.h"
 #include "cli/WatchCommand.h"
+#include "cli/BashCompletion.h"
+#include "cli/VersionCommand.h"
+#include "OvalithBuildInfo.h" // generated: version and build number
 
 #include <QCoreApplication>
 
@@ -26,6 +29,7 @@ Commands:
   open URL|FILE...                         Compress what ovalith:// URLs or files name
   watch [--add|--remove FOLDER | --list]   Compress new files in watched folders
   help                                     Show this help
+  -V, --version                            Show the version and the tools' versions
 
 Run 'ovalith COMMAND --help' for the options of a command.
 )"_s;
@@ -42,6 +46,14 @@ int runCommand(const QByteArray& command, CliContext& context) {
         return OpenCommand::run(context);
     if (command == "watch")
         return WatchCommand::run(context);
+    if (command == "--version" || command == "-V")
+        return VersionCommand::run(context, {QString::fromUtf8(OVALITH_VERSION),
+                                             QString::fromUtf8(OVALITH_BUILD_NUMBER),
+                                             QString::fromUtf8(OVALITH_COMMIT)});
+    if (command == "--bash-completion") { // the script in packaging/bash-completion
+        context.out << BashCompletion::script();
+        return exitSuccess;
+    }
     if (command.isEmpty() || command == "help" || command == "--help" || command == "-h") {
         context.out << usage();
         return command.isEmpty() ? exitUsage : exitSuccess;
@@ -73,7 +85,8 @@ int main(int argc, char** argv) {
     QTextStream out(stdout);
     QTextStream err(stderr);
     const QByteArray command = arguments.isEmpty() ? QByteArray() : arguments.takeFirst();
-    CliContext context{arguments, out, err, ::isatty(STDOUT_FILENO) == 1};
+    CliContext context{arguments, out, err, ::isatty(STDOUT_FILENO) == 1,
+                       ::isatty(STDERR_FILENO) == 1};
 
     // A settings or history write that fails is told, and the run does not end as a success.
     StoreReport::follow(err);

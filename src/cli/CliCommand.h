@@ -13,4 +13,5 @@ struct CliContext {
     QTextStream& out;
     QTextStream& err;
     bool outIsTerminal = false;
+    bool errIsTerminal = false;
 };

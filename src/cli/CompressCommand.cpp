@@ -1,20 +1,27 @@
 #include "cli/CompressCommand.h"
 
+#include "cli/CompressOptions.h"
 #include "cli/InputList.h"
 #include "cli/InterruptWatcher.h"
+#include "cli/JobJson.h"
+#include "cli/JobPlan.h"
+#include "cli/JobResultLine.h"
 #include "cli/PreferenceOverrides.h"
+#include "cli/ProgressView.h"
+#include "engine/Diagnostics.h"
 #include "engine/JobManager.h"
 #include "engine/MediaProbe.h"
 #include "engine/UniqueInputs.h"
 #include "history/ByteCountText.h"
 #include "model/FileType.h"
 #include "model/Preferences.h"
+#include "platform/PreferenceStore.h"
 #include "tools/ToolLocator.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
-#include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QSet>
 
 using namespace Qt::Literals::StringLiterals;
@@ -26,20 +33,51 @@ QString help() {
 
 Compresses videos, images and GIFs with the options of the main window. Folders are expanded
 one level; files that are not a supported video, image or GIF are skipped and listed. Results
-are written next to the inputs, or where "outputFolder" and "customOutputFolder" say, named by
-"outputFileNameFormat".
+are written next to the inputs (or into -o DIR) under the input's name plus --name-format.
+Every option below applies to this run only; the stored preferences are never changed. Values
+are accepted by name or label in any letter case, or by a beginning that names only one.
 
-Options:
-  --set KEY=VALUE          Use VALUE for the preference KEY in this run only (repeatable).
-                           Keys and values are those of the preference store, for example
-                           --set videoQuality=Good --set outputImageFormat=webp
-                           --set removeFileAfterCompress=true
-  --fps N                  Frame rate of videos converted to GIF (10 to 50, default 30).
-  --preserve-transparency  Keep the alpha channel of videos that have one.
+Options for the results:
+)"_s + CompressOptions::helpText() +
+           uR"(      --fps N              Frame rate of videos made into GIFs (10 to 50, default 30).
+      --preserve-transparency
+                           Keep the alpha channel of videos that have one.
+      --set KEY=VALUE      Use VALUE for the preference KEY in this run only (repeatable), with
+                           the preference store's names and raw values, for example
+                           --set videoQuality=Good --set outputImageFormat=webp. Options apply
+                           in the order given; a later one wins.
+
+Options for the run:
+  -n, --dry-run            Show the jobs that would run (result names, routes and tool command
+                           lines) without writing anything, creating a folder or starting a tool.
+      --json               Print one JSON object per line on standard output: one per job as it
+                           finishes ("type": "job") and a "summary" at the end (with --dry-run:
+                           "plan" objects, then the summary). Progress and messages go to
+                           standard error.
+  -v, --verbose            Also print each ffmpeg command line on standard error.
   -h, --help               Show this help.
+
+Progress is shown on the terminal: on standard output, or on standard error when standard output
+is redirected.
 
 Exit status: 0 when every job succeeded, 1 when any failed, 2 for a usage error.
 )"_s;
+}
+
+QStringList optionNames() {
+    QStringList names{u"--fps"_s,     u"--preserve-transparency"_s,
+                      u"--set"_s,     u"-n"_s,
+                      u"--dry-run"_s, u"--json"_s,
+                      u"-v"_s,        u"--verbose"_s,
+                      u"-h"_s,        u"--help"_s};
+    for (const CompressOptions::Option& option : CompressOptions::all()) {
+        if (!option.shortName.isEmpty())
+            names.append(option.shortName);
+        names.append(option.longName);
+        if (option.kind == CompressOptions::Option::Kind::flag)
+            names.append(u"--no-"_s + option.longName.mid(2));
+    }
+    return names;
 }
 
 namespace {
@@ -49,7 +87,14 @@ struct Arguments {
     int fps = 30;
     bool preserveTransparency = false;
     bool help = false;
+    bool json = false;
+    bool dryRun = false;
+    bool verbose = false;
 };
+
+bool isValidUtf8(const QByteArray& bytes) {
+    return QString::fromUtf8(bytes).toUtf8() == bytes;
+}
 
 std::optional<QString> parse(const QByteArrayList& raw, Arguments& arguments) {
     bool optionsEnded = false;
@@ -59,85 +104,164 @@ std::optional<QString> parse(const QByteArrayList& raw, Arguments& arguments) {
             arguments.paths.append(argument);
             continue;
         }
-        const QString text = QString::fromUtf8(argument);
-        auto value = [&](const QString& name) -> std::optional<QString> {
-            if (text.startsWith(name + u'='))
-                return text.mid(name.size() + 1);
-            if (text == name && i + 1 < raw.size())
-                return QString::fromUtf8(raw.at(++i));
+        if (argument == "--") {
+            optionsEnded = true;
+            continue;
+        }
+        if (!isValidUtf8(argument))
+            return u"Unknown option \"%1\""_s.arg(InputList::printable(argument));
+
+        // --name=value, --name value, -x value and -xvalue.
+        QString name = QString::fromUtf8(argument);
+        std::optional<QString> inlineValue;
+        if (name.startsWith(u"--"_s)) {
+            if (const qsizetype equals = name.indexOf(u'='); equals > 0) {
+                inlineValue = name.mid(equals + 1);
+                name = name.left(equals);
+            }
+        } else if (name.size() > 2) {
+            const CompressOptions::Option* option = CompressOptions::find(name.left(2));
+            if (option && option->kind != CompressOptions::Option::Kind::flag) {
+                inlineValue = name.mid(2);
+                name = name.left(2);
+            }
+        }
+        // The option's value, or nothing with `problem` saying why.
+        QString problem;
+        auto value = [&]() -> std::optional<QString> {
+            if (inlineValue)
+                return inlineValue;
+            if (i + 1 >= raw.size()) {
+                problem = name + u" needs a value"_s;
+                return std::nullopt;
+            }
+            const QByteArray& next = raw.at(++i);
+            if (!isValidUtf8(next)) {
+                problem = u"The value of %1 is not valid UTF-8"_s.arg(name);
+                return std::nullopt;
+            }
+            return QString::fromUtf8(next);
+        };
+        auto noValueFor = [&]() -> std::optional<QString> {
+            if (inlineValue)
+                return u"%1 takes no value"_s.arg(name);
             return std::nullopt;
         };
-        if (text == u"--") {
-            optionsEnded = true;
-        } else if (text == u"-h" || text == u"--help") {
+
+        if (name == u"-h" || name == u"--help") {
             arguments.help = true;
-        } else if (text == u"--preserve-transparency") {
+        } else if (name == u"--preserve-transparency") {
+            if (auto wrong = noValueFor())
+                return wrong;
             arguments.preserveTransparency = true;
-        } else if (text == u"--set" || text.startsWith(u"--set=")) {
-            const auto assignment = value(u"--set"_s);
+        } else if (name == u"--json") {
+            arguments.json = true;
+        } else if (name == u"-n" || name == u"--dry-run") {
+            arguments.dryRun = true;
+        } else if (name == u"-v" || name == u"--verbose") {
+            arguments.verbose = true;
+        } else if (name == u"--set") {
+            const auto assignment = value();
             if (!assignment)
                 return u"--set needs KEY=VALUE"_s;
-            if (auto problem = PreferenceOverrides::apply(*assignment))
-                return problem;
-        } else if (text == u"--fps" || text.startsWith(u"--fps=")) {
-            const auto fps = value(u"--fps"_s);
+            if (auto wrong = PreferenceOverrides::apply(*assignment))
+                return wrong;
+        } else if (name == u"--fps") {
+            const auto fps = value();
             bool ok = false;
             const int number = fps ? fps->toInt(&ok) : 0;
             if (!ok || number < 10 || number > 50)
                 return u"--fps needs a whole number from 10 to 50"_s;
             arguments.fps = number;
+        } else if (bool off = false; const auto* option = CompressOptions::find(name, &off)) {
+            QString text;
+            if (option->kind == CompressOptions::Option::Kind::flag) {
+                if (auto wrong = noValueFor())
+                    return wrong;
+            } else {
+                const auto given = value();
+                if (!given && option->kind == CompressOptions::Option::Kind::choice)
+                    return u"%1; accepted: %2"_s.arg(problem,
+                                                     CompressOptions::acceptedValues(*option));
+                if (!given)
+                    return problem;
+                text = *given;
+            }
+            if (auto wrong = CompressOptions::apply(*option, text, off))
+                return wrong;
         } else {
-            return u"Unknown option \"%1\""_s.arg(text);
+            return u"Unknown option \"%1\""_s.arg(name);
         }
     }
     return std::nullopt;
-}
-
-QString shortName(const QUrl& url) {
-    return QFileInfo(url.toLocalFile()).fileName();
 }
 
 QString seconds(double value) {
     return QString::number(value, 'f', 1) + u" s"_s;
 }
 
-class ProgressView {
-public:
-    ProgressView(const CliContext& context, JobManager& manager)
-        : m_context(context), m_manager(manager) {}
-
-    void update() {
-        const JobPtr job = m_manager.currentJob();
-        const auto index = m_manager.currentIndex();
-        if (!job || !index)
-            return;
-        const QString head = u"[%1/%2] %3"_s.arg(*index).arg(m_manager.jobs().size())
-                                 .arg(shortName(job->inputFileURL()));
-        const QString status = job->status();
-        if (m_context.outIsTerminal) {
-            const int percent = int(m_manager.currentProgress() * 100);
-            m_context.out << "\r\x1b[K" << head << u"  "_s << status;
-            if (job->kind() != OutputKind::image && percent > 0)
-                m_context.out << u' ' << percent << u'%';
-            m_context.out.flush();
-        } else if (head + status != m_lastLine) {
-            m_lastLine = head + status;
-            m_context.out << head << u": "_s << (status.isEmpty() ? u"Starting"_s : status)
-                          << Qt::endl;
-        }
+QString storedPathKey(ExternalTool tool) {
+    switch (tool) {
+    case ExternalTool::ffmpeg:
+        return prefs::runner::ffmpegPath.keyString();
+    case ExternalTool::pngquant:
+        return prefs::runner::pngquantPath.keyString();
+    case ExternalTool::gifski:
+        return prefs::runner::gifskiPath.keyString();
     }
-    void endLine() {
-        if (m_context.outIsTerminal) {
-            m_context.out << "\r\x1b[K";
-            m_context.out.flush();
-        }
-    }
+    return {};
+}
 
-private:
-    const CliContext& m_context;
-    JobManager& m_manager;
-    QString m_lastLine;
-};
+// The tools a run would adopt, for this process only: a preview writes no preference.
+void adoptInstalledToolsForThisRun() {
+    const ToolLocator locator;
+    for (ExternalTool tool : allExternalTools) {
+        if (ToolLocator::isStoredPathUsable(tool))
+            continue;
+        if (const auto found = locator.findInstalled(tool))
+            PreferenceStore::setOverride(storedPathKey(tool), *found);
+    }
+}
+
+JobOptions jobOptions(const Arguments& arguments, const QList<QUrl>& inputs) {
+    JobOptions options = JobOptions::fromMainWindowPreferences();
+    options.fps = arguments.fps;
+    bool anyAlpha = false;
+    for (const QUrl& url : inputs) {
+        if (FileType::classify(url).kind() != FileType::Kind::video)
+            continue;
+        const MediaInfo info = MediaProbe::probe(url.toLocalFile());
+        options.hasAudio = options.hasAudio || info.audioTrackCount > 0;
+        anyAlpha = anyAlpha || info.hasAlpha;
+    }
+    options.preserveTransparency =
+        anyAlpha && (arguments.preserveTransparency || options.videoFormat == VideoFormat::webm);
+    if (arguments.dryRun)
+        options.setUp = JobSetUp::namesOnly;
+    return options;
+}
+
+int showPlans(const CliContext& context, const QList<JobPtr>& jobs, bool json, int refused) {
+    const JobManager& builder = JobManager::shared();
+    for (const JobPtr& job : jobs) {
+        const JobPlan plan = JobPlan::of(*job, builder);
+        if (json)
+            context.out << JobJson::line(plan.json()) << u'\n';
+        else
+            context.out << plan.text();
+    }
+    if (json)
+        context.out << JobJson::line({{u"type"_s, u"summary"_s},
+                                      {u"dryRun"_s, true},
+                                      {u"jobs"_s, int(jobs.size())},
+                                      {u"failed"_s, refused}})
+                    << u'\n';
+    else
+        context.out << jobs.size() << (jobs.size() == 1 ? u" job"_s : u" jobs"_s)
+                    << u" would run; nothing was written."_s << u'\n';
+    context.out.flush();
+    return refused == 0 ? exitSuccess : exitFailure;
+}
 
 } // namespace
 
@@ -156,36 +280,44 @@ int run(const CliContext& context) {
                     << Qt::endl;
         return exitUsage;
     }
+    if (arguments.verbose)
+        Diagnostics::setSink(Diagnostics::standardError(context.errIsTerminal));
+    const auto quietAgain = qScopeGuard([] { Diagnostics::setSink({}); });
+
+    JobJson::Summary summary;
+    auto emitObject = [&](const QJsonObject& object) {
+        summary.add(object);
+        if (arguments.json)
+            context.out << JobJson::line(object) << Qt::endl;
+    };
 
     const InputList inputs = InputList::fromArguments(arguments.paths);
-    for (const auto& rejected : inputs.rejected)
+    for (const auto& rejected : inputs.rejected) {
         context.err << u"Skipped "_s << rejected.path << u": "_s << rejected.reason << Qt::endl;
-    for (const QString& path : inputs.unsupported)
-        context.err << u"Skipped "_s << path << u": not a supported video, image or GIF"_s
-                    << Qt::endl;
+        if (!arguments.dryRun)
+            emitObject(JobJson::refused(rejected.path, rejected.rawPath, JobJson::Status::failed,
+                                        rejected.reason));
+    }
+    const QString unsupported = u"not a supported video, image or GIF"_s;
+    for (const QString& path : inputs.unsupported) {
+        context.err << u"Skipped "_s << path << u": "_s << unsupported << Qt::endl;
+        if (!arguments.dryRun)
+            emitObject(JobJson::refused(path, {}, JobJson::Status::skipped, unsupported));
+    }
     if (inputs.urls.isEmpty()) {
         context.err << u"Nothing to compress."_s << Qt::endl;
+        if (arguments.json)
+            context.out << JobJson::line(summary.object()) << Qt::endl;
         return exitFailure;
     }
 
     // Usable out of the box: tools installed on this machine stand in for unset locations.
-    ToolLocator().adoptInstalledTools();
-
-    JobOptions options = JobOptions::fromMainWindowPreferences();
-    options.fps = arguments.fps;
-    bool anyAlpha = false;
-    for (const QUrl& url : inputs.urls) {
-        if (FileType::classify(url).kind() != FileType::Kind::video)
-            continue;
-        const MediaInfo info = MediaProbe::probe(url.toLocalFile());
-        options.hasAudio = options.hasAudio || info.audioTrackCount > 0;
-        anyAlpha = anyAlpha || info.hasAlpha;
-    }
-    options.preserveTransparency =
-        anyAlpha && (arguments.preserveTransparency || options.videoFormat == VideoFormat::webm);
+    if (arguments.dryRun)
+        adoptInstalledToolsForThisRun();
+    else
+        ToolLocator().adoptInstalledTools();
 
     JobManager& manager = JobManager::shared();
-    manager.clearJobs();
     // Watching from here on: making the jobs may already write stand-in JPEGs, which an
     // interrupt must not leave behind.
     bool interrupted = false;
@@ -193,17 +325,27 @@ int run(const CliContext& context) {
         interrupted = true;
         manager.terminate();
     });
-    const QList<JobPtr> jobs = manager.makeJobs(inputs.urls, options);
+    const QList<JobPtr> jobs = manager.makeJobs(inputs.urls, jobOptions(arguments, inputs.urls));
+    if (arguments.dryRun)
+        return showPlans(context, jobs, arguments.json, int(inputs.rejected.size()));
+
+    manager.clearJobs();
     manager.addJobs(jobs);
 
-    ProgressView view(context, manager);
+    ProgressView view(context, manager, arguments.json);
     QEventLoop loop;
     QSet<const Job*> finished;
     QObject::connect(&manager, &JobManager::currentJobChanged, &loop, [&] { view.update(); });
     QObject::connect(&manager, &JobManager::jobStatusChanged, &loop, [&] { view.update(); });
     QObject::connect(&manager, &JobManager::currentProgressChanged, &loop, [&] { view.update(); });
-    QObject::connect(&manager, &JobManager::jobFinished, &loop,
-                     [&](const JobPtr& job) { finished.insert(job.get()); });
+    QObject::connect(&manager, &JobManager::jobFinished, &loop, [&](const JobPtr& job) {
+        finished.insert(job.get());
+        if (arguments.json) {
+            view.endLine();
+            emitObject(JobJson::finished(*job, job->error() ? JobJson::Status::failed
+                                                            : JobJson::Status::ok));
+        }
+    });
     QObject::connect(&manager, &JobManager::runFinished, &loop, &QEventLoop::quit);
     QCoreApplication::processEvents(); // an interrupt that came while the jobs were made
     if (!interrupted) {
@@ -215,42 +357,39 @@ int run(const CliContext& context) {
         UniqueInputs::releaseStandIn(*job); // jobs that never ran
 
     int succeeded = 0;
-    int failed = inputs.rejected.size();
+    int failed = int(inputs.rejected.size());
     qint64 saved = 0;
     double totalTime = 0;
     for (const JobPtr& job : jobs) {
-        const QString input = job->inputFileURL().toLocalFile();
-        totalTime += job->totalTime();
-        if (const auto error = job->error()) {
-            ++failed;
-            context.out << u"FAILED "_s << input << u": "_s << *error << Qt::endl;
-            continue;
-        }
         if (!finished.contains(job.get())) {
             ++failed;
-            context.out << u"SKIPPED "_s << input << u": compression stopped"_s << Qt::endl;
+            if (arguments.json)
+                emitObject(JobJson::finished(*job, JobJson::Status::stopped));
+            else
+                context.out << u"SKIPPED "_s << job->inputFileURL().toLocalFile()
+                            << u": compression stopped"_s << Qt::endl;
             continue;
         }
-        ++succeeded;
-        const QString output = job->outputFileURL().toLocalFile();
-        const qint64 outputSize = QFileInfo(output).size();
-        const qint64 inputSize = job->inputFileSize().value_or(0);
-        context.out << u"OK "_s << input << u" -> "_s << output << u" ("_s
-                    << ByteCountText::format(inputSize) << u" -> "_s
-                    << ByteCountText::format(outputSize);
-        if (inputSize > 0) {
-            const double percent = 100.0 * double(inputSize - outputSize) / double(inputSize);
-            context.out << (percent >= 0 ? u", saved "_s : u", grew "_s)
-                        << QString::number(std::abs(percent), 'f', 0) << u'%';
+        totalTime += job->totalTime();
+        if (!JobResultLine::succeeded(*job)) {
+            ++failed;
+        } else {
+            ++succeeded;
+            const qint64 inputSize = job->inputFileSize().value_or(0);
+            const qint64 outputSize = QFileInfo(job->outputFileURL().toLocalFile()).size();
             saved += std::max<qint64>(0, inputSize - outputSize);
         }
-        context.out << u", "_s << seconds(job->totalTime()) << u')' << Qt::endl;
-        for (const QString& note : job->notes())
-            context.out << u"  note: "_s << note << Qt::endl;
+        if (!arguments.json)
+            context.out << JobResultLine::format(*job) << Qt::endl;
     }
-    context.out << succeeded << u" succeeded, "_s << failed << u" failed; "_s
-                << ByteCountText::format(saved) << u" saved in "_s << seconds(totalTime)
-                << Qt::endl;
+    if (arguments.json) {
+        summary.stopped = interrupted;
+        context.out << JobJson::line(summary.object()) << Qt::endl;
+    } else {
+        context.out << succeeded << u" succeeded, "_s << failed << u" failed; "_s
+                    << ByteCountText::format(saved) << u" saved in "_s << seconds(totalTime)
+                    << Qt::endl;
+    }
     return failed == 0 && !interrupted ? exitSuccess : exitFailure;
 }
 

@@ -29,7 +29,7 @@ InputList InputList::fromArguments(const QByteArrayList& paths) {
     for (const QByteArray& raw : paths) {
         const QString path = QFile::decodeName(raw);
         if (QFile::encodeName(path) != raw) {
-            list.rejected.append({printable(raw), notUtf8});
+            list.rejected.append({printable(raw), notUtf8, raw});
             continue;
         }
         const QFileInfo info(path);
@@ -57,7 +57,7 @@ InputList InputList::fromArguments(const QByteArrayList& paths) {
         for (const QByteArray& name :
              FolderListing::names(rawFolder).value_or(QList<QByteArray>())) {
             if (!FolderListing::isUsableName(name)) {
-                list.rejected.append({printable(rawFolder + name), notUtf8});
+                list.rejected.append({printable(rawFolder + name), notUtf8, rawFolder + name});
                 continue;
             }
             const QString entry = dir.filePath(QFile::decodeName(name));

@@ -9,8 +9,9 @@
 // unsupported files left out. Paths that cannot be used are reported, not dropped silently.
 struct InputList {
     struct Rejected {
-        QString path;
+        QString path; // printable (see below)
         QString reason;
+        QByteArray rawPath = {}; // the bytes as given, when `path` had to escape some
     };
     QList<QUrl> urls;
     QList<QString> unsupported;

@@ -2,16 +2,19 @@
 
 #include "automation/DeeplinkParser.h"
 #include "automation/HUDRunner.h"
+#include "automation/Watcher.h"
+#include "cli/InterruptWatcher.h"
+#include "cli/JobJson.h"
+#include "cli/JobResultLine.h"
+#include "engine/Diagnostics.h"
 #include "engine/HUDJobManager.h"
 #include "engine/UniqueInputs.h"
 #include "tools/ToolLocator.h"
-#include "automation/Watcher.h"
-#include "cli/InterruptWatcher.h"
-#include "cli/JobResultLine.h"
 
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QSet>
 
 using namespace Qt::Literals::StringLiterals;
@@ -19,7 +22,7 @@ using namespace Qt::Literals::StringLiterals;
 namespace OpenCommand {
 
 QString help() {
-    return uR"(Usage: ovalith open URL|FILE...
+    return uR"(Usage: ovalith open [--json] [--verbose] URL|FILE...
 
 Compresses what the URLs name, in the background runner, as the desktop does when another
 program sends them:
@@ -28,6 +31,12 @@ program sends them:
 Options of "open": quality, videoFormat, imageFormat, format, removeAudio, outputFolder
 (inside your home folder), removeInputFile, fileNameFormat. Paths must be absolute.
 "ovalith://import" needs the main window and does nothing here.
+
+Options:
+  --json         Print one JSON object per line on standard output: one per job as it finishes
+                 ("type": "job") and a "summary" at the end; messages go to standard error.
+  -v, --verbose  Also print each ffmpeg command line on standard error.
+  -h, --help     Show this help.
 
 Exit status: 0 when every job succeeded, 1 when any failed or nothing was found, 2 for a usage
 error.
@@ -58,12 +67,19 @@ bool isOpenTarget(const QByteArray& argument) {
 
 int run(const CliContext& context) {
     QByteArrayList targets;
+    bool json = false;
+    bool verbose = false;
     for (const QByteArray& argument : context.arguments) {
         if (argument == "-h" || argument == "--help") {
             context.out << help();
             return exitSuccess;
         }
-        targets.append(argument);
+        if (argument == "--json")
+            json = true;
+        else if (argument == "-v" || argument == "--verbose")
+            verbose = true;
+        else
+            targets.append(argument);
     }
     if (targets.isEmpty()) {
         context.err << u"ovalith open: nothing to open (see 'ovalith open --help')"_s << Qt::endl;
@@ -87,10 +103,16 @@ int run(const CliContext& context) {
     }
     DeeplinkParser::shared().setNoteHandler({});
     jobs = UniqueInputs::withoutDuplicates(jobs); // "p.jpg|p.jpg" runs and is reported once
+    JobJson::Summary summary;
     if (jobs.isEmpty()) {
         context.err << u"Nothing to compress."_s << Qt::endl;
+        if (json)
+            context.out << JobJson::line(summary.object()) << Qt::endl;
         return exitFailure;
     }
+    if (verbose)
+        Diagnostics::setSink(Diagnostics::standardError());
+    const auto quietAgain = qScopeGuard([] { Diagnostics::setSink({}); });
 
     ToolLocator().adoptInstalledTools(); // tools on the PATH, as `compress` does
     // The same path the desktop takes: the watcher's pending queue, then the background runner.
@@ -104,7 +126,14 @@ int run(const CliContext& context) {
     bool interrupted = false;
     QObject::connect(&runner, &BackgroundRunner::jobFinished, &loop, [&](const JobPtr& job) {
         finished.insert(job.get());
-        context.out << JobResultLine::format(*job) << Qt::endl;
+        if (!json) {
+            context.out << JobResultLine::format(*job) << Qt::endl;
+            return;
+        }
+        const QJsonObject object = JobJson::finished(
+            *job, JobResultLine::succeeded(*job) ? JobJson::Status::ok : JobJson::Status::failed);
+        summary.add(object);
+        context.out << JobJson::line(object) << Qt::endl;
     });
     QObject::connect(&runner, &BackgroundRunner::runFinished, &loop, &QEventLoop::quit);
     InterruptWatcher interrupt([&](int) {
@@ -123,14 +152,25 @@ int run(const CliContext& context) {
     for (const JobPtr& job : std::as_const(jobs)) {
         if (!finished.contains(job.get())) {
             ++failed;
-            context.out << u"SKIPPED "_s << job->inputFileURL().toLocalFile()
-                        << u": compression stopped"_s << Qt::endl;
+            if (json) {
+                const QJsonObject object = JobJson::finished(*job, JobJson::Status::stopped);
+                summary.add(object);
+                context.out << JobJson::line(object) << Qt::endl;
+            } else {
+                context.out << u"SKIPPED "_s << job->inputFileURL().toLocalFile()
+                            << u": compression stopped"_s << Qt::endl;
+            }
         } else if (!JobResultLine::succeeded(*job)) {
             ++failed;
         }
     }
-    context.out << (jobs.size() - failed) << u" succeeded, "_s << failed << u" failed"_s
-                << Qt::endl;
+    if (json) {
+        summary.stopped = interrupted;
+        context.out << JobJson::line(summary.object()) << Qt::endl;
+    } else {
+        context.out << (jobs.size() - failed) << u" succeeded, "_s << failed << u" failed"_s
+                    << Qt::endl;
+    }
     return failed == 0 && !interrupted ? exitSuccess : exitFailure;
 }
 

@@ -6,47 +6,55 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace PreferenceOverrides {
 
-namespace {
-QString allowedValues(const QString& typeName) {
-    auto join = []<typename E>(E) {
+QStringList valuesOf(const QString& typeName) {
+    auto list = []<typename E>(E) {
         QStringList values;
         for (E value : allCases<E>())
             values.append(rawValue(value));
-        return values.join(u", "_s);
+        return values;
     };
     if (typeName == u"VideoQuality")
-        return u"Highest, High, Good, Medium, Acceptable, ultraHD, fullHD (any letter case)"_s;
+        return {u"Highest"_s,    u"High"_s,    u"Good"_s,  u"Medium"_s,
+                u"Acceptable"_s, u"ultraHD"_s, u"fullHD"_s};
     if (typeName == u"VideoDimension")
-        return join(VideoDimension{});
+        return list(VideoDimension{});
     if (typeName == u"VideoFormat")
-        return join(VideoFormat{});
+        return list(VideoFormat{});
     if (typeName == u"TargetVideoFPS")
-        return join(TargetVideoFPS{});
+        return list(TargetVideoFPS{});
     if (typeName == u"Codec")
-        return join(Codec{});
+        return list(Codec{});
     if (typeName == u"ImageQuality")
-        return join(ImageQuality{});
+        return list(ImageQuality{});
     if (typeName == u"ImageFormat")
-        return join(ImageFormat{});
+        return list(ImageFormat{});
     if (typeName == u"ImageDimension" || typeName == u"GifDimension")
-        return join(ImageDimension{});
+        return list(ImageDimension{});
     if (typeName == u"OutputFolder")
-        return join(OutputFolder{});
+        return list(OutputFolder{});
     if (typeName == u"OnDropBehavior")
-        return join(OnDropBehavior{});
+        return list(OnDropBehavior{});
     if (typeName == u"NotchStyle")
-        return join(NotchStyle{});
+        return list(NotchStyle{});
     if (typeName == u"DropZoneCompressSettingsType")
-        return join(DropZoneCompressSettingsType{});
+        return list(DropZoneCompressSettingsType{});
     if (typeName == u"Bool")
-        return u"true, false"_s;
+        return {u"true"_s, u"false"_s};
+    return {};
+}
+
+namespace {
+QString allowedValues(const QString& typeName) {
+    if (typeName == u"VideoQuality")
+        return valuesOf(typeName).join(u", "_s) + u" (any letter case)"_s;
     if (typeName == u"Int")
         return u"a whole number"_s;
     if (typeName == u"Folder")
         return u"an absolute local folder path (starting with \"/\"), or nothing"_s;
     if (typeName == u"NameFormat")
         return u"text without \"/\""_s;
-    return u"any text"_s;
+    const QStringList values = valuesOf(typeName);
+    return values.isEmpty() ? u"any text"_s : values.join(u", "_s);
 }
 } // namespace
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -9,4 +10,7 @@
 namespace PreferenceOverrides {
 // Applies one KEY=VALUE; on failure returns the message for the user and changes nothing.
 std::optional<QString> apply(const QString& assignment);
+// The values a key of this type accepts (the type names of prefs::allKeys()); empty for free
+// text and numbers.
+QStringList valuesOf(const QString& typeName);
 } // namespace PreferenceOverrides

@@ -79,26 +79,6 @@ std::optional<QString> parse(const QByteArrayList& raw, Arguments& arguments) {
     return std::nullopt;
 }
 
-// The first line the tool prints about its version, if it answers in time.
-QString versionOf(ExternalTool tool, const QString& path) {
-    QProcess process;
-    process.setProgram(path);
-    process.setArguments({tool == ExternalTool::ffmpeg ? u"-version"_s : u"--version"_s});
-    process.setProcessChannelMode(QProcess::MergedChannels);
-    process.start();
-    if (!process.waitForFinished(5000)) {
-        process.kill();
-        process.waitForFinished(1000);
-        return {};
-    }
-    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
-        return {};
-    for (const QByteArray& line : process.readAllStandardOutput().split('\n'))
-        if (!line.trimmed().isEmpty())
-            return QString::fromUtf8(line.trimmed()).left(100);
-    return {};
-}
-
 // One line per tool; true when all three are in place.
 bool printStatus(const CliContext& context, const InstallationManager& installer) {
     const ToolLocator locator(installer.searchPlaces());
@@ -178,6 +158,25 @@ bool isOver(const InstallationManager& installer) {
 }
 
 } // namespace
+
+QString versionOf(ExternalTool tool, const QString& path) {
+    QProcess process;
+    process.setProgram(path);
+    process.setArguments({tool == ExternalTool::ffmpeg ? u"-version"_s : u"--version"_s});
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start();
+    if (!process.waitForFinished(5000)) {
+        process.kill();
+        process.waitForFinished(1000);
+        return {};
+    }
+    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
+        return {};
+    for (const QByteArray& line : process.readAllStandardOutput().split('\n'))
+        if (!line.trimmed().isEmpty())
+            return QString::fromUtf8(line.trimmed()).left(100);
+    return {};
+}
 
 int run(const CliContext& context) {
     return run(context, InstallationManager::shared());

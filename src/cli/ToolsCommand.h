@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cli/CliCommand.h"
+#include "tools/ExternalTool.h"
 
 class InstallationManager;
 
@@ -11,4 +12,6 @@ int run(const CliContext& context);
 // The same with a given installer (tests give one that trusts their own server).
 int run(const CliContext& context, InstallationManager& installer);
 QString help();
+// The first line the tool at `path` prints about its version; empty when it does not answer.
+QString versionOf(ExternalTool tool, const QString& path);
 } // namespace ToolsCommand

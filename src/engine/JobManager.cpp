@@ -60,7 +60,7 @@ QList<JobPtr> JobManager::makeJobs(const QList<QUrl>& inputFileURLs,
             continue;
         }
         jobs.append(std::make_shared<Job>(url, type, folder, customFolder, nameFormat,
-                                          options.removeInputFile));
+                                          options.removeInputFile, options.setUp));
     }
     return jobs;
 }

@@ -3,6 +3,7 @@
 #include "model/Dimension.h"
 #include "model/ImageFormat.h"
 #include "model/ImageQuality.h"
+#include "model/Job.h"
 #include "model/MediaTime.h"
 #include "model/VideoDimension.h"
 #include "model/VideoFormat.h"
@@ -30,6 +31,7 @@ struct JobOptions {
     bool preserveTransparency = false;
     QHash<QUrl, MediaTime> startTimes;
     QHash<QUrl, MediaTime> endTimes;
+    JobSetUp setUp = JobSetUp::full; // `namesOnly` for a preview that must not touch the disk
 
     // The main window's stored choices, as `ovalith compress` uses them.
     static JobOptions fromMainWindowPreferences();

@@ -1,5 +1,6 @@
 #include "engine/VideoCommand.h"
 
+#include "engine/Diagnostics.h"
 #include "engine/VideoStreamMap.h"
 #include "model/PathNames.h"
 #include "model/Preferences.h"
@@ -7,7 +8,6 @@
 #include <QLocale>
 
 #include <algorithm>
-#include <cstdio>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -189,9 +189,7 @@ BuiltCommand build(const Job& job) {
     const QString inputPath = job.inputFileURL().toLocalFile();
     const BuiltCommand command = build(inputPath, job.outputFileURL().toLocalFile(), *options,
                                        MediaProbe::probe(inputPath), Settings::fromPreferences());
-    const QByteArray line = diagnosticLine(command.arguments).toUtf8() + '\n';
-    std::fwrite(line.constData(), 1, size_t(line.size()), stdout);
-    std::fflush(stdout);
+    Diagnostics::write(diagnosticLine(command.arguments));
     return command;
 }
 

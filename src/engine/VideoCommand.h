@@ -52,7 +52,7 @@ bool writesWebM(const QString& inputPath, VideoFormat format);
 QString timeText(double seconds);
 // The message for a tool location that does not look like ffmpeg, nothing when it does.
 std::optional<QString> pathProblem(const QString& ffmpegPath);
-// The line written to standard output for each build.
+// The diagnostic line written for each build (see Diagnostics).
 QString diagnosticLine(const QStringList& arguments);
 
 } // namespace VideoCommand

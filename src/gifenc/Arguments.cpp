@@ -56,6 +56,10 @@ Arguments parseArguments(const std::vector<std::string>& arguments) {
             result.help = true;
             continue;
         }
+        if (argument == "-V" || argument == "--version") {
+            result.version = true;
+            continue;
+        }
 
         std::string name = argument;
         std::optional<std::string> value;
@@ -89,7 +93,7 @@ Arguments parseArguments(const std::vector<std::string>& arguments) {
         }
     }
 
-    if (result.help)
+    if (result.help || result.version)
         return result;
     if (!hasOutput)
         throw EncodeError("no output file given (-o OUT)");
@@ -108,7 +112,8 @@ const char* usageText() {
            "enlarged)\n"
            "  -r, --fps F       frames per second, above 0 and at most 100 (default 20)\n"
            "  -Q, --quality Q   1 to 100 (default 90)\n"
-           "  -o, --output OUT  the GIF to write\n";
+           "  -o, --output OUT  the GIF to write\n"
+           "  -V, --version     print the version\n";
 }
 
 } // namespace gifenc

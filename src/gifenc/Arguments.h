@@ -19,6 +19,7 @@ struct Arguments {
     std::string output;
     std::string input;
     bool help = false;
+    bool version = false; // -V | --version
 };
 
 // Throws EncodeError with a one-line reason when the arguments cannot be used.

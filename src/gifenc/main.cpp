@@ -85,6 +85,10 @@ int main(int argc, char** argv) {
             std::fputs(usageText(), stdout);
             return 0;
         }
+        if (arguments.version) {
+            std::puts("ovalith-gifski " OVALITH_VERSION);
+            return 0;
+        }
         Interruption::install();
         encode(arguments);
         return 0;

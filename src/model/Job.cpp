@@ -21,7 +21,7 @@ QString joinPath(const QString& folder, const QString& name) {
 
 Job::Job(const QUrl& inputFileURL, const OutputType& outputType, OutputFolder outputFolder,
          const QString& customOutputFolder, const QString& outputFileNameFormat,
-         bool removeInputFile)
+         bool removeInputFile, JobSetUp setUp)
     : m_outputType(outputType), m_inputFileURL(inputFileURL), m_removeInputFile(removeInputFile) {
     const QString inputPath = inputFileURL.toLocalFile();
     const QFileInfo info(inputPath);
@@ -46,7 +46,7 @@ Job::Job(const QUrl& inputFileURL, const OutputType& outputType, OutputFolder ou
     if (std::holds_alternative<ImageOutput>(m_outputType) && !m_outputProblem &&
         FileAttributes::isRegularFile(inputPath)) {
         const QString ext = PathNames::extension(inputPath).toLower();
-        if (ext == u"dng" || ext == u"heic") {
+        if ((ext == u"dng" || ext == u"heic") && setUp == JobSetUp::full) {
             // What the stand-in is made from, so a later change of the user's file is noticed.
             const auto identity = FileStamp::of(inputPath);
             if (auto standIn = StandInJpeg::create(inputPath)) {
@@ -75,7 +75,7 @@ Job::Job(const QUrl& inputFileURL, const OutputType& outputType, OutputFolder ou
     m_outputFileURL = QUrl::fromLocalFile(outputPath);
     m_originalOutputURL = m_outputFileURL;
 
-    if (!m_outputProblem && !QFileInfo::exists(folder))
+    if (setUp == JobSetUp::full && !m_outputProblem && !QFileInfo::exists(folder))
         QDir().mkpath(folder); // a failure shows when the route cannot write its result
 }
 

@@ -15,6 +15,11 @@
 #include <memory>
 #include <optional>
 
+// What making a job may do on disk: `full` creates the output folder and, for HEIC and DNG
+// inputs, the stand-in JPEG the tools read; `namesOnly` settles the same names and touches
+// nothing, for previews of a run.
+enum class JobSetUp { full, namesOnly };
+
 // One unit of work: an input file, what to make of it and where the result goes. The output
 // location is settled when the job is made. A job is shared between the runner that works on
 // it and whoever watches it, so every field that changes after creation is guarded.
@@ -22,7 +27,7 @@ class Job {
 public:
     Job(const QUrl& inputFileURL, const OutputType& outputType, OutputFolder outputFolder,
         const QString& customOutputFolder, const QString& outputFileNameFormat,
-        bool removeInputFile);
+        bool removeInputFile, JobSetUp setUp = JobSetUp::full);
 
     Job(const Job&) = delete;
     Job& operator=(const Job&) = delete;

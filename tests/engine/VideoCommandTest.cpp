@@ -1,5 +1,6 @@
 #include "engine/VideoCommand.h"
 
+#include "engine/Diagnostics.h"
 #include "model/Preferences.h"
 #include "support/TestEnvironment.h"
 #include "support/VideoFixtures.h"
@@ -342,7 +343,7 @@ TEST(VideoCommand, ToolLocationMustEndInFfmpegButIsUsedAnyway) {
     }
 }
 
-TEST(VideoCommand, BuildFromAJobReadsPreferencesProbesTheFileAndPrintsTheLine) {
+TEST(VideoCommand, BuildFromAJobReadsPreferencesProbesTheFileAndWritesTheDiagnosticLine) {
     const QString input = VideoFixtures::clip(TestEnvironment::path(u"clip one.mp4"_s),
                                               VideoFixtures::Clip{320, 240, u"50"_s, 0.2, 1});
     const QString ffmpeg = QStandardPaths::findExecutable(u"ffmpeg"_s);
@@ -353,9 +354,15 @@ TEST(VideoCommand, BuildFromAJobReadsPreferencesProbesTheFileAndPrintsTheLine) {
 
     Job job(QUrl::fromLocalFile(input), video(K::good, VideoDimension::HD), OutputFolder::same, {},
             {}, false);
+    // Nothing is printed unless a front end asks for the lines.
     testing::internal::CaptureStdout();
+    VideoCommand::build(job);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+
+    QStringList lines;
+    Diagnostics::setSink([&](const QString& line) { lines.append(line); });
     const BuiltCommand command = VideoCommand::build(job);
-    const std::string printed = testing::internal::GetCapturedStdout();
+    Diagnostics::setSink({});
 
     const QString output = job.outputFileURL().toLocalFile();
     EXPECT_EQ(command.program, ffmpeg);
@@ -365,6 +372,5 @@ TEST(VideoCommand, BuildFromAJobReadsPreferencesProbesTheFileAndPrintsTheLine) {
         (QStringList{u"-hwaccel"_s, u"auto"_s, u"-y"_s, u"-i"_s, u"file:"_s + input, u"-r"_s,
                      u"24"_s, u"-c:v"_s, u"libx265"_s, u"-crf"_s, u"23"_s, u"-c:a"_s, u"copy"_s,
                      u"-map"_s, u"0"_s, u"-tag:v"_s, u"hvc1"_s, u"file:"_s + output}));
-    EXPECT_EQ(QString::fromStdString(printed),
-              u"\U0001F602 "_s + command.arguments.join(u' ') + u'\n');
+    EXPECT_EQ(lines, QStringList{u"\U0001F602 "_s + command.arguments.join(u' ')});
 }

@@ -131,6 +131,35 @@ TEST(JobNaming, HeicInputsGetAStandInJpegEachInAFolderOfItsOwn) {
               QFileInfo(first).absolutePath());
 }
 
+TEST(JobNaming, APreviewSettlesTheSameNamesWithoutTouchingTheDisk) {
+    const QString clip = touch(u"clip.mov"_s);
+    const QString heic = TestEnvironment::path(u"photo.heic"_s);
+    const bool haveHeic = HeicFixture::write(heic);
+    const QString folder = TestEnvironment::path(u"out/deeper"_s);
+    const auto temporaryFiles = [] {
+        return QDir(QDir::tempPath()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+    };
+    const QStringList before = temporaryFiles();
+
+    const Job preview(QUrl::fromLocalFile(clip), videoMp4, OutputFolder::custom, folder, u"_s"_s,
+                      false, JobSetUp::namesOnly);
+    EXPECT_EQ(preview.outputFileURL().toLocalFile(), folder + u"/clip_s.mp4"_s);
+    EXPECT_FALSE(QFileInfo::exists(TestEnvironment::path(u"out"_s)));
+    if (haveHeic) {
+        const Job image(QUrl::fromLocalFile(heic), imageSame, OutputFolder::same, {}, u"_s"_s,
+                        false, JobSetUp::namesOnly);
+        EXPECT_FALSE(image.tmpInputFileURL());
+        EXPECT_EQ(image.inputFileURL().toLocalFile(), heic);
+        EXPECT_EQ(nameOf(image.outputFileURL()), u"photo_s.jpg"_s);
+    }
+    EXPECT_EQ(temporaryFiles(), before);
+
+    // The job that runs gets the same name, and its folder.
+    auto real = makeJob(clip, videoMp4, u"_s"_s, OutputFolder::custom, folder);
+    EXPECT_EQ(real->outputFileURL(), preview.outputFileURL());
+    EXPECT_TRUE(QFileInfo(folder).isDir());
+}
+
 TEST(JobNaming, UndecodableDngKeepsTheUsersFileAsInput) {
     const QString dng = touch(u"raw.dng"_s);
     auto job = makeJob(dng, imageSame);
