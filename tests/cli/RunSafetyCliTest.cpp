@@ -32,17 +32,11 @@ QString ovalith() {
 }
 
 QStringList contents(const QString& folder) {
-    QStringList found;
-    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext())
-        found.append(QDir(folder).relativeFilePath(it.next()));
-    found.sort();
-    return found;
+    return TestEnvironment::contentsOf(folder);
 }
 
 QStringList trashed() {
-    return QDir(TestEnvironment::trashFolder()).entryList(QDir::Files | QDir::Hidden);
+    return TestEnvironment::trashedNames();
 }
 
 } // namespace

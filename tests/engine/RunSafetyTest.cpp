@@ -81,19 +81,12 @@ QString nameOf(const JobRunner& runner) {
     return qobject_cast<const JobManager*>(&runner) ? u"main runner"_s : u"background runner"_s;
 }
 
-// Every file and folder under `folder`, hidden ones included, as relative paths.
 QStringList contents(const QString& folder) {
-    QStringList found;
-    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext())
-        found.append(QDir(folder).relativeFilePath(it.next()));
-    found.sort();
-    return found;
+    return TestEnvironment::contentsOf(folder);
 }
 
 QStringList trashed() {
-    return QDir(TestEnvironment::trashFolder()).entryList(QDir::Files | QDir::Hidden);
+    return TestEnvironment::trashedNames();
 }
 
 // A picture of noise, slow enough to encode that a stop arrives while the encoder works.

@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -58,6 +59,20 @@ QString trashFolder() {
 
 QString buildDir() {
     return QString::fromUtf8(OVALITH_TEST_BINARY_DIR);
+}
+
+QStringList trashedNames() {
+    return QDir(trashFolder()).entryList(QDir::Files | QDir::Hidden);
+}
+
+QStringList contentsOf(const QString& folder) {
+    QStringList found;
+    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext())
+        found.append(QDir(folder).relativeFilePath(it.next()));
+    found.sort();
+    return found;
 }
 
 } // namespace TestEnvironment

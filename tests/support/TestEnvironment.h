@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
@@ -14,6 +15,9 @@ QString root();                        // the test's own folder
 QString path(const QString& relative); // a path inside a "work" folder under root()
 QString trashFolder();                 // where files moved to the Trash end up
 QString buildDir();                    // the build folder, for programs built beside the tests
+QStringList trashedNames();            // the names now in the Trash, hidden ones included
+// Every file and folder under `folder`, hidden ones included, as sorted relative paths.
+QStringList contentsOf(const QString& folder);
 } // namespace TestEnvironment
 
 // The application object each test program runs with: a QCoreApplication unless the program
