@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStringList>
 #include <QUuid>
 
 #include <cstdlib>
@@ -49,6 +50,16 @@ inline void seed(const QString& config, int size) {
     file.close();
     prefs::videoCompressed.write(size);
     prefs::sizeReduced.write(qint64(size) * 35'600'000);
+}
+
+// The list sizes named on the command line, or the standard three.
+inline QList<int> sizesFrom(const QStringList& arguments) {
+    QList<int> sizes;
+    for (const QString& argument : arguments)
+        sizes.append(argument.toInt());
+    if (sizes.isEmpty())
+        sizes = {100, 20'000, 300'000};
+    return sizes;
 }
 
 } // namespace HistorySeed

@@ -60,11 +60,7 @@ int main(int argc, char** argv) {
         return HistoryCommand::run(CliContext{commandArguments, out, err, false});
     }
 
-    QList<int> sizes;
-    for (const QString& argument : arguments)
-        sizes.append(argument.toInt());
-    if (sizes.isEmpty())
-        sizes = {100, 20'000, 300'000};
+    const QList<int> sizes = HistorySeed::sizesFrom(arguments);
 
     QTemporaryDir root;
     std::printf("%8s %9s | %10s %12s | %10s %12s\n", "records", "file MB", "--json ms",
