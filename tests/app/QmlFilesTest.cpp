@@ -3,6 +3,7 @@
 #include "app/shell/AppActions.h"
 #include "app/shell/QuickWindowDeck.h"
 #include "app/shell/ShellModel.h"
+#include "app/shell/ViewModelCreation.h"
 #include "history/CompressionHistoryStore.h"
 
 #include <QDirIterator>
@@ -91,13 +92,8 @@ TEST(QmlFiles, EveryFileLoadsWithoutASingleWarning) {
     ASSERT_GE(files.size(), 8) << files.join(u", "_s).toStdString();
     for (const QString& file : std::as_const(files)) {
         QQmlComponent component(&engine, QUrl(u"qrc"_s + file));
-        QVariantMap properties;
-        if (file.endsWith(u"Window.qml"_s))
-            properties = models.properties();
-        else if (file.endsWith(u"AppShortcuts.qml"_s))
-            properties = {{u"shell"_s, models.properties().value(u"shell"_s)},
-                          {u"actions"_s, models.properties().value(u"actions"_s)}};
-        std::unique_ptr<QObject> object(component.createWithInitialProperties(properties));
+        std::unique_ptr<QObject> object(
+            createWithViewModels(engine, component, models.properties()));
         EXPECT_TRUE(object) << file.toStdString() << ": " << component.errorString().toStdString();
         if (auto* window = qobject_cast<QQuickWindow*>(object.get())) {
             window->show();

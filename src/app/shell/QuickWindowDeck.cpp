@@ -1,5 +1,7 @@
 #include "app/shell/QuickWindowDeck.h"
 
+#include "app/shell/ViewModelCreation.h"
+
 #include <QQmlComponent>
 #include <QQmlEngine>
 
@@ -30,7 +32,7 @@ QQuickWindow* QuickWindowDeck::window(Window which) {
     if (slot)
         return slot;
     QQmlComponent component(&m_engine, sourceOf(which));
-    QObject* object = component.createWithInitialProperties(m_viewModels);
+    QObject* object = createWithViewModels(m_engine, component, m_viewModels);
     if (!object) {
         qWarning().noquote() << component.errorString();
         return nullptr;
