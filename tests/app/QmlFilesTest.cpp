@@ -1,10 +1,14 @@
 #include "AppTestSupport.h"
 #include "app/history/HistoryViewModel.h"
+#include "app/installer/InstallerViewModel.h"
+#include "app/monitoring/MonitoringViewModel.h"
+#include "app/onboarding/OnboardingViewModel.h"
 #include "app/shell/AppActions.h"
 #include "app/shell/QuickWindowDeck.h"
 #include "app/shell/ShellModel.h"
 #include "app/shell/ViewModelCreation.h"
 #include "history/CompressionHistoryStore.h"
+#include "tools/InstallationManager.h"
 
 #include <QDirIterator>
 #include <QQmlComponent>
@@ -45,8 +49,14 @@ struct ViewModels {
     std::unique_ptr<ShellModel> shell;
     std::unique_ptr<HistoryViewModel> history;
     AppActions actions;
+    InstallationManager installer;
+    OnboardingViewModel onboarding{installer, clock.scheduler()};
+    InstallerViewModel installation{installer};
+    MonitoringViewModel monitoring{{}};
 
     ViewModels() {
+        // Nothing installed is found, and nothing is downloaded.
+        installer.setSearchPlaces({});
         ShellModel::Collaborators with;
         with.windows = &deck;
         with.schedule = clock.scheduler();
@@ -73,7 +83,10 @@ struct ViewModels {
     QVariantMap properties() {
         return {{u"shell"_s, QVariant::fromValue<QObject*>(shell.get())},
                 {u"history"_s, QVariant::fromValue<QObject*>(history.get())},
-                {u"actions"_s, QVariant::fromValue<QObject*>(&actions)}};
+                {u"actions"_s, QVariant::fromValue<QObject*>(&actions)},
+                {u"onboarding"_s, QVariant::fromValue<QObject*>(&onboarding)},
+                {u"installer"_s, QVariant::fromValue<QObject*>(&installation)},
+                {u"monitoring"_s, QVariant::fromValue<QObject*>(&monitoring)}};
     }
 };
 

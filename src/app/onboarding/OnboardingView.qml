@@ -1,12 +1,160 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Layouts
 import Ovalith
 
-// Shown while onboarding is due.
+// The onboarding: welcome, tool installation, done; a step indicator beneath that fades in a
+// second after the onboarding appears. New steps come in from the trailing edge.
 FocusScope {
-    Label {
-        anchors.centerIn: parent
-        text: "Welcome to Ovalith"
-        font.pixelSize: 20
+    id: view
+    required property QtObject onboarding
+    required property QtObject installer
+    required property QtObject actions
+
+    implicitWidth: 600
+    implicitHeight: 400
+
+    property Item shownStep: null
+
+    Component.onCompleted: {
+        view.onboarding.shown()
+        view.showStep(view.onboarding.currentStep)
+    }
+    Component.onDestruction: view.onboarding.hidden()
+
+    Connections {
+        target: view.onboarding
+        function onCurrentStepChanged() { view.showStep(view.onboarding.currentStep) }
+    }
+
+    function componentFor(name) {
+        return name === "installation" ? installationStep : name === "done" ? doneStep : startStep
+    }
+
+    function showStep(name) {
+        if (view.shownStep && view.shownStep.stepName === name)
+            return
+        if (leave.running)
+            leave.complete()
+        if (arrive.running)
+            arrive.complete()
+        const old = view.shownStep
+        const properties = old ? { "stepName": name, "x": stage.width, "opacity": 0 }
+                               : { "stepName": name }
+        const item = view.componentFor(name).createObject(stage, properties)
+        view.shownStep = item
+        item.forceActiveFocus()
+        if (!old)
+            return
+        // The welcome leaves upwards; the others towards the leading edge.
+        leaveMove.property = old.stepName === "start" ? "y" : "x"
+        leaveMove.to = old.stepName === "start" ? -stage.height : -stage.width
+        leave.target = old
+        leave.start()
+        arrive.target = item
+        arrive.start()
+    }
+
+    ParallelAnimation {
+        id: arrive
+        property Item target: null
+        NumberAnimation { target: arrive.target; property: "x"; to: 0; duration: 1000; easing.type: Easing.OutCubic }
+        NumberAnimation { target: arrive.target; property: "opacity"; to: 1; duration: 1000; easing.type: Easing.OutCubic }
+    }
+    ParallelAnimation {
+        id: leave
+        property Item target: null
+        NumberAnimation { id: leaveMove; target: leave.target; property: "x"; duration: 1000; easing.type: Easing.OutCubic }
+        NumberAnimation { target: leave.target; property: "opacity"; to: 0; duration: 1000; easing.type: Easing.OutCubic }
+        onFinished: {
+            if (leave.target)
+                leave.target.destroy()
+            leave.target = null
+        }
+    }
+
+    ColumnLayout {
+        anchors.fill: parent
+        spacing: 0
+
+        Item {
+            id: stage
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            clip: true
+        }
+        Rectangle {
+            Layout.fillWidth: true
+            Layout.preferredHeight: 1
+            color: Theme.separator
+            opacity: indicator.opacity
+        }
+        Rectangle {
+            id: indicator
+            Layout.fillWidth: true
+            Layout.preferredHeight: 59
+            color: Qt.rgba(Theme.surface.r, Theme.surface.g, Theme.surface.b, 0.85)
+            opacity: view.onboarding.stepOpacity
+            Behavior on opacity { NumberAnimation { duration: 2000; easing.type: Easing.OutCubic } }
+
+            Row {
+                anchors.centerIn: parent
+                spacing: 8
+                Repeater {
+                    model: view.onboarding.steps
+                    delegate: Row {
+                        id: stepItem
+                        required property var modelData
+                        required property int index
+                        spacing: 8
+                        OnboardingStepEntry {
+                            anchors.verticalCenter: parent.verticalCenter
+                            title: stepItem.modelData.title
+                            number: stepItem.modelData.number
+                            completed: stepItem.modelData.completed
+                            secondary: stepItem.modelData.secondary
+                            opacity: stepItem.modelData.opacity
+                        }
+                        Label {
+                            anchors.verticalCenter: parent.verticalCenter
+                            visible: stepItem.index < view.onboarding.steps.length - 1
+                            text: "→"
+                            color: Theme.secondaryText
+                        }
+                    }
+                }
+            }
+        }
+    }
+
+    Component {
+        id: startStep
+        OnboardingStartStep {
+            property string stepName
+            width: stage.width
+            height: stage.height
+            onboarding: view.onboarding
+        }
+    }
+    Component {
+        id: installationStep
+        InstallerView {
+            property string stepName
+            width: stage.width
+            height: stage.height
+            installer: view.installer
+            inOnboarding: true
+            onNextClicked: view.onboarding.next()
+        }
+    }
+    Component {
+        id: doneStep
+        OnboardingDoneStep {
+            property string stepName
+            width: stage.width
+            height: stage.height
+            onboarding: view.onboarding
+            actions: view.actions
+        }
     }
 }

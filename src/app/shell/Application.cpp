@@ -1,6 +1,9 @@
 #include "app/shell/Application.h"
 
 #include "app/history/HistoryViewModel.h"
+#include "app/installer/InstallerViewModel.h"
+#include "app/monitoring/MonitoringViewModel.h"
+#include "app/onboarding/OnboardingViewModel.h"
 #include "app/shell/AppActions.h"
 #include "app/shell/AppIcon.h"
 #include "app/shell/GlobalShortcuts.h"
@@ -70,10 +73,20 @@ Application::Application(SingleInstance& instance, QObject* parent) : QObject(pa
     m_shell = std::make_unique<ShellModel>(with);
     m_history = std::make_unique<HistoryViewModel>(CompressionHistoryStore::shared());
     m_actions = std::make_unique<AppActions>();
+    m_onboarding = std::make_unique<OnboardingViewModel>(installer, timerScheduler(this));
+    m_installer = std::make_unique<InstallerViewModel>(installer);
+    m_monitoring = std::make_unique<MonitoringViewModel>(
+        [](const QList<WatchSetting>& records) { Watcher::shared().startWatching(records); });
+    connect(m_onboarding.get(), &OnboardingViewModel::finished, m_shell.get(),
+            &ShellModel::refreshContent);
     m_windows = std::make_unique<QuickWindowDeck>(
         *m_engine, QVariantMap{{u"shell"_s, QVariant::fromValue<QObject*>(m_shell.get())},
                                {u"history"_s, QVariant::fromValue<QObject*>(m_history.get())},
-                               {u"actions"_s, QVariant::fromValue<QObject*>(m_actions.get())}});
+                               {u"actions"_s, QVariant::fromValue<QObject*>(m_actions.get())},
+                               {u"onboarding"_s, QVariant::fromValue<QObject*>(m_onboarding.get())},
+                               {u"installer"_s, QVariant::fromValue<QObject*>(m_installer.get())},
+                               {u"monitoring"_s,
+                                QVariant::fromValue<QObject*>(m_monitoring.get())}});
     m_shell->setWindows(m_windows.get());
     m_shell->observe(*m_triggers);
     connect(&installer, &InstallationManager::isMissingDependenciesChanged, m_shell.get(),

@@ -7,6 +7,9 @@
 
 class AppActions;
 class HistoryViewModel;
+class InstallerViewModel;
+class MonitoringViewModel;
+class OnboardingViewModel;
 class HUDRunner;
 class PreferenceWatch;
 class QQmlEngine;
@@ -41,6 +44,9 @@ private:
     std::unique_ptr<ShellModel> m_shell;
     std::unique_ptr<HistoryViewModel> m_history;
     std::unique_ptr<AppActions> m_actions;
+    std::unique_ptr<OnboardingViewModel> m_onboarding;
+    std::unique_ptr<InstallerViewModel> m_installer;
+    std::unique_ptr<MonitoringViewModel> m_monitoring;
     std::unique_ptr<TrayMenu> m_tray;
     std::unique_ptr<UrlRouter> m_router;
     std::unique_ptr<PreferenceWatch> m_preferences;

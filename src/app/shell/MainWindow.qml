@@ -8,6 +8,8 @@ ApplicationWindow {
     required property QtObject shell
     required property QtObject history
     required property QtObject actions
+    required property QtObject onboarding
+    required property QtObject installer
     property bool closingConfirmed: false
 
     title: "Ovalith"
@@ -56,8 +58,11 @@ ApplicationWindow {
                        : compressView
         onLoaded: item.forceActiveFocus()
     }
-    Component { id: onboardingView; OnboardingView {} }
-    Component { id: installerView; InstallerView {} }
+    Component {
+        id: onboardingView
+        OnboardingView { onboarding: window.onboarding; installer: window.installer; actions: window.actions }
+    }
+    Component { id: installerView; InstallerView { installer: window.installer } }
     Component { id: compressView; CompressView { actions: window.actions } }
 
     onClosing: function(close) {
@@ -68,8 +73,24 @@ ApplicationWindow {
         close.accepted = window.shell.requestCloseMainWindow()
     }
 
+    // Onboarding and tool installation have a size of their own; the compress view is free.
+    function fitContent() {
+        const content = window.shell.mainContent
+        const bar = window.menuBar ? window.menuBar.implicitHeight : 0
+        const fixed = content === "onboarding" ? Qt.size(600, 400 + bar)
+                    : content === "installer" ? Qt.size(600, 340 + bar) : null
+        window.maximumWidth = fixed ? fixed.width : 16777215
+        window.maximumHeight = fixed ? fixed.height : 16777215
+        window.minimumWidth = fixed ? fixed.width : 480
+        window.minimumHeight = fixed ? fixed.height : 360
+        window.width = fixed ? fixed.width : 640
+        window.height = fixed ? fixed.height : 460
+    }
+    Component.onCompleted: window.fitContent()
+
     Connections {
         target: window.shell
+        function onMainContentChanged() { window.fitContent() }
         function onCloseMainWindowNow() {
             window.closingConfirmed = true
             window.close()

@@ -1,0 +1,111 @@
+#pragma once
+
+#include "automation/WatchSetting.h"
+
+#include <QObject>
+#include <QStringList>
+
+// The editor of one watched folder: its controls show the record's values (absent optional
+// fields as their defaults), and every change is written into the record and stored at once.
+// The stored list is read afresh for each change; a record removed meanwhile is not written.
+//
+// Choices are indices into the option lists, in the order the pickers show them.
+class WatchSettingEditor : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(QString id READ id CONSTANT)
+    Q_PROPERTY(QString folder READ folder CONSTANT)
+    Q_PROPERTY(QStringList fileTypeOptions READ fileTypeOptions CONSTANT)
+    Q_PROPERTY(QStringList videoQualityOptions READ videoQualityOptions CONSTANT)
+    Q_PROPERTY(QStringList videoDimensionOptions READ videoDimensionOptions CONSTANT)
+    Q_PROPERTY(QStringList videoFormatOptions READ videoFormatOptions CONSTANT)
+    Q_PROPERTY(QStringList imageQualityOptions READ imageQualityOptions CONSTANT)
+    Q_PROPERTY(QStringList imageFormatOptions READ imageFormatOptions CONSTANT)
+    Q_PROPERTY(QStringList imageDimensionOptions READ imageDimensionOptions CONSTANT)
+    Q_PROPERTY(QStringList outputFolderOptions READ outputFolderOptions CONSTANT)
+    Q_PROPERTY(QStringList nameFormatVariables READ nameFormatVariables CONSTANT)
+
+    Q_PROPERTY(int fileType READ fileType WRITE setFileType NOTIFY changed)
+    Q_PROPERTY(bool showsVideo READ showsVideo NOTIFY changed)
+    Q_PROPERTY(bool showsImage READ showsImage NOTIFY changed)
+    Q_PROPERTY(int videoQuality READ videoQuality WRITE setVideoQuality NOTIFY changed)
+    Q_PROPERTY(int videoDimension READ videoDimension WRITE setVideoDimension NOTIFY changed)
+    Q_PROPERTY(int videoFormat READ videoFormat WRITE setVideoFormat NOTIFY changed)
+    Q_PROPERTY(bool removeAudio READ removeAudio WRITE setRemoveAudio NOTIFY changed)
+    Q_PROPERTY(int imageQuality READ imageQuality WRITE setImageQuality NOTIFY changed)
+    Q_PROPERTY(int imageFormat READ imageFormat WRITE setImageFormat NOTIFY changed)
+    Q_PROPERTY(int imageDimension READ imageDimension WRITE setImageDimension NOTIFY changed)
+    Q_PROPERTY(bool removeFileAfterCompression READ removeFileAfterCompression WRITE
+                   setRemoveFileAfterCompression NOTIFY changed)
+    Q_PROPERTY(int outputFolder READ outputFolder WRITE setOutputFolder NOTIFY changed)
+    Q_PROPERTY(bool showsCustomFolder READ showsCustomFolder NOTIFY changed)
+    Q_PROPERTY(QString customFolderText READ customFolderText NOTIFY changed)
+    Q_PROPERTY(QString outputFileNameFormat READ outputFileNameFormat WRITE
+                   setOutputFileNameFormat NOTIFY changed)
+
+public:
+    explicit WatchSettingEditor(const WatchSetting& record, QObject* parent = nullptr);
+
+    // The qualities a watched folder offers: the five plain ones.
+    static QList<VideoQuality> videoQualities();
+    // Every video format but GIF.
+    static QList<VideoFormat> videoFormats();
+
+    const WatchSetting& record() const { return m_record; }
+    QString id() const { return m_record.id; }
+    QString folder() const { return m_record.folder; }
+
+    static QStringList fileTypeOptions();
+    static QStringList videoQualityOptions();
+    static QStringList videoDimensionOptions();
+    static QStringList videoFormatOptions();
+    static QStringList imageQualityOptions();
+    static QStringList imageFormatOptions();
+    static QStringList imageDimensionOptions();
+    static QStringList outputFolderOptions();
+    static QStringList nameFormatVariables();
+
+    int fileType() const;
+    bool showsVideo() const;
+    bool showsImage() const;
+    int videoQuality() const;
+    int videoDimension() const;
+    int videoFormat() const;
+    bool removeAudio() const { return m_record.removeAudio; }
+    int imageQuality() const;
+    int imageFormat() const;
+    int imageDimension() const;
+    bool removeFileAfterCompression() const;
+    int outputFolder() const;
+    bool showsCustomFolder() const;
+    // The custom folder with the home folder written "~/".
+    QString customFolderText() const;
+    QString outputFileNameFormat() const;
+
+    void setFileType(int index);
+    void setVideoQuality(int index);
+    void setVideoDimension(int index);
+    void setVideoFormat(int index);
+    void setRemoveAudio(bool remove);
+    void setImageQuality(int index);
+    void setImageFormat(int index);
+    void setImageDimension(int index);
+    void setRemoveFileAfterCompression(bool remove);
+    // Choosing "Custom" without a custom folder asks for one first (folderChooserRequested).
+    void setOutputFolder(int index);
+    void setOutputFileNameFormat(const QString& format);
+
+    // "Change": choose another custom folder.
+    Q_INVOKABLE void changeCustomFolder();
+    // The folder chooser's answer: a local path or file URL, or empty when it was cancelled.
+    Q_INVOKABLE void folderChosen(const QString& pathOrUrl);
+
+signals:
+    void changed();
+    void folderChooserRequested();
+
+private:
+    template <typename Change> void edit(Change change);
+
+    WatchSetting m_record;
+    bool m_choosingCustomFolder = false; // "Custom" shown while the chooser is open
+};

@@ -1,0 +1,50 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Ovalith
+
+// The onboarding's last step: done, a pointer to the documentation, and "Continue".
+FocusScope {
+    id: step
+    required property QtObject onboarding
+    required property QtObject actions
+
+    ColumnLayout {
+        anchors.centerIn: parent
+        spacing: Theme.spacing
+        Image {
+            Layout.alignment: Qt.AlignHCenter
+            source: step.onboarding.appIcon
+            sourceSize: Qt.size(80, 80)
+            Layout.preferredWidth: 80
+            Layout.preferredHeight: 80
+            fillMode: Image.PreserveAspectFit
+        }
+        Label {
+            Layout.alignment: Qt.AlignHCenter
+            text: "Well done! You have finished the onboarding 🚀"
+            font.pixelSize: 15
+            font.bold: true
+        }
+        Label {
+            Layout.alignment: Qt.AlignHCenter
+            textFormat: Text.StyledText
+            text: step.actions.hasDocumentation
+                  ? "Learn more about what Ovalith can do in the <a href=\"documentation\">documentation</a>"
+                  : "Learn more about what Ovalith can do in the documentation"
+            color: Theme.secondaryText
+            linkColor: Theme.accent
+            onLinkActivated: step.actions.openDocumentation()
+            Accessible.name: "Learn more about what Ovalith can do in the documentation"
+            HoverHandler { cursorShape: parent.hoveredLink !== "" ? Qt.PointingHandCursor : Qt.ArrowCursor }
+        }
+        NiceButton {
+            Layout.alignment: Qt.AlignHCenter
+            Layout.topMargin: Theme.padding
+            text: "Continue"
+            prominent: true
+            focus: true
+            onClicked: step.onboarding.finish()
+        }
+    }
+}
