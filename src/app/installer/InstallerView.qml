@@ -75,7 +75,6 @@ FocusScope {
             Label {
                 Layout.preferredWidth: 40
                 text: view.installer.progressText
-                font.features: { "tnum": 1 }
             }
         }
 

@@ -9,7 +9,6 @@
 
 #include <functional>
 
-
 // The Monitoring screen: the watched folders as stored, "Add folder", "Remove", and the one
 // editor open at a time. The list is read from the store each time it is shown or changed, so
 // it follows what the command line (`ovalith watch`) and other windows store too.

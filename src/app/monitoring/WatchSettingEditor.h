@@ -39,8 +39,8 @@ class WatchSettingEditor : public QObject {
     Q_PROPERTY(int outputFolder READ outputFolder WRITE setOutputFolder NOTIFY changed)
     Q_PROPERTY(bool showsCustomFolder READ showsCustomFolder NOTIFY changed)
     Q_PROPERTY(QString customFolderText READ customFolderText NOTIFY changed)
-    Q_PROPERTY(QString outputFileNameFormat READ outputFileNameFormat WRITE
-                   setOutputFileNameFormat NOTIFY changed)
+    Q_PROPERTY(QString outputFileNameFormat READ outputFileNameFormat WRITE setOutputFileNameFormat
+                   NOTIFY changed)
 
 public:
     explicit WatchSettingEditor(const WatchSetting& record, QObject* parent = nullptr);

@@ -27,10 +27,10 @@ public:
     // One entry of the step indicator.
     struct Entry {
         QString title;
-        QString symbol;  // "checkmark.circle.fill" once completed, else "2.circle.fill", ...
-        bool completed;  // drawn in colour; later ones are drawn in one tint
-        bool secondary;  // later steps use the secondary text colour
-        double opacity;  // 1 up to the current step, 0.3 after it
+        QString symbol; // "checkmark.circle.fill" once completed, else "2.circle.fill", ...
+        bool completed; // drawn in colour; later ones are drawn in one tint
+        bool secondary; // later steps use the secondary text colour
+        double opacity; // 1 up to the current step, 0.3 after it
         friend bool operator==(const Entry&, const Entry&) = default;
     };
 

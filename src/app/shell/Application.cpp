@@ -80,13 +80,13 @@ Application::Application(SingleInstance& instance, QObject* parent) : QObject(pa
     connect(m_onboarding.get(), &OnboardingViewModel::finished, m_shell.get(),
             &ShellModel::refreshContent);
     m_windows = std::make_unique<QuickWindowDeck>(
-        *m_engine, QVariantMap{{u"shell"_s, QVariant::fromValue<QObject*>(m_shell.get())},
-                               {u"history"_s, QVariant::fromValue<QObject*>(m_history.get())},
-                               {u"actions"_s, QVariant::fromValue<QObject*>(m_actions.get())},
-                               {u"onboarding"_s, QVariant::fromValue<QObject*>(m_onboarding.get())},
-                               {u"installer"_s, QVariant::fromValue<QObject*>(m_installer.get())},
-                               {u"monitoring"_s,
-                                QVariant::fromValue<QObject*>(m_monitoring.get())}});
+        *m_engine,
+        QVariantMap{{u"shell"_s, QVariant::fromValue<QObject*>(m_shell.get())},
+                    {u"history"_s, QVariant::fromValue<QObject*>(m_history.get())},
+                    {u"actions"_s, QVariant::fromValue<QObject*>(m_actions.get())},
+                    {u"onboarding"_s, QVariant::fromValue<QObject*>(m_onboarding.get())},
+                    {u"installer"_s, QVariant::fromValue<QObject*>(m_installer.get())},
+                    {u"monitoring"_s, QVariant::fromValue<QObject*>(m_monitoring.get())}});
     m_shell->setWindows(m_windows.get());
     m_shell->observe(*m_triggers);
     connect(&installer, &InstallationManager::isMissingDependenciesChanged, m_shell.get(),
