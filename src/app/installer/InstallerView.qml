@@ -85,6 +85,7 @@ FocusScope {
             visible: view.inOnboarding && view.installer.face === "done"
             text: "Next"
             prominent: true
+            focus: true
             onVisibleChanged: if (visible) forceActiveFocus()
             onClicked: view.nextClicked()
         }
