@@ -183,6 +183,7 @@ ColumnLayout {
     }
     FolderDialog {
         id: chooser
+        objectName: "outputFolderChooser"
         title: "Choose the output folder"
         onAccepted: form.editor.folderChosen(chooser.selectedFolder.toString())
         onRejected: form.editor.folderChosen("")

@@ -97,6 +97,7 @@ Item {
 
     Popup {
         id: editorPopup
+        objectName: "editorPopover"
         parent: Overlay.overlay
         x: parent ? Math.round((parent.width - width) / 2) : 0
         y: parent ? Math.round((parent.height - height) / 2) : 0
