@@ -82,8 +82,16 @@ struct Launch {
     QProcess process;
     Launch(const QString& program, const QProcessEnvironment& environment) {
         process.setProcessEnvironment(environment);
-        process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        process.setProcessChannelMode(QProcess::ForwardedOutputChannel);
         process.start(program, {});
+    }
+    // What the views complained about on standard error (QML warnings name their file).
+    QStringList viewWarnings() {
+        QStringList found;
+        for (const QString& line : QString::fromUtf8(process.readAllStandardError()).split(u'\n'))
+            if (line.contains(u"qrc:/Ovalith/"_s))
+                found.append(line);
+        return found;
     }
     ~Launch() {
         process.terminate();
@@ -162,6 +170,8 @@ TEST(OnboardingEndToEnd, AFreshProfileWalksThroughTheOnboardingToTheCompressView
     EXPECT_FALSE(prefs::installer::pngquantPath.read().isEmpty());
     EXPECT_FALSE(prefs::installer::gifskiPath.read().isEmpty());
     EXPECT_EQ(app->process.state(), QProcess::Running);
+    const QStringList warnings = app->viewWarnings();
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.join(u'\n').toStdString();
     app.reset();
 
     // The next launch skips the onboarding.
