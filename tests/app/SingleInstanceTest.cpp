@@ -182,7 +182,9 @@ TEST(SingleInstance, APeerOfAnotherUserIsRefusedEvenWhenItCanReachTheSocket) {
     ASSERT_TRUE(stranger.waitForFinished(20000));
     EXPECT_EQ(stranger.exitCode(), 3) << stranger.readAllStandardError().toStdString();
 
-    // The server heard nothing from the stranger and still serves its own user.
+    // The server heard nothing from the stranger and still serves its own user (once the
+    // runtime folder is private again, as the way there must be).
+    QFile::setPermissions(QFileInfo(socket).absolutePath(), QFile::Permissions(0x7700));
     EXPECT_EQ(send({u"file:///w/mine.png"_s}), 0);
     EXPECT_EQ(server.nextLine(), u"open file:///w/mine.png"_s);
 }
