@@ -1,11 +1,12 @@
 #include "engine/LiteralMediaFile.h"
 
+#include "engine/FFmpegLibraries.h"
+
 #include <cctype>
+#include <cerrno>
 #include <cstring>
 
 extern "C" {
-#include <libavformat/avformat.h>
-#include <libavutil/dict.h>
 #include <libavutil/error.h>
 }
 
@@ -29,14 +30,14 @@ std::string hintName(const std::string& path) {
     return "input." + extension;
 }
 
-const AVInputFormat* probe(const std::string& path) {
+const AVInputFormat* probe(const FFmpegLibraries& ffmpeg, const std::string& path) {
     AVIOContext* io = nullptr;
-    if (avio_open(&io, url(path).c_str(), AVIO_FLAG_READ) < 0)
+    if (ffmpeg.avio_open(&io, url(path).c_str(), AVIO_FLAG_READ) < 0)
         return nullptr;
     const AVInputFormat* format = nullptr;
-    if (av_probe_input_buffer2(io, &format, hintName(path).c_str(), nullptr, 0, 0) < 0)
+    if (ffmpeg.av_probe_input_buffer2(io, &format, hintName(path).c_str(), nullptr, 0, 0) < 0)
         format = nullptr;
-    avio_closep(&io);
+    ffmpeg.avio_closep(&io);
     return format;
 }
 
@@ -51,20 +52,24 @@ std::string url(const std::string& path) {
 }
 
 std::string demuxerName(const std::string& path) {
-    const AVInputFormat* format = probe(path);
+    const FFmpegLibraries* ffmpeg = FFmpegLibraries::get();
+    const AVInputFormat* format = ffmpeg ? probe(*ffmpeg, path) : nullptr;
     return format ? std::string(format->name) : std::string();
 }
 
 int open(AVFormatContext** context, const std::string& path) {
     // Without a reader chosen here, libavformat would choose again by the full name.
-    const AVInputFormat* format = probe(path);
+    const FFmpegLibraries* ffmpeg = FFmpegLibraries::get();
+    if (!ffmpeg)
+        return AVERROR(ENOSYS);
+    const AVInputFormat* format = probe(*ffmpeg, path);
     if (!format)
         return AVERROR_INVALIDDATA;
     AVDictionary* options = nullptr;
     if (isImageSequenceReader(format))
-        av_dict_set(&options, "pattern_type", "none", 0);
-    const int status = avformat_open_input(context, url(path).c_str(), format, &options);
-    av_dict_free(&options);
+        ffmpeg->av_dict_set(&options, "pattern_type", "none", 0);
+    const int status = ffmpeg->avformat_open_input(context, url(path).c_str(), format, &options);
+    ffmpeg->av_dict_free(&options);
     return status;
 }
 

@@ -9,6 +9,8 @@
 #include <memory>
 #include <vector>
 
+#include "engine/FFmpegLibraries.h"
+
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
@@ -21,13 +23,18 @@ namespace MediaProbe {
 
 namespace {
 
+// Bound by the entry points below before anything here runs.
+const FFmpegLibraries& ffmpeg() {
+    return *FFmpegLibraries::get();
+}
+
 struct ContextCloser {
-    void operator()(AVFormatContext* context) const { avformat_close_input(&context); }
+    void operator()(AVFormatContext* context) const { ffmpeg().avformat_close_input(&context); }
 };
 
 struct DictionaryFree {
     AVDictionary* dictionary = nullptr;
-    ~DictionaryFree() { av_dict_free(&dictionary); }
+    ~DictionaryFree() { ffmpeg().av_dict_free(&dictionary); }
 };
 
 bool isPicture(const AVStream* stream) {
@@ -38,10 +45,11 @@ bool isPicture(const AVStream* stream) {
 // report a plain pixel format, so the pixel format alone misses it.
 bool carriesAlpha(const AVStream* stream) {
     const auto* descriptor =
-        av_pix_fmt_desc_get(static_cast<AVPixelFormat>(stream->codecpar->format));
+        ffmpeg().av_pix_fmt_desc_get(static_cast<AVPixelFormat>(stream->codecpar->format));
     if (descriptor && (descriptor->flags & AV_PIX_FMT_FLAG_ALPHA))
         return true;
-    const AVDictionaryEntry* mode = av_dict_get(stream->metadata, "alpha_mode", nullptr, 0);
+    const AVDictionaryEntry* mode =
+        ffmpeg().av_dict_get(stream->metadata, "alpha_mode", nullptr, 0);
     return mode && qstrcmp(mode->value, "1") == 0;
 }
 
@@ -55,10 +63,12 @@ std::optional<double> positiveRate(AVRational rate) {
 // automatic rotation computes it.
 int displayRotation(const AVStream* stream) {
     size_t size = 0;
-    const uint8_t* matrix = av_stream_get_side_data(stream, AV_PKT_DATA_DISPLAYMATRIX, &size);
+    const uint8_t* matrix =
+        ffmpeg().av_stream_get_side_data(stream, AV_PKT_DATA_DISPLAYMATRIX, &size);
     if (!matrix || size < 9 * sizeof(int32_t))
         return 0;
-    const double degrees = -av_display_rotation_get(reinterpret_cast<const int32_t*>(matrix));
+    const double degrees =
+        -ffmpeg().av_display_rotation_get(reinterpret_cast<const int32_t*>(matrix));
     if (!std::isfinite(degrees))
         return 0;
     const int quarter = int(std::lround(degrees / 90.0)) % 4;
@@ -84,9 +94,10 @@ MediaStream describe(const AVStream* stream) {
         described.kind = MediaStream::Kind::data;
         break;
     }
-    described.codec = QString::fromLatin1(avcodec_get_name(stream->codecpar->codec_id));
+    described.codec = QString::fromLatin1(ffmpeg().avcodec_get_name(stream->codecpar->codec_id));
     described.attachedPicture = isPicture(stream);
-    const AVCodecDescriptor* descriptor = avcodec_descriptor_get(stream->codecpar->codec_id);
+    const AVCodecDescriptor* descriptor =
+        ffmpeg().avcodec_descriptor_get(stream->codecpar->codec_id);
     described.textSubtitle = descriptor && (descriptor->props & AV_CODEC_PROP_TEXT_SUB);
     return described;
 }
@@ -94,13 +105,15 @@ MediaStream describe(const AVStream* stream) {
 } // namespace
 
 MediaInfo probe(const QString& path) {
+    MediaInfo info;
+    if (!FFmpegLibraries::get()) // without FFmpeg nothing is readable
+        return info;
     static const bool quiet = [] {
-        av_log_set_level(AV_LOG_QUIET); // unreadable files are reported by the callers
+        ffmpeg().av_log_set_level(AV_LOG_QUIET); // unreadable files are reported by the callers
         return true;
     }();
     Q_UNUSED(quiet);
 
-    MediaInfo info;
     // Opening a pipe or device named like a video would wait for a writer forever.
     if (!FileAttributes::isRegularFile(path))
         return info;
@@ -114,10 +127,10 @@ MediaInfo probe(const QString& path) {
     std::vector<DictionaryFree> options(context->nb_streams);
     std::vector<AVDictionary*> optionPointers(context->nb_streams);
     for (unsigned i = 0; i < context->nb_streams; ++i) {
-        av_dict_set(&options[i].dictionary, "threads", "1", 0);
+        ffmpeg().av_dict_set(&options[i].dictionary, "threads", "1", 0);
         optionPointers[i] = options[i].dictionary;
     }
-    const int found = avformat_find_stream_info(context.get(), optionPointers.data());
+    const int found = ffmpeg().avformat_find_stream_info(context.get(), optionPointers.data());
     for (unsigned i = 0; i < context->nb_streams; ++i)
         options[i].dictionary = optionPointers[i]; // unused entries come back to be freed
     if (found < 0)
@@ -152,7 +165,7 @@ MediaInfo probe(const QString& path) {
         info.duration = static_cast<double>(video->duration) * av_q2d(video->time_base);
     info.hasAlpha = carriesAlpha(video);
     info.rotation = displayRotation(video);
-    info.videoCodec = QString::fromLatin1(avcodec_get_name(parameters->codec_id));
+    info.videoCodec = QString::fromLatin1(ffmpeg().avcodec_get_name(parameters->codec_id));
     return info;
 }
 

@@ -3,37 +3,41 @@
 #include <QFile>
 #include <QImageReader>
 
-// GLib uses "signals" as a field name, which Qt defines as a keyword.
-#pragma push_macro("signals")
-#undef signals
-#include <librsvg/rsvg.h>
-#pragma pop_macro("signals")
+#include "engine/SvgLibraries.h"
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
+// Bound by open() before any document exists.
+const SvgLibraries& svg() {
+    return *SvgLibraries::get();
+}
+
 struct CairoRelease {
-    void operator()(cairo_surface_t* surface) const { cairo_surface_destroy(surface); }
-    void operator()(cairo_t* context) const { cairo_destroy(context); }
+    void operator()(cairo_surface_t* surface) const { svg().cairo_surface_destroy(surface); }
+    void operator()(cairo_t* context) const { svg().cairo_destroy(context); }
 };
 
 QString takeMessage(GError* error) {
     const QString message = error ? QString::fromUtf8(error->message) : QString();
     if (error)
-        g_error_free(error);
+        svg().g_error_free(error);
     return message;
 }
 
 } // namespace
 
 void SvgDocument::Release::operator()(_RsvgHandle* handle) const {
-    g_object_unref(handle);
+    svg().g_object_unref(handle);
 }
 
 std::optional<SvgDocument> SvgDocument::open(const QString& path) {
+    if (!SvgLibraries::get()) // without librsvg no SVG can be read
+        return std::nullopt;
     GError* error = nullptr;
-    RsvgHandle* handle = rsvg_handle_new_from_file(QFile::encodeName(path).constData(), &error);
+    RsvgHandle* handle =
+        svg().rsvg_handle_new_from_file(QFile::encodeName(path).constData(), &error);
     takeMessage(error);
     if (!handle)
         return std::nullopt;
@@ -53,26 +57,26 @@ bool SvgDocument::looksLikeSvg(const QString& path) {
 
 bool SvgDocument::statesPixelSize() const {
     gdouble width = 0, height = 0;
-    return rsvg_handle_get_intrinsic_size_in_pixels(m_handle.get(), &width, &height) && width > 0 &&
-           height > 0;
+    return svg().rsvg_handle_get_intrinsic_size_in_pixels(m_handle.get(), &width, &height) &&
+           width > 0 && height > 0;
 }
 
 QSizeF SvgDocument::size() const {
     gdouble pixelWidth = 0, pixelHeight = 0;
-    if (rsvg_handle_get_intrinsic_size_in_pixels(m_handle.get(), &pixelWidth, &pixelHeight) &&
+    if (svg().rsvg_handle_get_intrinsic_size_in_pixels(m_handle.get(), &pixelWidth, &pixelHeight) &&
         pixelWidth > 0 && pixelHeight > 0)
         return {pixelWidth, pixelHeight};
     gboolean hasWidth = false, hasHeight = false, hasViewBox = false;
     RsvgLength width{}, height{};
     RsvgRectangle viewBox{};
-    rsvg_handle_get_intrinsic_dimensions(m_handle.get(), &hasWidth, &width, &hasHeight, &height,
-                                         &hasViewBox, &viewBox);
+    svg().rsvg_handle_get_intrinsic_dimensions(m_handle.get(), &hasWidth, &width, &hasHeight,
+                                               &height, &hasViewBox, &viewBox);
     if (hasViewBox && viewBox.width > 0 && viewBox.height > 0)
         return {viewBox.width, viewBox.height};
     const RsvgRectangle viewport{0, 0, 100, 100};
     RsvgRectangle ink{}, logical{};
-    if (rsvg_handle_get_geometry_for_layer(m_handle.get(), nullptr, &viewport, &ink, &logical,
-                                           nullptr))
+    if (svg().rsvg_handle_get_geometry_for_layer(m_handle.get(), nullptr, &viewport, &ink, &logical,
+                                                 nullptr))
         return {ink.x + ink.width, ink.y + ink.height};
     return {};
 }
@@ -89,23 +93,24 @@ std::variant<QImage, QString> SvgDocument::render(const QSizeF& target, bool opa
         return u"The SVG document is too large to render (%1 × %2 pixels)"_s.arg(width).arg(height);
 
     std::unique_ptr<cairo_surface_t, CairoRelease> surface(
-        cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height));
-    if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS)
-        return QString::fromUtf8(cairo_status_to_string(cairo_surface_status(surface.get())));
+        svg().cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height));
+    if (svg().cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS)
+        return QString::fromUtf8(
+            svg().cairo_status_to_string(svg().cairo_surface_status(surface.get())));
     {
-        std::unique_ptr<cairo_t, CairoRelease> context(cairo_create(surface.get()));
+        std::unique_ptr<cairo_t, CairoRelease> context(svg().cairo_create(surface.get()));
         if (opaque) {
-            cairo_set_source_rgb(context.get(), 1, 1, 1);
-            cairo_paint(context.get());
+            svg().cairo_set_source_rgb(context.get(), 1, 1, 1);
+            svg().cairo_paint(context.get());
         }
         const RsvgRectangle viewport{0, 0, double(width), double(height)};
         GError* error = nullptr;
-        if (!rsvg_handle_render_document(m_handle.get(), context.get(), &viewport, &error))
+        if (!svg().rsvg_handle_render_document(m_handle.get(), context.get(), &viewport, &error))
             return takeMessage(error);
     }
-    cairo_surface_flush(surface.get());
-    return QImage(cairo_image_surface_get_data(surface.get()), width, height,
-                  cairo_image_surface_get_stride(surface.get()),
+    svg().cairo_surface_flush(surface.get());
+    return QImage(svg().cairo_image_surface_get_data(surface.get()), width, height,
+                  svg().cairo_image_surface_get_stride(surface.get()),
                   QImage::Format_ARGB32_Premultiplied)
         .copy();
 }

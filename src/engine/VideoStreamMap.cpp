@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "engine/FFmpegLibraries.h"
+
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
@@ -15,8 +17,15 @@ namespace VideoStreamMap {
 
 namespace {
 
+// Bound by the entry points below before anything here runs.
+const FFmpegLibraries& ffmpeg() {
+    return *FFmpegLibraries::get();
+}
+
 const AVOutputFormat* containerFor(const QString& outputPath) {
-    return av_guess_format(nullptr, QFile::encodeName(outputPath).constData(), nullptr);
+    if (!FFmpegLibraries::get())
+        return nullptr;
+    return ffmpeg().av_guess_format(nullptr, QFile::encodeName(outputPath).constData(), nullptr);
 }
 
 // The QuickTime family; "mov" itself also stores uncompressed PCM.
@@ -31,13 +40,13 @@ bool isQuickTimeFamily(const AVOutputFormat* container) {
 
 AVCodecID codecId(const QString& name) {
     const AVCodecDescriptor* descriptor =
-        avcodec_descriptor_get_by_name(name.toLatin1().constData());
+        ffmpeg().avcodec_descriptor_get_by_name(name.toLatin1().constData());
     return descriptor ? descriptor->id : AV_CODEC_ID_NONE;
 }
 
 bool holds(const AVOutputFormat* container, AVCodecID codec) {
     return codec != AV_CODEC_ID_NONE &&
-           avformat_query_codec(container, codec, FF_COMPLIANCE_NORMAL) == 1;
+           ffmpeg().avformat_query_codec(container, codec, FF_COMPLIANCE_NORMAL) == 1;
 }
 
 bool canCopyAudioInto(const AVOutputFormat* container, const QString& codec) {
@@ -60,7 +69,8 @@ bool canCopyAudioInto(const AVOutputFormat* container, const QString& codec) {
 QString textSubtitleEncoder(const AVOutputFormat* container) {
     if (isQuickTimeFamily(container))
         return u"mov_text"_s;
-    const AVCodecDescriptor* descriptor = avcodec_descriptor_get(container->subtitle_codec);
+    const AVCodecDescriptor* descriptor =
+        ffmpeg().avcodec_descriptor_get(container->subtitle_codec);
     if (descriptor && (descriptor->props & AV_CODEC_PROP_TEXT_SUB))
         return QString::fromLatin1(descriptor->name);
     return {};

@@ -6,9 +6,12 @@
 #include <QFile>
 #include <QLocalSocket>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QtEndian>
 
 #include <gtest/gtest.h>
+
+#include <unistd.h>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -149,4 +152,39 @@ TEST(SingleInstance, MalformedMessagesAreDroppedAndTheServerGoesOn) {
     }
     EXPECT_EQ(send({u"file:///w/ok.png"_s}), 0);
     EXPECT_EQ(server.nextLine(), u"open file:///w/ok.png"_s);
+}
+
+// The socket's folder keeps other users out; should it ever be reachable (a runtime folder
+// opened up by hand), the server still talks only to its own user.
+TEST(SingleInstance, APeerOfAnotherUserIsRefusedEvenWhenItCanReachTheSocket) {
+    if (::getuid() != 0 || QStandardPaths::findExecutable(u"setpriv"_s).isEmpty())
+        GTEST_SKIP() << "needs root and setpriv to act as another user";
+    useOwnRuntimeFolder();
+    Server server;
+    ASSERT_EQ(server.nextLine(), u"listening"_s);
+    const QString socket = SingleInstance::socketPath();
+    // Open the way for anybody: to the socket and to a copy of the peer program.
+    const auto openUpTo = [](QString folder) {
+        for (; folder != u"/"_s; folder = QFileInfo(folder).absolutePath())
+            QFile::setPermissions(folder, QFile::permissions(folder) | QFile::ExeOther);
+    };
+    openUpTo(QFileInfo(socket).absolutePath());
+    QFile::setPermissions(socket, QFile::Permissions(0x7777));
+    const QString copy = TestEnvironment::path(u"peer/ovalith-instance-peer"_s);
+    QDir().mkpath(QFileInfo(copy).absolutePath());
+    ASSERT_TRUE(QFile::copy(peerProgram(), copy));
+    openUpTo(QFileInfo(copy).absolutePath());
+    QFile::setPermissions(copy, QFile::Permissions(0x7755));
+
+    QProcess stranger;
+    stranger.start(u"setpriv"_s, {u"--reuid=65534"_s, u"--regid=65534"_s, u"--clear-groups"_s, copy,
+                                  u"send-to"_s, socket, u"file:///w/theirs.png"_s});
+    ASSERT_TRUE(stranger.waitForFinished(20000));
+    EXPECT_EQ(stranger.exitCode(), 3) << stranger.readAllStandardError().toStdString();
+
+    // The server heard nothing from the stranger and still serves its own user (once the
+    // runtime folder is private again, as the way there must be).
+    QFile::setPermissions(QFileInfo(socket).absolutePath(), QFile::Permissions(0x7700));
+    EXPECT_EQ(send({u"file:///w/mine.png"_s}), 0);
+    EXPECT_EQ(server.nextLine(), u"open file:///w/mine.png"_s);
 }

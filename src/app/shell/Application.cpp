@@ -3,6 +3,8 @@
 #include "app/history/HistoryViewModel.h"
 #include "app/installer/InstallerViewModel.h"
 #include "app/monitoring/MonitoringViewModel.h"
+#include "app/notify/Notifier.h"
+#include "app/notify/StoreNoticeRelay.h"
 #include "app/onboarding/OnboardingViewModel.h"
 #include "app/shell/AppActions.h"
 #include "app/shell/AppIcon.h"
@@ -21,6 +23,7 @@
 #include "engine/JobManager.h"
 #include "history/CompressionHistoryStore.h"
 #include "model/Preferences.h"
+#include "platform/StoreNotices.h"
 #include "tools/InstallationManager.h"
 #include "tools/ToolLocator.h"
 
@@ -128,6 +131,12 @@ void Application::finishLaunching(const QStringList& targets) {
     watcher.startWatching(WatchSettings::read());
     m_shell->finishLaunching();
     m_router->route(targets);
+    // A failed save or a damaged list, also from reading at start-up, is told to the user.
+    m_storeNotices = std::make_unique<StoreNoticeRelay>(
+        StoreNotices::shared(),
+        [](const QString& requestId, const QString& title, const QString& body) {
+            Notifier::shared().post(requestId, title, body);
+        });
     // Tools already installed on the system are used without asking (their locations land in
     // the store, which refreshes the main window's content).
     QThreadPool::globalInstance()->start([] { ToolLocator().adoptInstalledTools(); });

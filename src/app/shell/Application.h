@@ -5,6 +5,7 @@
 
 #include <memory>
 
+class StoreNoticeRelay;
 class AppActions;
 class HistoryViewModel;
 class InstallerViewModel;
@@ -52,5 +53,6 @@ private:
     std::unique_ptr<PreferenceWatch> m_preferences;
     std::unique_ptr<HUDRunner> m_backgroundRunner;
     std::unique_ptr<GlobalShortcuts> m_globalShortcuts;
+    std::unique_ptr<StoreNoticeRelay> m_storeNotices;
     QString m_iconChoice;
 };

@@ -97,43 +97,54 @@ ApplicationWindow {
         }
     }
 
-    Dialog {
-        id: closeAlert
-        title: "Keep this window open"
-        anchors.centerIn: parent
-        modal: true
-        visible: window.shell.closeAlertShown
-        closePolicy: Popup.NoAutoClose
-        ColumnLayout {
-            spacing: Theme.padding
-            Label { text: "Close this window will terminate the compression" }
-            RowLayout {
-                Layout.alignment: Qt.AlignRight
-                spacing: Theme.spacing
-                NiceButton {
-                    text: "Don't close"
-                    prominent: true
-                    onClicked: window.shell.answerCloseAlert(false)
-                }
-                NiceButton {
-                    text: "Close anyway"
-                    onClicked: window.shell.answerCloseAlert(true)
+    // The dialogs are made when first needed: they cost the first frame time otherwise.
+    Loader {
+        active: window.shell.closeAlertShown
+        sourceComponent: Dialog {
+            parent: Overlay.overlay
+            title: "Keep this window open"
+            anchors.centerIn: parent
+            modal: true
+            visible: true
+            closePolicy: Popup.NoAutoClose
+            ColumnLayout {
+                spacing: Theme.padding
+                Label { text: "Close this window will terminate the compression" }
+                RowLayout {
+                    Layout.alignment: Qt.AlignRight
+                    spacing: Theme.spacing
+                    NiceButton {
+                        text: "Don't close"
+                        prominent: true
+                        onClicked: window.shell.answerCloseAlert(false)
+                    }
+                    NiceButton {
+                        text: "Close anyway"
+                        onClicked: window.shell.answerCloseAlert(true)
+                    }
                 }
             }
         }
     }
 
-    Dialog {
+    Loader {
         id: aboutDialog
-        title: "About Ovalith"
-        anchors.centerIn: parent
-        modal: true
-        standardButtons: Dialog.Ok
-        ColumnLayout {
-            spacing: Theme.spacing
-            Label { text: "Ovalith"; font.bold: true; font.pixelSize: 18 }
-            Label { text: "Version " + window.actions.version; color: Theme.secondaryText }
-            Label { text: window.actions.aboutExtraLine; wrapMode: Text.WordWrap; Layout.maximumWidth: 360 }
+        active: false
+        function open() { active = true }
+        sourceComponent: Dialog {
+            parent: Overlay.overlay
+            title: "About Ovalith"
+            anchors.centerIn: parent
+            modal: true
+            visible: true
+            standardButtons: Dialog.Ok
+            onClosed: aboutDialog.active = false
+            ColumnLayout {
+                spacing: Theme.spacing
+                Label { text: "Ovalith"; font.bold: true; font.pixelSize: 18 }
+                Label { text: "Version " + window.actions.version; color: Theme.secondaryText }
+                Label { text: window.actions.aboutExtraLine; wrapMode: Text.WordWrap; Layout.maximumWidth: 360 }
+            }
         }
     }
 }

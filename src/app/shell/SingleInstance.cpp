@@ -59,7 +59,10 @@ QString SingleInstance::socketPath() {
 }
 
 bool SingleInstance::sendToRunning(const InstanceMessage& message, int timeoutMs) {
-    const QString path = socketPath();
+    return sendTo(socketPath(), message, timeoutMs);
+}
+
+bool SingleInstance::sendTo(const QString& path, const InstanceMessage& message, int timeoutMs) {
     if (path.isEmpty())
         return false;
     QLocalSocket socket;

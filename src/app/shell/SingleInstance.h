@@ -26,6 +26,8 @@ public:
     // Hands `message` to the running instance and waits for its receipt. False when none runs
     // (or it did not confirm in time).
     static bool sendToRunning(const InstanceMessage& message, int timeoutMs = 3000);
+    // The same, to the socket at `path`.
+    static bool sendTo(const QString& path, const InstanceMessage& message, int timeoutMs = 3000);
 
     // Starts serving. False when another instance answers on the socket already (or the socket
     // cannot be made); a stale socket file is removed first.
