@@ -103,7 +103,8 @@ FocusScope {
                     id: pin
                     visible: view.shell !== null
                     readonly property bool pinned: view.shell !== null && view.shell.pinnedOnTop
-                    text: pin.pinned ? "📌" : "📍"
+                    text: "Pin"
+                    font.bold: pin.pinned
                     checkable: true
                     checked: pin.pinned
                     Accessible.name: view.ready ? view.compress.pinHelpText(pin.pinned) : ""

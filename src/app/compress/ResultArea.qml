@@ -41,7 +41,8 @@ ColumnLayout {
             width: ListView.view.width
             spacing: Theme.spacing
             Label {
-                text: row.modelData.failed ? "⚠️" : "✅"
+                text: row.modelData.failed ? "⚠" : "✓"
+                color: row.modelData.failed ? "#c0392b" : "#27ae60"
                 Accessible.name: row.modelData.failed ? "Failed" : "Done"
             }
             Label {
