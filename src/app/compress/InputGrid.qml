@@ -60,7 +60,9 @@ ColumnLayout {
         readonly property int columns: grid.ready ? grid.compress.columnCount(grid.compress.inputCount, width) : 1
         cellWidth: Math.max(10 + Theme.spacing, Math.floor(width / columns))
         cellHeight: 150
-        model: visible ? grid.compress.inputFiles : []
+        // Asked afresh (not through `visible`, which may lag behind): a list over the limit never
+        // reaches the view, so a drop of thousands of files makes no cells at all.
+        model: grid.ready && grid.compress.showsThumbnails ? grid.compress.inputFiles : []
         delegate: Item {
             id: cell
             required property var modelData
