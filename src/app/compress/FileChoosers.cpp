@@ -17,7 +17,7 @@ public:
         setWindowTitle(u"Select videos, images or GIFs"_s);
         setOption(QFileDialog::DontUseNativeDialog);
         setFileMode(QFileDialog::ExistingFiles);
-        setFilter(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+        setFilter(filter() | QDir::Hidden); // the panel's own flags, plus hidden files
         setNameFilters({u"Videos, images and GIFs (*.mp4 *.m4v *.mov *.qt *.avi *.mpg *.mpeg "
                         u"*.m2v *.ts *.mts *.m2ts *.mkv *.webm *.wmv *.flv *.ogv *.3gp *.gif "
                         u"*.jpg *.jpeg *.png *.heic *.heif *.dng *.tif *.tiff *.svg *.webp *.bmp "
