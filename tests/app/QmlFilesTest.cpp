@@ -1,4 +1,5 @@
 #include "AppTestSupport.h"
+#include "app/compress/CompressViewModel.h"
 #include "app/history/HistoryViewModel.h"
 #include "app/installer/InstallerViewModel.h"
 #include "app/monitoring/MonitoringViewModel.h"
@@ -53,6 +54,7 @@ struct ViewModels {
     OnboardingViewModel onboarding{installer, clock.scheduler()};
     InstallerViewModel installation{installer};
     MonitoringViewModel monitoring{{}};
+    CompressViewModel compress;
 
     ViewModels() {
         // Nothing installed is found, and nothing is downloaded.
@@ -86,7 +88,8 @@ struct ViewModels {
                 {u"actions"_s, QVariant::fromValue<QObject*>(&actions)},
                 {u"onboarding"_s, QVariant::fromValue<QObject*>(&onboarding)},
                 {u"installer"_s, QVariant::fromValue<QObject*>(&installation)},
-                {u"monitoring"_s, QVariant::fromValue<QObject*>(&monitoring)}};
+                {u"monitoring"_s, QVariant::fromValue<QObject*>(&monitoring)},
+                {u"compress"_s, QVariant::fromValue<QObject*>(&compress)}};
     }
 };
 

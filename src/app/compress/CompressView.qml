@@ -1,11 +1,22 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Layouts
 import Ovalith
 
-// The compress view. It takes the focus when shown and handles Ctrl+V itself.
+// The compress view: files come in by drop, paste or the file panel; the options that fit
+// them, the run and its results. It takes the focus when shown and handles Ctrl+V itself.
 FocusScope {
     id: view
     property QtObject actions
+    property QtObject compress
+    property QtObject shell
+    readonly property bool ready: view.compress !== null
+
+    // A cell was clicked: the detail sheet (player and trimming) opens from here.
+    function showDetails(path, isVideo) {
+    }
+
+    Component.onCompleted: if (view.ready) view.compress.viewShown()
 
     Keys.onShortcutOverride: function(event) {
         event.accepted = view.actions !== null && event.key === Qt.Key_V
@@ -15,9 +26,165 @@ FocusScope {
         event.accepted = view.actions !== null && view.actions.pasteKey(event.key, event.modifiers)
     }
 
-    Label {
-        anchors.centerIn: parent
-        text: "Drop videos, images or GIFs here"
-        color: Theme.secondaryText
+    DropArea {
+        id: dropArea
+        anchors.fill: parent
+        onEntered: function(drag) { drag.accepted = drag.hasUrls }
+        onDropped: function(drop) {
+            if (!drop.hasUrls || !view.ready)
+                return
+            view.compress.dropFiles(drop.urls)
+            drop.acceptProposedAction()
+        }
+    }
+
+    // Nothing in yet.
+    Rectangle {
+        anchors.fill: parent
+        anchors.margins: Theme.padding
+        visible: !view.ready || view.compress.inputCount === 0
+        radius: Theme.radius
+        color: dropArea.containsDrag ? Theme.surface : "transparent"
+        border.color: Theme.separator
+
+        ColumnLayout {
+            anchors.centerIn: parent
+            spacing: Theme.spacing
+            Label {
+                Layout.alignment: Qt.AlignHCenter
+                text: "Click to select videos / images / gifs"
+                font.bold: true
+            }
+            Label { Layout.alignment: Qt.AlignHCenter; text: "or"; color: Theme.secondaryText }
+            Label { Layout.alignment: Qt.AlignHCenter; text: "drop them here"; color: Theme.secondaryText }
+        }
+        MouseArea {
+            anchors.fill: parent
+            Accessible.role: Accessible.Button
+            Accessible.name: "Click to select videos / images / gifs"
+            onClicked: if (view.ready) view.compress.openFileChooser()
+        }
+    }
+
+    RowLayout {
+        anchors.fill: parent
+        anchors.margins: Theme.padding
+        visible: view.ready && view.compress.inputCount > 0
+        spacing: Theme.padding
+
+        ColumnLayout {
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            spacing: Theme.spacing
+
+            InputGrid {
+                Layout.fillWidth: true
+                Layout.fillHeight: true
+                compress: view.compress
+                onDetailsRequested: function(path, isVideo) { view.showDetails(path, isVideo) }
+            }
+            ResultArea {
+                Layout.fillWidth: true
+                visible: view.ready && view.compress.hasResults
+                compress: view.compress
+            }
+        }
+
+        ColumnLayout {
+            Layout.preferredWidth: 300
+            Layout.maximumWidth: 340
+            Layout.fillHeight: true
+            spacing: Theme.spacing
+
+            RowLayout {
+                Layout.fillWidth: true
+                Item { Layout.fillWidth: true }
+                ToolButton {
+                    id: pin
+                    visible: view.shell !== null
+                    readonly property bool pinned: view.shell !== null && view.shell.pinnedOnTop
+                    text: "Pin"
+                    font.bold: pin.pinned
+                    checkable: true
+                    checked: pin.pinned
+                    Accessible.name: view.ready ? view.compress.pinHelpText(pin.pinned) : ""
+                    ToolTip.visible: hovered
+                    ToolTip.text: Accessible.name
+                    onClicked: {
+                        view.shell.togglePin()
+                        checked = Qt.binding(() => pin.pinned)
+                    }
+                }
+            }
+            ScrollView {
+                Layout.fillWidth: true
+                Layout.fillHeight: true
+                contentWidth: availableWidth
+                OptionPanel {
+                    width: parent.width
+                    compress: view.compress
+                }
+            }
+
+            // Banners
+            ColumnLayout {
+                visible: view.ready && view.compress.showGetNotificationReminder
+                Layout.fillWidth: true
+                spacing: Theme.spacing / 2
+                RowLayout {
+                    Layout.fillWidth: true
+                    Label {
+                        Layout.fillWidth: true
+                        text: "💡 Taking too long? Get notified when it finishes"
+                        wrapMode: Text.Wrap
+                    }
+                    ToolButton {
+                        text: "✕"
+                        Accessible.name: "Close"
+                        onClicked: view.compress.closeReminder()
+                    }
+                }
+                NiceButton { text: "Notify me"; onClicked: view.compress.notifyMe() }
+                Label {
+                    visible: view.ready && view.compress.notificationErrorMessage !== ""
+                    Layout.fillWidth: true
+                    text: view.ready ? view.compress.notificationErrorMessage : ""
+                    wrapMode: Text.Wrap
+                    color: Theme.secondaryText
+                }
+                NiceButton {
+                    visible: view.ready && view.compress.notificationErrorMessage !== ""
+                             && view.compress.canOpenNotificationSettings
+                    text: "Take me there"
+                    onClicked: view.compress.openNotificationSettings()
+                }
+            }
+            Label {
+                visible: view.ready && view.compress.shouldShowProductHuntLink
+                Layout.fillWidth: true
+                text: "💛 Enjoy the app? Please review us on Product Hunt →"
+                wrapMode: Text.Wrap
+                color: Theme.accent
+                MouseArea {
+                    anchors.fill: parent
+                    cursorShape: Qt.PointingHandCursor
+                    onClicked: view.compress.openReviewPage()
+                }
+            }
+
+            Label {
+                visible: view.ready && view.compress.isRunning
+                Layout.fillWidth: true
+                horizontalAlignment: Text.AlignHCenter
+                text: view.ready ? view.compress.runningText : ""
+            }
+            NiceButton {
+                visible: view.ready && !view.compress.isRunning
+                Layout.fillWidth: true
+                prominent: true
+                text: view.ready ? view.compress.compressButtonText : "Compress"
+                onClicked: view.compress.compress()
+            }
+        }
     }
 }

@@ -1,5 +1,6 @@
 #include "app/shell/Application.h"
 
+#include "app/compress/CompressViewModel.h"
 #include "app/history/HistoryViewModel.h"
 #include "app/installer/InstallerViewModel.h"
 #include "app/monitoring/MonitoringViewModel.h"
@@ -82,14 +83,15 @@ Application::Application(SingleInstance& instance, QObject* parent) : QObject(pa
         [](const QList<WatchSetting>& records) { Watcher::shared().startWatching(records); });
     connect(m_onboarding.get(), &OnboardingViewModel::finished, m_shell.get(),
             &ShellModel::refreshContent);
+    m_compress = std::make_unique<CompressViewModel>();
     m_windows = std::make_unique<QuickWindowDeck>(
-        *m_engine,
-        QVariantMap{{u"shell"_s, QVariant::fromValue<QObject*>(m_shell.get())},
-                    {u"history"_s, QVariant::fromValue<QObject*>(m_history.get())},
-                    {u"actions"_s, QVariant::fromValue<QObject*>(m_actions.get())},
-                    {u"onboarding"_s, QVariant::fromValue<QObject*>(m_onboarding.get())},
-                    {u"installer"_s, QVariant::fromValue<QObject*>(m_installer.get())},
-                    {u"monitoring"_s, QVariant::fromValue<QObject*>(m_monitoring.get())}});
+        *m_engine, QVariantMap{{u"shell"_s, QVariant::fromValue<QObject*>(m_shell.get())},
+                               {u"history"_s, QVariant::fromValue<QObject*>(m_history.get())},
+                               {u"actions"_s, QVariant::fromValue<QObject*>(m_actions.get())},
+                               {u"onboarding"_s, QVariant::fromValue<QObject*>(m_onboarding.get())},
+                               {u"installer"_s, QVariant::fromValue<QObject*>(m_installer.get())},
+                               {u"monitoring"_s, QVariant::fromValue<QObject*>(m_monitoring.get())},
+                               {u"compress"_s, QVariant::fromValue<QObject*>(m_compress.get())}});
     m_shell->setWindows(m_windows.get());
     m_shell->observe(*m_triggers);
     connect(&installer, &InstallationManager::isMissingDependenciesChanged, m_shell.get(),
@@ -155,5 +157,6 @@ void Application::onPreferencesChanged() {
     m_tray->refresh();
     m_shell->applyPin();
     m_shell->refreshContent();
+    m_compress->refreshPreferences();
     CompressionHistoryStore::shared().reload();
 }

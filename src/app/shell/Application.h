@@ -7,6 +7,7 @@
 
 class StoreNoticeRelay;
 class AppActions;
+class CompressViewModel;
 class HistoryViewModel;
 class InstallerViewModel;
 class MonitoringViewModel;
@@ -48,6 +49,7 @@ private:
     std::unique_ptr<OnboardingViewModel> m_onboarding;
     std::unique_ptr<InstallerViewModel> m_installer;
     std::unique_ptr<MonitoringViewModel> m_monitoring;
+    std::unique_ptr<CompressViewModel> m_compress;
     std::unique_ptr<TrayMenu> m_tray;
     std::unique_ptr<UrlRouter> m_router;
     std::unique_ptr<PreferenceWatch> m_preferences;

@@ -10,6 +10,7 @@ ApplicationWindow {
     required property QtObject actions
     required property QtObject onboarding
     required property QtObject installer
+    required property QtObject compress
     property bool closingConfirmed: false
 
     title: "Ovalith"
@@ -63,7 +64,7 @@ ApplicationWindow {
         OnboardingView { onboarding: window.onboarding; installer: window.installer; actions: window.actions }
     }
     Component { id: installerView; InstallerView { installer: window.installer } }
-    Component { id: compressView; CompressView { actions: window.actions } }
+    Component { id: compressView; CompressView { actions: window.actions; compress: window.compress; shell: window.shell } }
 
     onClosing: function(close) {
         if (window.closingConfirmed) {

@@ -1,0 +1,72 @@
+#include "app/compress/FileChoosers.h"
+
+#include <QAbstractItemView>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileSystemModel>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+// Qt's own file panel, taught to accept folders as well as files: "Open" takes whatever is
+// selected, so a folder can be chosen like a file (a double click still opens it).
+class InputPanel : public QFileDialog {
+public:
+    InputPanel() {
+        setWindowTitle(u"Select videos, images or GIFs"_s);
+        setOption(QFileDialog::DontUseNativeDialog);
+        setFileMode(QFileDialog::ExistingFiles);
+        setFilter(filter() | QDir::Hidden); // the panel's own flags, plus hidden files
+        setNameFilters({u"Videos, images and GIFs (*.mp4 *.m4v *.mov *.qt *.avi *.mpg *.mpeg "
+                        u"*.m2v *.ts *.mts *.m2ts *.mkv *.webm *.wmv *.flv *.ogv *.3gp *.gif "
+                        u"*.jpg *.jpeg *.png *.heic *.heif *.dng *.tif *.tiff *.svg *.webp *.bmp "
+                        u"*.avif)"_s,
+                        u"All files (*)"_s});
+        for (auto* view : findChildren<QAbstractItemView*>())
+            view->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    }
+    QList<QUrl> chosen;
+
+    void accept() override {
+        const auto* model = findChild<QFileSystemModel*>();
+        const auto views = findChildren<QAbstractItemView*>(u"listView"_s);
+        QList<QUrl> urls;
+        if (model && !views.isEmpty() && views.first()->selectionModel()) {
+            const auto rows = views.first()->selectionModel()->selectedRows();
+            for (const QModelIndex& index : rows)
+                urls.append(QUrl::fromLocalFile(model->filePath(index)));
+        }
+        if (urls.isEmpty()) {
+            QFileDialog::accept(); // a typed name, or files the usual way
+            return;
+        }
+        chosen = urls;
+        QDialog::accept();
+    }
+};
+
+} // namespace
+
+void FileChoosers::chooseInputs(std::function<void(const QList<QUrl>&)> done) {
+    auto* panel = new InputPanel;
+    panel->setAttribute(Qt::WA_DeleteOnClose);
+    QObject::connect(panel, &QDialog::finished, panel, [panel, done](int result) {
+        if (result != QDialog::Accepted)
+            return done({});
+        done(panel->chosen.isEmpty() ? panel->selectedUrls() : panel->chosen);
+    });
+    panel->open();
+}
+
+void FileChoosers::chooseOutputFolder(std::function<void(const QString&)> done) {
+    auto* panel = new QFileDialog(nullptr, u"Choose the output folder"_s, QDir::homePath());
+    panel->setAttribute(Qt::WA_DeleteOnClose);
+    panel->setFileMode(QFileDialog::Directory);
+    panel->setOption(QFileDialog::ShowDirsOnly);
+    QObject::connect(panel, &QDialog::finished, panel, [panel, done](int result) {
+        const QStringList folders = panel->selectedFiles();
+        done(result == QDialog::Accepted && !folders.isEmpty() ? folders.first() : QString());
+    });
+    panel->open();
+}

@@ -1,0 +1,154 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Ovalith
+
+// The options that fit the kinds of files present; nothing can change while a run is on.
+ColumnLayout {
+    id: panel
+    property QtObject compress
+    readonly property bool ready: panel.compress !== null
+    readonly property string format: ready ? panel.compress.options.outputFormat : ""
+
+    enabled: ready && !panel.compress.isRunning
+    spacing: Theme.spacing
+
+    Label {
+        visible: panel.ready && panel.compress.hasVideoInput
+        text: "Video"
+        font.bold: true
+    }
+    ColumnLayout {
+        visible: panel.ready && panel.compress.hasVideoInput
+        Layout.fillWidth: true
+        spacing: Theme.spacing
+
+        OptionPicker {
+            Layout.fillWidth: true
+            compress: panel.compress
+            key: "outputFormat"
+            label: "Video format"
+            pickerEnabled: panel.ready && !panel.compress.isInputWebM
+        }
+        OptionPicker {
+            Layout.fillWidth: true
+            visible: panel.format !== "gif"
+            compress: panel.compress
+            key: "videoQuality"
+            label: "Video quality"
+        }
+        OptionPicker {
+            Layout.fillWidth: true
+            visible: panel.format !== "gif"
+            compress: panel.compress
+            key: "videoDimension"
+            label: "Video resolution"
+        }
+        RowLayout {
+            visible: panel.format === "gif"
+            Layout.fillWidth: true
+            spacing: Theme.spacing
+            Label { text: "FPS"; Layout.preferredWidth: 120 }
+            Slider {
+                id: fps
+                Layout.fillWidth: true
+                Accessible.name: "FPS"
+                from: 10
+                to: 50
+                stepSize: 1
+                snapMode: Slider.SnapAlways
+                value: panel.ready ? panel.compress.fpsValue : 30
+                onMoved: panel.compress.fpsValue = value
+            }
+            Label { text: Math.round(fps.value).toString() }
+        }
+        OptionPicker {
+            Layout.fillWidth: true
+            visible: panel.format === "gif"
+            compress: panel.compress
+            key: "videoGifQuality"
+            label: "Gif quality"
+        }
+        OptionPicker {
+            Layout.fillWidth: true
+            visible: panel.format === "gif"
+            compress: panel.compress
+            key: "videoGifDimension"
+            label: "Gif dimension"
+        }
+        Switch {
+            visible: panel.ready && panel.compress.showPreserveTransparency
+            text: "Preserve transparency"
+            Accessible.name: text
+            checked: panel.ready && panel.compress.shouldPreserveTransparency
+            onToggled: {
+                panel.compress.shouldPreserveTransparency = checked
+                checked = Qt.binding(() => panel.ready && panel.compress.shouldPreserveTransparency)
+            }
+        }
+        OptionSwitch {
+            visible: panel.ready && panel.compress.hasAudio && panel.format !== "gif"
+            enabled: panel.ready && !panel.compress.shouldPreserveTransparency
+            compress: panel.compress
+            key: "removeAudio"
+            text: "Remove audio"
+        }
+    }
+
+    Label {
+        visible: panel.ready && panel.compress.hasImageInput
+        text: "Image"
+        font.bold: true
+    }
+    ColumnLayout {
+        visible: panel.ready && panel.compress.hasImageInput
+        Layout.fillWidth: true
+        spacing: Theme.spacing
+        OptionPicker { Layout.fillWidth: true; compress: panel.compress; key: "imageQuality"; label: "Image quality" }
+        OptionPicker { Layout.fillWidth: true; compress: panel.compress; key: "outputImageFormat"; label: "Image format" }
+        OptionPicker { Layout.fillWidth: true; compress: panel.compress; key: "imageDimension"; label: "Image size" }
+    }
+
+    Label {
+        visible: panel.ready && panel.compress.hasGifInput
+        text: "GIF"
+        font.bold: true
+    }
+    ColumnLayout {
+        visible: panel.ready && panel.compress.hasGifInput
+        Layout.fillWidth: true
+        spacing: Theme.spacing
+        OptionPicker { Layout.fillWidth: true; compress: panel.compress; key: "gifQuality"; label: "Gif quality" }
+        OptionPicker { Layout.fillWidth: true; compress: panel.compress; key: "gifDimension"; label: "Gif dimension" }
+    }
+
+    Rectangle { Layout.fillWidth: true; implicitHeight: 1; color: Theme.separator }
+
+    OptionPicker {
+        Layout.fillWidth: true
+        compress: panel.compress
+        key: "outputFolder"
+        label: "Output folder"
+    }
+    RowLayout {
+        visible: panel.ready && panel.compress.options.outputFolder === "custom"
+                 && panel.compress.options.customOutputFolder !== ""
+        Layout.fillWidth: true
+        spacing: Theme.spacing
+        Label {
+            Layout.fillWidth: true
+            text: panel.ready ? panel.compress.outputFolderText : ""
+            elide: Text.ElideMiddle
+            color: Theme.secondaryText
+        }
+        NiceButton {
+            text: "Change"
+            onClicked: panel.compress.changeOutputFolder()
+        }
+    }
+    OptionSwitch {
+        compress: panel.compress
+        key: "removeFileAfterCompress"
+        text: panel.ready ? panel.compress.removeInputLabel : "Remove input file"
+    }
+}

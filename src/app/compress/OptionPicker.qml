@@ -1,0 +1,47 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Ovalith
+
+// One labelled menu of the option panel, bound to one option of the compress view.
+RowLayout {
+    id: picker
+    property QtObject compress
+    property string key
+    property string label
+    property bool pickerEnabled: true
+
+    spacing: Theme.spacing
+
+    function indexFor() {
+        if (!picker.compress || picker.key === "")
+            return -1
+        const value = picker.compress.options[picker.key]
+        const choices = picker.compress.choices[picker.key] || []
+        for (let i = 0; i < choices.length; ++i)
+            if (choices[i].value === value)
+                return i
+        return -1
+    }
+
+    Label {
+        text: picker.label
+        Layout.preferredWidth: 120
+        elide: Text.ElideRight
+    }
+    ComboBox {
+        id: box
+        Layout.fillWidth: true
+        Accessible.name: picker.label
+        enabled: picker.pickerEnabled
+        textRole: "label"
+        valueRole: "value"
+        model: picker.compress && picker.key !== "" ? (picker.compress.choices[picker.key] || []) : []
+        currentIndex: picker.indexFor()
+        onActivated: {
+            picker.compress.setOption(picker.key, currentValue)
+            // The choice may be overruled (or cause others to change): show what is stored.
+            currentIndex = Qt.binding(picker.indexFor)
+        }
+    }
+}

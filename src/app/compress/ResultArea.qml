@@ -1,0 +1,72 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Ovalith
+
+// What the last run left: one row per job, the size saved and the time it took.
+ColumnLayout {
+    id: area
+    property QtObject compress
+    readonly property bool ready: area.compress !== null
+
+    spacing: Theme.spacing / 2
+
+    RowLayout {
+        Layout.fillWidth: true
+        Label {
+            Layout.fillWidth: true
+            text: area.ready ? area.compress.resultHeader : ""
+            font.bold: true
+        }
+        NiceButton {
+            text: "Show in file manager"
+            onClicked: area.compress.showOutputsInFileManager()
+        }
+    }
+    Label {
+        visible: area.ready && area.compress.errorMessage !== ""
+        Layout.fillWidth: true
+        text: area.ready ? area.compress.errorMessage : ""
+        color: "#c0392b"
+        wrapMode: Text.Wrap
+    }
+    ListView {
+        Layout.fillWidth: true
+        Layout.preferredHeight: Math.min(contentHeight, 120)
+        clip: true
+        model: area.ready ? area.compress.results : []
+        delegate: RowLayout {
+            id: row
+            required property var modelData
+            width: ListView.view.width
+            spacing: Theme.spacing
+            Label {
+                text: row.modelData.failed ? "⚠" : "✓"
+                color: row.modelData.failed ? "#c0392b" : "#27ae60"
+                Accessible.name: row.modelData.failed ? "Failed" : "Done"
+            }
+            Label {
+                Layout.fillWidth: true
+                text: row.modelData.failed ? row.modelData.name + ": " + row.modelData.error
+                                           : row.modelData.name
+                elide: Text.ElideMiddle
+            }
+            ToolButton {
+                visible: row.modelData.exists
+                text: "Show in file manager"
+                Accessible.name: text
+                font.pixelSize: 11
+                onClicked: area.compress.showOutputInFileManager(row.modelData.path)
+            }
+        }
+    }
+    RowLayout {
+        visible: area.ready && area.compress.reducedSizeString !== ""
+        Label { text: "Total size reduced"; color: Theme.secondaryText }
+        Label { text: area.ready ? area.compress.reducedSizeString : ""; font.bold: true }
+    }
+    RowLayout {
+        Label { text: "Time taken"; color: Theme.secondaryText }
+        Label { text: area.ready ? area.compress.timeTaken : ""; font.bold: true }
+    }
+}

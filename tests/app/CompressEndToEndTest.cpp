@@ -1,0 +1,163 @@
+#include "model/Preferences.h"
+#include "platform/PreferenceStore.h"
+#include "support/MediaFixtures.h"
+#include "support/PrivateBus.h"
+#include "support/TestEnvironment.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+// An X server of the test's own on a display number nobody uses.
+class CompressXServer {
+public:
+    CompressXServer() {
+        const QString program = QStandardPaths::findExecutable(u"Xvfb"_s);
+        if (program.isEmpty())
+            return;
+        for (int number = 230; number < 290 && display.isEmpty(); ++number) {
+            if (QFile::exists(u"/tmp/.X%1-lock"_s.arg(number)) ||
+                QFile::exists(u"/tmp/.X11-unix/X%1"_s.arg(number)))
+                continue;
+            m_server.start(program, {u":%1"_s.arg(number), u"-screen"_s, u"0"_s, u"1280x800x24"_s,
+                                     u"-nolisten"_s, u"tcp"_s});
+            if (!m_server.waitForStarted())
+                return;
+            const bool up = QTest::qWaitFor(
+                [&] {
+                    return QFile::exists(u"/tmp/.X11-unix/X%1"_s.arg(number)) ||
+                           m_server.state() == QProcess::NotRunning;
+                },
+                10000);
+            if (up && m_server.state() == QProcess::Running)
+                display = u":%1"_s.arg(number);
+        }
+    }
+    ~CompressXServer() {
+        m_server.terminate();
+        m_server.waitForFinished(5000);
+    }
+    QString display;
+
+private:
+    QProcess m_server;
+};
+
+QString run(const QString& program, const QStringList& arguments,
+            const QProcessEnvironment& environment) {
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.start(program, arguments);
+    process.waitForFinished(30000);
+    return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
+}
+
+} // namespace
+
+// The real program under its own X server: a folder handed to the main window through the
+// paste handler (the "import" command), a click on the compress button, results on disk.
+TEST(CompressEndToEnd, FilesHandedToTheWindowAreCompressedByItsButton) {
+    if (QStandardPaths::findExecutable(u"Xvfb"_s).isEmpty() ||
+        QStandardPaths::findExecutable(u"ffmpeg"_s).isEmpty())
+        GTEST_SKIP() << "Xvfb or ffmpeg is not installed";
+    CompressXServer x;
+    ASSERT_FALSE(x.display.isEmpty()) << "no free X display could be started";
+    PrivateBus bus;
+    ASSERT_FALSE(bus.address.isEmpty());
+
+    const QString runtime = TestEnvironment::root() + u"/runtime"_s;
+    QDir().mkpath(runtime);
+    QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(u"DISPLAY"_s, x.display);
+    environment.insert(u"QT_QPA_PLATFORM"_s, u"xcb"_s);
+    environment.insert(u"XDG_RUNTIME_DIR"_s, runtime);
+    environment.insert(u"DBUS_SESSION_BUS_ADDRESS"_s, bus.address);
+    environment.insert(u"ASAN_OPTIONS"_s, u"detect_leaks=0"_s); // stopped from outside
+
+    // Straight to the compress view, with the tools of the system.
+    prefs::shouldShowOnboardingV2.write(false);
+    prefs::installer::ffmpegPath.write(QStandardPaths::findExecutable(u"ffmpeg"_s));
+    const QString pngquant = QStandardPaths::findExecutable(u"pngquant"_s);
+    prefs::installer::pngquantPath.write(pngquant.isEmpty() ? u"/usr/bin/pngquant"_s : pngquant);
+
+    const QString folder = TestEnvironment::path(u"in"_s);
+    QDir().mkpath(folder + u"/nested"_s);
+    ASSERT_FALSE(MediaFixtures::videoClip(folder + u"/clip.mp4"_s, 160, 120, 1.0, 10).isEmpty());
+    ASSERT_FALSE(MediaFixtures::image(folder + u"/photo.jpg"_s, 96, 64).isEmpty());
+    MediaFixtures::textFile(folder + u"/notes.txt"_s);
+    MediaFixtures::image(folder + u"/nested/skipped.jpg"_s, 32, 32);
+    const QStringList before = TestEnvironment::contentsOf(folder);
+
+    const QString program = TestEnvironment::buildDir() + u"/ovalith"_s;
+    QProcess app;
+    app.setProcessEnvironment(environment);
+    app.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    app.start(program, {});
+    ASSERT_TRUE(app.waitForStarted());
+    QString window;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            window =
+                run(u"xdotool"_s, {u"search"_s, u"--onlyvisible"_s, u"--name"_s, u"^Ovalith$"_s},
+                    environment)
+                    .section(u'\n', 0, 0);
+            return !window.isEmpty();
+        },
+        60000));
+
+    QProcess handOver;
+    handOver.setProcessEnvironment(environment);
+    handOver.start(program, {u"ovalith://import?path="_s + folder});
+    ASSERT_TRUE(handOver.waitForFinished(30000));
+    EXPECT_EQ(handOver.exitCode(), 0);
+    QTest::qWait(1500); // the window lists the two media files
+
+    // The compress button sits at the foot of the option column.
+    const QString geometry = run(u"xdotool"_s, {u"getwindowgeometry"_s, window}, environment);
+    // "Window N / Position: X,Y (screen: 0) / Geometry: WxH"
+    const QStringList position =
+        geometry.section(u"Position: "_s, 1).section(u' ', 0, 0).split(u',');
+    const QStringList size = geometry.section(u"Geometry: "_s, 1).split(u'x');
+    ASSERT_EQ(size.size(), 2) << geometry.toStdString();
+    ASSERT_EQ(position.size(), 2) << geometry.toStdString();
+    const int buttonX = position[0].toInt() + size[0].toInt() - 16 - 150;
+    const int buttonY = position[1].toInt() + size[1].toInt() - 16 - 16;
+    run(u"xdotool"_s,
+        {u"mousemove"_s, QString::number(buttonX), QString::number(buttonY), u"click"_s, u"1"_s},
+        environment);
+
+    const auto results = [&] {
+        QStringList names = QDir(folder).entryList(QDir::Files);
+        names.removeAll(u"clip.mp4"_s);
+        names.removeAll(u"photo.jpg"_s);
+        names.removeAll(u"notes.txt"_s);
+        return names;
+    };
+    EXPECT_TRUE(QTest::qWaitFor([&] { return results().size() == 2; }, 120000))
+        << results().join(u", "_s).toStdString();
+    QTest::qWait(500);
+    EXPECT_EQ(results().size(), 2) << results().join(u", "_s).toStdString();
+    for (const QString& name : results())
+        EXPECT_GT(QFileInfo(folder + u'/' + name).size(), 0) << name.toStdString();
+    // The nested folder was not looked into, and the inputs are all still there.
+    EXPECT_EQ(QDir(folder + u"/nested"_s).entryList(QDir::Files), QStringList{u"skipped.jpg"_s});
+    for (const QString& input : before)
+        EXPECT_TRUE(QFile::exists(folder + u'/' + input)) << input.toStdString();
+
+    if (qEnvironmentVariableIsSet("OVALITH_E2E_SCREENSHOT"))
+        run(u"import"_s, {u"-window"_s, u"root"_s, qEnvironmentVariable("OVALITH_E2E_SCREENSHOT")},
+            environment);
+    EXPECT_EQ(app.state(), QProcess::Running);
+    app.terminate();
+    if (!app.waitForFinished(10000))
+        app.kill();
+}

@@ -1,0 +1,168 @@
+#include "AppTestSupport.h"
+#include "app/compress/CompressViewModel.h"
+#include "app/compress/NotificationAccess.h"
+#include "app/notify/Notifier.h"
+#include "model/Preferences.h"
+#include "support/FakeDesktop.h"
+#include "support/PrivateBus.h"
+#include "support/RunnerHarness.h"
+#include "support/TestEnvironment.h"
+
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDir>
+#include <QFile>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+// The desktop's notification server and file manager, as far as the compress view uses them.
+class StandInNotifications : public QObject {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.Notifications")
+public:
+    struct Posted {
+        QString summary, body;
+    };
+    QList<Posted> posted;
+public slots:
+    uint Notify(const QString&, uint, const QString&, const QString& summary, const QString& body,
+                const QStringList&, const QVariantMap&, int) {
+        posted.append({summary, body});
+        return uint(posted.size()) + 70;
+    }
+    QString GetServerInformation(QString& vendor, QString& version, QString& spec) {
+        vendor = u"Stand-in"_s;
+        version = u"1"_s;
+        spec = u"1.2"_s;
+        return u"stand-in"_s;
+    }
+};
+
+class StandInFileManager : public QObject {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.FileManager1")
+public:
+    QList<QStringList> shown;
+public slots:
+    void ShowItems(const QStringList& uris, const QString&) { shown.append(uris); }
+};
+
+QString file(const QString& name, qint64 size) {
+    const QString path = TestEnvironment::path(name);
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile out(path);
+    out.open(QIODevice::WriteOnly);
+    out.write(QByteArray(size, 'x'));
+    return path;
+}
+
+} // namespace
+
+TEST(CompressNotifications, RunsPostExactTextsThatRevealTheResults) {
+    PrivateBus bus;
+    if (bus.address.isEmpty())
+        GTEST_SKIP() << "dbus-daemon is not available";
+    qputenv("DBUS_SESSION_BUS_ADDRESS", bus.address.toUtf8());
+    FakeDesktop desktop;
+    desktop.install();
+    FakeToolJobManager runner;
+    runner.toolArguments = [](const Job&) {
+        return QStringList{u"--bytes"_s, u"40"_s};
+    };
+    ManualScheduler clock;
+    Notifier notifier;
+    QSignalSpy posted(&notifier, &Notifier::posted);
+    CompressViewModel::Collaborators with;
+    with.runner = &runner;
+    with.schedule = clock.scheduler();
+    with.post = [&](const FinishNotification& n) {
+        notifier.post(n.identifier, n.title, n.body, n.fileURLs);
+    };
+    with.probe = [](const QString&) {
+        return MediaChecks::Facts{};
+    };
+    CompressViewModel model(with);
+
+    StandInNotifications notifications;
+    StandInFileManager fileManager;
+    QDBusConnection service = QDBusConnection::connectToBus(bus.address, u"stand-ins"_s);
+    ASSERT_TRUE(service.registerService(u"org.freedesktop.Notifications"_s));
+    ASSERT_TRUE(service.registerObject(u"/org/freedesktop/Notifications"_s, &notifications,
+                                       QDBusConnection::ExportAllSlots));
+    ASSERT_TRUE(service.registerService(u"org.freedesktop.FileManager1"_s));
+    ASSERT_TRUE(service.registerObject(u"/org/freedesktop/FileManager1"_s, &fileManager,
+                                       QDBusConnection::ExportAllSlots));
+    model.notifyMe(); // a server answers now
+    ASSERT_TRUE(QTest::qWaitFor([&] { return prefs::notifyWhenFinish.read(); }, 10000));
+    EXPECT_EQ(model.notificationErrorMessage(), QString());
+
+    // One file, then two.
+    const QString one = file(u"single/clip.mp4"_s, 100);
+    model.setInputs({QUrl::fromLocalFile(one)});
+    model.compress();
+    EXPECT_TRUE(clock.pending.empty()); // notifications are on: no reminder
+    ASSERT_TRUE(posted.wait(30000));
+    ASSERT_TRUE(model.hasResults());
+    const QString output = runner.jobs().first()->outputFileURL().toLocalFile();
+
+    model.setInputs({QUrl::fromLocalFile(file(u"pair/a.mp4"_s, 100)),
+                     QUrl::fromLocalFile(file(u"pair/b.mp4"_s, 100))});
+    model.compress();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return posted.count() == 2; }, 30000));
+    QStringList outputs;
+    for (const JobPtr& job : runner.jobs())
+        outputs.append(job->outputFileURL().toString(QUrl::FullyEncoded));
+    ASSERT_EQ(notifications.posted.size(), 2);
+    EXPECT_EQ(notifications.posted[0].summary, u"Compression finished 🎉"_s);
+    EXPECT_EQ(notifications.posted[0].body,
+              u"File saved to "_s + output + u". Click to open in file manager"_s);
+    EXPECT_EQ(notifications.posted[1].summary, u"Compression finished 🎉"_s);
+    EXPECT_EQ(notifications.posted[1].body, u"2 files saved to "_s +
+                                                TestEnvironment::path(u"pair"_s) +
+                                                u". Click to open them in file manager"_s);
+    EXPECT_EQ(model.reducedSizeString(), u"120 bytes"_s);
+    for (int i = 0; i < 2; ++i) {
+        const QString id = posted.at(i).at(0).toString();
+        ASSERT_TRUE(id.startsWith(u"compress.finish."_s)) << id.toStdString();
+        EXPECT_FALSE(QUuid::fromString(id.mid(16)).isNull()) << id.toStdString();
+    }
+    EXPECT_NE(posted.at(0).at(0), posted.at(1).at(0));
+
+    // A click on the second reveals both results.
+    QDBusMessage click =
+        QDBusMessage::createSignal(u"/org/freedesktop/Notifications"_s,
+                                   u"org.freedesktop.Notifications"_s, u"ActionInvoked"_s);
+    click << posted.at(1).at(1).toUInt() << u"default"_s;
+    service.send(click);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !fileManager.shown.isEmpty(); }, 10000));
+    EXPECT_EQ(fileManager.shown.first(), outputs);
+    QDBusConnection::disconnectFromBus(u"stand-ins"_s);
+}
+
+TEST(CompressNotifications, NotifyMeExplainsWhyWhenNoServerAnswers) {
+    PrivateBus bus; // a bus, but nobody serves notifications on it
+    if (bus.address.isEmpty())
+        GTEST_SKIP() << "dbus-daemon is not available";
+    qputenv("DBUS_SESSION_BUS_ADDRESS", bus.address.toUtf8());
+    CompressViewModel::Collaborators with;
+    with.probe = [](const QString&) {
+        return MediaChecks::Facts{};
+    };
+    CompressViewModel model(with);
+    // Nobody serves notifications yet.
+    model.notifyMe();
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return !model.notificationErrorMessage().isEmpty(); }, 10000));
+    EXPECT_TRUE(
+        model.notificationErrorMessage().endsWith(u". Please check your notification settings"_s))
+        << model.notificationErrorMessage().toStdString();
+    EXPECT_FALSE(prefs::notifyWhenFinish.read());
+}
+
+#include "CompressNotificationsTest.moc"
