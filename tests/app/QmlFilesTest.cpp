@@ -1,8 +1,10 @@
 #include "AppTestSupport.h"
 #include "app/compress/CompressViewModel.h"
+#include "app/dropzone/DropZoneManager.h"
 #include "app/history/HistoryViewModel.h"
 #include "app/installer/InstallerViewModel.h"
 #include "app/monitoring/MonitoringViewModel.h"
+#include "app/notch/NotchViewModel.h"
 #include "app/onboarding/OnboardingViewModel.h"
 #include "app/shell/AppActions.h"
 #include "app/shell/QuickWindowDeck.h"
@@ -54,6 +56,9 @@ struct ViewModels {
     OnboardingViewModel onboarding{installer, clock.scheduler()};
     InstallerViewModel installation{installer};
     MonitoringViewModel monitoring{{}};
+    DropZoneManager dropZone{DropZoneManager::Collaborators{}};
+    NotchViewModel notch{NotchViewModel::Collaborators{}, u"/w"_s, NotchStyle::expanded,
+                         std::nullopt};
     CompressViewModel compress;
 
     ViewModels() {
@@ -89,7 +94,9 @@ struct ViewModels {
                 {u"onboarding"_s, QVariant::fromValue<QObject*>(&onboarding)},
                 {u"installer"_s, QVariant::fromValue<QObject*>(&installation)},
                 {u"monitoring"_s, QVariant::fromValue<QObject*>(&monitoring)},
-                {u"compress"_s, QVariant::fromValue<QObject*>(&compress)}};
+                {u"compress"_s, QVariant::fromValue<QObject*>(&compress)},
+                {u"dropZone"_s, QVariant::fromValue<QObject*>(&dropZone)},
+                {u"notch"_s, QVariant::fromValue<QObject*>(&notch)}};
     }
 };
 

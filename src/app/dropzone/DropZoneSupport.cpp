@@ -1,22 +1,46 @@
 #include "app/dropzone/DropZoneSupport.h"
 
+#include "app/dropzone/XDragWatch.h"
+
 #include <QGuiApplication>
 
 using namespace Qt::Literals::StringLiterals;
 
+namespace {
+
+bool isWaylandSession() {
+    return qEnvironmentVariable("XDG_SESSION_TYPE") == u"wayland"_s ||
+           qEnvironmentVariableIsSet("WAYLAND_DISPLAY");
+}
+
+// Under Wayland an X11 connection (XWayland) sees the drags of X11 programs only.
+bool isX11Session() {
+    return QGuiApplication::platformName() == u"xcb"_s && !isWaylandSession();
+}
+
+// Asked once: the display does not change while the application runs.
+bool displayCanWatchDrags() {
+    static const bool usable = XDragWatch::probe();
+    return usable;
+}
+
+} // namespace
+
 namespace DropZoneSupport {
 
 bool isAvailable() {
-    return QGuiApplication::platformName() == u"xcb"_s;
+    return isX11Session() && displayCanWatchDrags();
 }
 
 QString unavailableReason() {
     if (isAvailable())
         return {};
-    if (qEnvironmentVariable("XDG_SESSION_TYPE") == u"wayland"_s ||
-        qEnvironmentVariableIsSet("WAYLAND_DISPLAY"))
+    if (isWaylandSession())
         return u"The drop zone needs an X11 session; this Wayland session does not let "
                "applications see drags from other windows."_s;
+    if (isX11Session())
+        return u"The drop zone needs the XFixes and XInput 2 extensions of the X server, and "
+               "this display does not offer them."_s;
     return u"The drop zone needs an X11 display, and none is available."_s;
 }
 

@@ -1,14 +1,20 @@
 #include "app/shell/Application.h"
 
 #include "app/compress/CompressViewModel.h"
+#include "app/dropzone/DropZoneManager.h"
+#include "app/dropzone/DropZoneSupport.h"
+#include "app/dropzone/DropZoneWindow.h"
+#include "app/dropzone/XDragWatch.h"
 #include "app/history/HistoryViewModel.h"
 #include "app/installer/InstallerViewModel.h"
 #include "app/monitoring/MonitoringViewModel.h"
+#include "app/notch/NotchKit.h"
 #include "app/notify/Notifier.h"
 #include "app/notify/StoreNoticeRelay.h"
 #include "app/onboarding/OnboardingViewModel.h"
 #include "app/shell/AppActions.h"
 #include "app/shell/AppIcon.h"
+#include "app/shell/FileRevealer.h"
 #include "app/shell/GlobalShortcuts.h"
 #include "app/shell/PreferenceWatch.h"
 #include "app/shell/QuickWindowDeck.h"
@@ -119,6 +125,10 @@ Application::Application(SingleInstance& instance, QObject* parent) : QObject(pa
 Application::~Application() {
     Watcher::shared().stopWatching();
     Watcher::shared().setRunner(nullptr);
+    Watcher::shared().setNotchPanel(nullptr);
+    m_dropZoneWindow.reset();
+    m_dropZone.reset();
+    m_notch.reset();
     // Windows go before the view-models they show.
     m_windows.reset();
     m_engine.reset();
@@ -130,7 +140,37 @@ void Application::finishLaunching(const QStringList& targets) {
     Watcher& watcher = Watcher::shared();
     watcher.setRunner(m_backgroundRunner.get());
     watcher.setForegroundJobs([] { return JobManager::shared().jobs(); });
+
+    // The progress panel shows the background runner's batches, whoever started them.
+    NotchKit::Collaborators notchWith;
+    notchWith.schedule = timerScheduler(this);
+    notchWith.terminateRun = [this] {
+        m_backgroundRunner->terminate();
+    };
+    notchWith.reveal = &FileRevealer::reveal;
+    m_notch = std::make_unique<NotchKit>(m_engine.get(), notchWith);
+    m_notch->follow(HUDJobManager::shared());
+    watcher.setNotchPanel(m_notch.get());
     watcher.startWatching(WatchSettings::read());
+
+    // The drop zone: made in any session, watching drags only where X11 lets it.
+    if (DropZoneSupport::isAvailable())
+        m_drags = std::make_unique<XDragWatch>();
+    DropZoneManager::Collaborators dropWith;
+    dropWith.drags = m_drags.get();
+    dropWith.runner = m_backgroundRunner.get();
+    dropWith.panel = m_notch.get();
+    dropWith.schedule = timerScheduler(this);
+    dropWith.showWindow = [this] {
+        m_dropZoneWindow->show();
+        m_notch->raise();
+    };
+    dropWith.closeWindow = [this] {
+        m_dropZoneWindow->close();
+    };
+    m_dropZone = std::make_unique<DropZoneManager>(dropWith);
+    m_dropZoneWindow = std::make_unique<DropZoneWindow>(*m_engine, *m_dropZone);
+    m_dropZone->followPreference();
     m_shell->finishLaunching();
     m_router->route(targets);
     // A failed save or a damaged list, also from reading at start-up, is told to the user.
@@ -154,6 +194,8 @@ void Application::onPreferencesChanged() {
             AppIcon::apply(m_iconChoice);
     }
     m_globalShortcuts->reload();
+    if (m_dropZone) // "Enable Drop Zone" switched on or off
+        m_dropZone->followPreference();
     m_tray->refresh();
     m_shell->applyPin();
     m_shell->refreshContent();

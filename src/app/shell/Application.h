@@ -8,6 +8,10 @@
 class StoreNoticeRelay;
 class AppActions;
 class CompressViewModel;
+class DropZoneManager;
+class DropZoneWindow;
+class NotchKit;
+class XDragWatch;
 class HistoryViewModel;
 class InstallerViewModel;
 class MonitoringViewModel;
@@ -36,6 +40,9 @@ public:
 
     ShellModel& shell() { return *m_shell; }
     QuickWindowDeck& windows() { return *m_windows; }
+    // The progress panel (the Appearance screen previews a style with `NotchKit::preview`).
+    NotchKit* notch() const { return m_notch.get(); }
+    DropZoneManager* dropZone() const { return m_dropZone.get(); }
 
 private:
     void onPreferencesChanged();
@@ -56,5 +63,9 @@ private:
     std::unique_ptr<HUDRunner> m_backgroundRunner;
     std::unique_ptr<GlobalShortcuts> m_globalShortcuts;
     std::unique_ptr<StoreNoticeRelay> m_storeNotices;
+    std::unique_ptr<NotchKit> m_notch;
+    std::unique_ptr<XDragWatch> m_drags;
+    std::unique_ptr<DropZoneManager> m_dropZone;
+    std::unique_ptr<DropZoneWindow> m_dropZoneWindow;
     QString m_iconChoice;
 };
