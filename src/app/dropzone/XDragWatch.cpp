@@ -164,8 +164,9 @@ void XDragWatch::handle(const void* data) {
         // The time the new owner took the selection names this drag.
         m_serial = (quint64(notify->selection_timestamp) << 32) | notify->owner;
         m_converting = true;
+        // Drag sources answer only a request made at the time of their ownership.
         xcb_convert_selection(m_connection, m_window, m_xdndSelection, m_uriList, m_property,
-                              XCB_CURRENT_TIME);
+                              notify->selection_timestamp);
         xcb_flush(m_connection);
     } else if (type == XCB_SELECTION_NOTIFY) {
         const auto* notify = reinterpret_cast<const xcb_selection_notify_event_t*>(event);
