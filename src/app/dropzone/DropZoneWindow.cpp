@@ -22,7 +22,9 @@ void DropZoneWindow::show() {
     const QRect geometry = OverlayWindow::topCentre(
         QGuiApplication::primaryScreen(), QSize(DropZoneManager::width, DropZoneManager::height));
     if (m_window) {
+        // Still there from the last drag, on its way out: it comes back.
         OverlayWindow::showAt(*m_window, geometry);
+        m_manager.appear();
         return;
     }
     QQmlComponent component(&m_engine, QUrl(u"qrc:/Ovalith/dropzone/DropZoneWindow.qml"_s));

@@ -6,6 +6,7 @@
 #include <QQuickWindow>
 #include <QRegion>
 #include <QScreen>
+#include <QSurfaceFormat>
 
 #include <algorithm>
 #include <vector>
@@ -61,8 +62,14 @@ void prepare(QQuickWindow& window, int layer) {
     window.setFlags(flags);
     window.setProperty("_q_showWithoutActivating", true);
     window.setProperty(layerProperty, layer);
-    if (!isComposited())
+    if (isComposited()) {
+        // Blending needs an alpha channel, chosen before the native window is made.
+        QSurfaceFormat format = window.format();
+        format.setAlphaBufferSize(8);
+        window.setFormat(format);
+    } else {
         window.setColor(QColor(24, 24, 24)); // the panels' own dark face
+    }
     overlays().emplace_back(&window);
 }
 
