@@ -142,6 +142,8 @@ int main(int argc, char** argv) {
         qint64 gone = 0;
         display.next(5000, clock, gone); // its close, half a second after the release
     }
+    source.kill();
+    source.waitForFinished();
     ovalith.terminate();
     ovalith.waitForFinished();
     if (delays.isEmpty())
