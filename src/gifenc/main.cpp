@@ -11,6 +11,7 @@
 #include "Interruption.h"
 #include "ProgressBar.h"
 #include "QuantisePipeline.h"
+#include "ThreadWaiting.h"
 #include "VideoDecoder.h"
 
 extern "C" {
@@ -79,6 +80,7 @@ void encode(const Arguments& arguments) {
 
 int main(int argc, char** argv) {
     using namespace gifenc;
+    ThreadWaiting::sleepWhileIdle(argv);
     try {
         const Arguments arguments = parseArguments(std::vector<std::string>(argv + 1, argv + argc));
         if (arguments.help) {

@@ -5,11 +5,14 @@
 #include "platform/PreferenceStore.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QMetaMethod>
 #include <QMutex>
 #include <QThread>
 #include <QWaitCondition>
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 
@@ -85,8 +88,11 @@ public:
 
     void waitUntilIdle() {
         QMutexLocker lock(&m_mutex);
+        ++m_waiters; // whoever waits gets the queue written at once
+        m_wake.wakeAll();
         while (m_busy || !m_queue.isEmpty() || m_requestsReload)
             m_idle.wait(&m_mutex);
+        --m_waiters;
     }
 
     // Frees a list that is no longer shown on the writer thread: freeing twenty thousand
@@ -119,6 +125,10 @@ private:
                 while (m_queue.isEmpty() && !m_requestsReload && m_disposals.isEmpty() &&
                        !m_stopping)
                     m_wake.wait(&m_mutex);
+                if (const qint64 wait = coalescingWait(); wait > 0) {
+                    m_wake.wait(&m_mutex, QDeadlineTimer(wait));
+                    continue; // woken early by more work, a waiter or the end
+                }
                 disposals = std::exchange(m_disposals, {});
                 if (m_queue.isEmpty() && !m_requestsReload) {
                     if (m_stopping && disposals.isEmpty())
@@ -134,10 +144,24 @@ private:
             const bool stored = write(batch, reload, wantsRecords);
             QMutexLocker lock(&m_mutex);
             m_busy = false;
+            m_sinceWrite.start();
             if (!stored)
                 m_requestsReload = true; // show what the store really holds
             m_idle.wakeAll();
         }
+    }
+
+    // A run of small jobs finishes one every few milliseconds, and each store update takes a
+    // lock, rewrites the settings file and syncs two files. Records that come soon after a
+    // write are therefore gathered for a while and stored together; the first record after a
+    // quiet spell is stored at once, and nobody who waits for the store is kept waiting.
+    // How long to hold the queue now (under the mutex); 0: write it.
+    qint64 coalescingWait() const {
+        static constexpr qint64 gatheringMs = 1000;
+        if (m_queue.isEmpty() || m_requestsReload || m_stopping || m_waiters > 0 ||
+            !m_sinceWrite.isValid())
+            return 0;
+        return std::max<qint64>(0, gatheringMs - m_sinceWrite.elapsed());
     }
 
     // Brings the decoded list up to the stored file (under the store's lock).
@@ -251,6 +275,8 @@ private:
     bool m_wantsRecords = false;
     bool m_busy = false;
     bool m_stopping = false;
+    int m_waiters = 0;          // threads in waitUntilIdle()
+    QElapsedTimer m_sinceWrite; // since the last store update ended
     QList<QList<CompressionHistory>> m_disposals;
     std::optional<Stored> m_stored; // waiting for the main thread
     quint64 m_confirmed = 0;        // the last change written

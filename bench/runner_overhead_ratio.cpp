@@ -1,0 +1,194 @@
+// The runner's own cost: small PNGs and JPEGs (half each, 200 by default) through
+// `ovalith compress` against the same pngquant and ffmpeg command lines run one after another
+// from a shell script. The two alternate round by round, in the order A B, B A, ... (so a change
+// in the machine's load hits both alike) and the medians are compared: the wall-time ratio, goal at
+// most 1.02.
+//
+//   bench_runner_overhead_ratio [rounds, default 3] [files, default 200]
+#include "engine/ImageCommand.h"
+#include "engine/LiteralMediaFile.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <optional>
+#include <vector>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+// Photo-like gradients for the JPEGs.
+QImage photo(int index) {
+    QImage image(160, 120, QImage::Format_RGB888);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            image.setPixelColor(x, y,
+                                QColor((x * 3 + index) % 256, (y * 5 + index) % 256,
+                                       ((x + y) * 2 + index * 7) % 256));
+    return image;
+}
+
+// Screenshot-like flat blocks for the PNGs: smooth full-colour gradients are beyond pngquant's
+// highest quality range, and such a job fails without a result.
+QImage screenshot(int index) {
+    QImage image(160, 120, QImage::Format_RGB888);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const int block = (x / 16 + y / 12 * 10 + index) % 48;
+            image.setPixelColor(x, y, QColor(block * 5, 255 - block * 5, (block * 37) % 256));
+        }
+    return image;
+}
+
+QString quoted(const QString& text) {
+    QString inner = text;
+    inner.replace(u"'"_s, u"'\\''"_s);
+    return u"'"_s + inner + u"'"_s;
+}
+
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+bool runTimed(QProcess& process, double& milliseconds) {
+    QElapsedTimer timer;
+    timer.start();
+    process.start();
+    const bool ok = process.waitForFinished(-1) && process.exitStatus() == QProcess::NormalExit &&
+                    process.exitCode() == 0;
+    milliseconds = timer.nsecsElapsed() / 1e6;
+    return ok;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    const int rounds = argc > 1 ? std::max(1, atoi(argv[1])) : 3;
+    const int imagesPerKind = argc > 2 ? std::max(1, atoi(argv[2]) / 2) : 100;
+    const QString ffmpeg = QStandardPaths::findExecutable(u"ffmpeg"_s);
+    const QString pngquant = QStandardPaths::findExecutable(u"pngquant"_s);
+    const QString ovalith = QCoreApplication::applicationDirPath() + u"/ovalith"_s;
+    if (ffmpeg.isEmpty() || pngquant.isEmpty() || !QFile::exists(ovalith)) {
+        std::fprintf(stderr, "needs ffmpeg, pngquant and %s\n", qPrintable(ovalith));
+        return 2;
+    }
+
+    QTemporaryDir root;
+    const QDir inputs(root.filePath(u"inputs"_s));
+    QDir().mkpath(inputs.path());
+    QStringList paths;
+    for (int i = 0; i < imagesPerKind; ++i) {
+        const QString name = inputs.filePath(u"img%1."_s.arg(i, 4, 10, QChar(u'0')));
+        screenshot(i).save(name + u"png"_s);
+        photo(i).save(name + u"jpg"_s);
+        paths << name + u"png"_s << name + u"jpg"_s;
+    }
+
+    std::vector<double> runnerTimes, shellTimes;
+    for (int round = 0; round < rounds; ++round) {
+        // A, B, B, A, ...: a load that rises or falls during the run does not favour one side.
+        const bool shellFirst = round % 2 == 1;
+        auto runOvalith = [&]() -> std::optional<double> {
+            // Through the runner, with its own settings folder and output folder.
+            const QString runnerOut = root.filePath(u"runner%1"_s.arg(round));
+            QDir().mkpath(runnerOut);
+            QProcess runner;
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert(u"XDG_CONFIG_HOME"_s, root.filePath(u"config%1"_s.arg(round)));
+            runner.setProcessEnvironment(env);
+            runner.setProgram(ovalith);
+            runner.setArguments(QStringList{u"compress"_s, u"--set"_s, u"ffmpegPath="_s + ffmpeg,
+                                            u"--set"_s, u"pngquantPath="_s + pngquant, u"--set"_s,
+                                            u"outputFolder=custom"_s, u"--set"_s,
+                                            u"customOutputFolder="_s + runnerOut} +
+                                paths);
+            runner.setStandardInputFile(QProcess::nullDevice());
+            double runnerMs = 0;
+            if (!runTimed(runner, runnerMs)) {
+                const QByteArray report = runner.readAllStandardOutput();
+                for (const QByteArray& line : report.split('\n'))
+                    if (line.startsWith("FAILED"))
+                        std::fprintf(stderr, "%s\n", line.constData());
+                std::fprintf(stderr, "ovalith compress failed: %s\n",
+                             runner.readAllStandardError().constData());
+                return std::nullopt;
+            }
+            return runnerMs;
+        };
+        auto runShell = [&]() -> std::optional<double> {
+            // The same command lines, written out as a shell script.
+            const QString shellOut = root.filePath(u"shell%1"_s.arg(round));
+            QDir().mkpath(shellOut);
+            QString script;
+            for (const QString& path : std::as_const(paths)) {
+                const bool png = path.endsWith(u".png"_s);
+                const QString name = QFileInfo(path).fileName();
+                const QString out = shellOut + u'/' + name;
+                const QStringList arguments =
+                    png ? ImageCommand::pngquantArguments(path, out, ImageQuality::highest)
+                        : ImageCommand::ffmpegArguments(
+                              path, out, ImageCommand::Tool::ffmpegQuality, ImageQuality::highest,
+                              std::nullopt,
+                              QString::fromStdString(LiteralMediaFile::demuxerName(
+                                  QFile::encodeName(path).toStdString())));
+                script += quoted(png ? pngquant : ffmpeg);
+                for (const QString& argument : arguments)
+                    script += u' ' + quoted(argument);
+                script += u'\n';
+            }
+            const QString scriptPath = root.filePath(u"commands%1.sh"_s.arg(round));
+            QFile scriptFile(scriptPath);
+            scriptFile.open(QIODevice::WriteOnly);
+            scriptFile.write(script.toUtf8());
+            scriptFile.close();
+            QProcess shell;
+            shell.setProgram(u"/bin/sh"_s);
+            shell.setArguments({scriptPath});
+            shell.setStandardInputFile(QProcess::nullDevice());
+            shell.setStandardOutputFile(QProcess::nullDevice());
+            shell.setStandardErrorFile(QProcess::nullDevice());
+            double shellMs = 0;
+            if (!runTimed(shell, shellMs)) {
+                std::fprintf(stderr, "the shell script failed\n");
+                return std::nullopt;
+            }
+            return shellMs;
+        };
+        // Negative: that side failed.
+        double shellMs = shellFirst ? runShell().value_or(-1) : 0;
+        const double runnerMs = shellMs < 0 ? -1 : runOvalith().value_or(-1);
+        if (!shellFirst && runnerMs >= 0)
+            shellMs = runShell().value_or(-1);
+        if (runnerMs < 0 || shellMs < 0)
+            return 1;
+        runnerTimes.push_back(runnerMs);
+        shellTimes.push_back(shellMs);
+        std::printf("  round %d (%s first): ovalith %.0f ms, shell %.0f ms, ratio %.3f\n",
+                    round + 1, shellFirst ? "shell" : "ovalith", runnerMs, shellMs,
+                    runnerMs / shellMs);
+        std::fflush(stdout);
+    }
+
+    const double runnerMs = median(runnerTimes);
+    const double shellMs = median(shellTimes);
+    std::printf("%d PNGs (pngquant) and %d JPEGs (ffmpeg), 160x120, median of %d rounds\n",
+                imagesPerKind, imagesPerKind, rounds);
+    std::printf("  ovalith compress: %8.0f ms\n", runnerMs);
+    std::printf("  shell script:     %8.0f ms\n", shellMs);
+    std::printf("  wall-time ratio: %.3f (goal <= 1.02)\n", runnerMs / shellMs);
+    QFile load(u"/proc/loadavg"_s);
+    if (load.open(QIODevice::ReadOnly))
+        std::printf("  load average: %s", load.readAll().constData());
+    return 0;
+}
