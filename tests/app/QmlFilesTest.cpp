@@ -4,6 +4,7 @@
 #include "app/installer/InstallerViewModel.h"
 #include "app/monitoring/MonitoringViewModel.h"
 #include "app/onboarding/OnboardingViewModel.h"
+#include "app/settings/SettingsModel.h"
 #include "app/shell/AppActions.h"
 #include "app/shell/QuickWindowDeck.h"
 #include "app/shell/ShellModel.h"
@@ -55,6 +56,7 @@ struct ViewModels {
     InstallerViewModel installation{installer};
     MonitoringViewModel monitoring{{}};
     CompressViewModel compress;
+    SettingsModel settings;
 
     ViewModels() {
         // Nothing installed is found, and nothing is downloaded.
@@ -89,7 +91,8 @@ struct ViewModels {
                 {u"onboarding"_s, QVariant::fromValue<QObject*>(&onboarding)},
                 {u"installer"_s, QVariant::fromValue<QObject*>(&installation)},
                 {u"monitoring"_s, QVariant::fromValue<QObject*>(&monitoring)},
-                {u"compress"_s, QVariant::fromValue<QObject*>(&compress)}};
+                {u"compress"_s, QVariant::fromValue<QObject*>(&compress)},
+                {u"settings"_s, QVariant::fromValue<QObject*>(&settings)}};
     }
 };
 
