@@ -231,3 +231,25 @@ TEST(SettingsWindow, CreditsNameTheProjectsOvalithIsBuiltWith) {
     EXPECT_TRUE(names.contains(u"libwebp"_s));
     EXPECT_FALSE(names.contains(u"Gifski"_s)); // Ovalith's own encoder takes its place
 }
+
+TEST(SettingsWindow, AdvancedScreenShowsItsOwnDefaultAndWritesItsKeys) {
+    AdvancedSettings screen;
+    // Until the switch is touched this screen shows acceleration on while the runner reads off.
+    EXPECT_TRUE(screen.hardwareAcceleration());
+    EXPECT_FALSE(prefs::runner::hardwareAccelerationEnabled.read());
+    screen.setHardwareAcceleration(true);
+    EXPECT_TRUE(prefs::runner::hardwareAccelerationEnabled.read());
+
+    EXPECT_EQ(screen.codecLabels(), (QStringList{u"H.264 (Recommended)"_s, u"H.265/HEVC"_s}));
+    screen.setCodecIndex(1);
+    EXPECT_EQ(prefs::encodingCodec.read(), Codec::libx265);
+    EXPECT_EQ(screen.fpsLabels().size(), 5);
+    screen.setFpsIndex(3);
+    EXPECT_EQ(prefs::targetVideoFPS.read(), TargetVideoFPS::twentyFour);
+    screen.setFpsIndex(-1);
+    EXPECT_EQ(prefs::targetVideoFPS.read(), TargetVideoFPS::twentyFour);
+    screen.setRetainImageMetadata(true);
+    screen.setRetainCreationDate(true);
+    EXPECT_TRUE(prefs::retainImageMetadata.read());
+    EXPECT_TRUE(prefs::retainCreationDate.read());
+}

@@ -43,70 +43,11 @@ SettingsForm {
                 }
             }
         }
-        // Video
-        MenuRow {
-            visible: screen.dropZone.tab === 0
-            text: "Video quality"
-            choices: screen.dropZone.qualityLabels
-            currentIndex: screen.dropZone.videoQualityIndex
-            onActivated: function(index) { screen.dropZone.videoQualityIndex = index }
-        }
-        MenuRow {
-            visible: screen.dropZone.tab === 0
-            text: "Video resolution"
-            choices: screen.dropZone.videoDimensionLabels
-            currentIndex: screen.dropZone.videoDimensionIndex
-            onActivated: function(index) { screen.dropZone.videoDimensionIndex = index }
-        }
-        MenuRow {
-            visible: screen.dropZone.tab === 0
-            text: "Video format"
-            choices: screen.dropZone.videoFormatLabels
-            currentIndex: screen.dropZone.videoFormatIndex
-            onActivated: function(index) { screen.dropZone.videoFormatIndex = index }
-        }
-        SwitchRow {
-            visible: screen.dropZone.tab === 0
-            text: "Remove audio"
-            checked: screen.dropZone.removeAudio
-            onToggled: function(on) { screen.dropZone.removeAudio = on }
-        }
-        // Image
-        MenuRow {
-            visible: screen.dropZone.tab === 1
-            text: "Image quality"
-            choices: screen.dropZone.imageQualityLabels
-            currentIndex: screen.dropZone.imageQualityIndex
-            onActivated: function(index) { screen.dropZone.imageQualityIndex = index }
-        }
-        MenuRow {
-            visible: screen.dropZone.tab === 1
-            text: "Image format"
-            choices: screen.dropZone.imageFormatLabels
-            currentIndex: screen.dropZone.imageFormatIndex
-            onActivated: function(index) { screen.dropZone.imageFormatIndex = index }
-        }
-        MenuRow {
-            visible: screen.dropZone.tab === 1
-            text: "Image size"
-            choices: screen.dropZone.sizeLabels
-            currentIndex: screen.dropZone.imageDimensionIndex
-            onActivated: function(index) { screen.dropZone.imageDimensionIndex = index }
-        }
-        // GIF
-        MenuRow {
-            visible: screen.dropZone.tab === 2
-            text: "Gif quality"
-            choices: screen.dropZone.qualityLabels
-            currentIndex: screen.dropZone.gifQualityIndex
-            onActivated: function(index) { screen.dropZone.gifQualityIndex = index }
-        }
-        MenuRow {
-            visible: screen.dropZone.tab === 2
-            text: "Gif dimension"
-            choices: screen.dropZone.sizeLabels
-            currentIndex: screen.dropZone.gifDimensionIndex
-            onActivated: function(index) { screen.dropZone.gifDimensionIndex = index }
+        // Only the chosen kind's menus are made.
+        Loader {
+            Layout.fillWidth: true
+            sourceComponent: screen.dropZone.tab === 1 ? imageOptions
+                           : screen.dropZone.tab === 2 ? gifOptions : videoOptions
         }
     }
     FormGroup {
@@ -138,6 +79,75 @@ SettingsForm {
             text: "Remove input file"
             checked: screen.dropZone.removeInputFile
             onToggled: function(on) { screen.dropZone.removeInputFile = on }
+        }
+    }
+
+    Component {
+        id: videoOptions
+        ColumnLayout {
+            MenuRow {
+                text: "Video quality"
+                choices: screen.dropZone.qualityLabels
+                currentIndex: screen.dropZone.videoQualityIndex
+                onActivated: function(index) { screen.dropZone.videoQualityIndex = index }
+            }
+            MenuRow {
+                text: "Video resolution"
+                choices: screen.dropZone.videoDimensionLabels
+                currentIndex: screen.dropZone.videoDimensionIndex
+                onActivated: function(index) { screen.dropZone.videoDimensionIndex = index }
+            }
+            MenuRow {
+                text: "Video format"
+                choices: screen.dropZone.videoFormatLabels
+                currentIndex: screen.dropZone.videoFormatIndex
+                onActivated: function(index) { screen.dropZone.videoFormatIndex = index }
+            }
+            SwitchRow {
+                text: "Remove audio"
+                checked: screen.dropZone.removeAudio
+                onToggled: function(on) { screen.dropZone.removeAudio = on }
+            }
+        }
+    }
+    Component {
+        id: imageOptions
+        ColumnLayout {
+            MenuRow {
+                text: "Image quality"
+                choices: screen.dropZone.imageQualityLabels
+                currentIndex: screen.dropZone.imageQualityIndex
+                onActivated: function(index) { screen.dropZone.imageQualityIndex = index }
+            }
+            MenuRow {
+                text: "Image format"
+                choices: screen.dropZone.imageFormatLabels
+                currentIndex: screen.dropZone.imageFormatIndex
+                onActivated: function(index) { screen.dropZone.imageFormatIndex = index }
+            }
+            MenuRow {
+                text: "Image size"
+                choices: screen.dropZone.sizeLabels
+                currentIndex: screen.dropZone.imageDimensionIndex
+                onActivated: function(index) { screen.dropZone.imageDimensionIndex = index }
+            }
+        }
+    }
+    Component {
+        id: gifOptions
+        ColumnLayout {
+            MenuRow {
+                text: "Gif quality"
+                choices: screen.dropZone.qualityLabels
+                currentIndex: screen.dropZone.gifQualityIndex
+                onActivated: function(index) { screen.dropZone.gifQualityIndex = index }
+            }
+            MenuRow {
+                text: "Gif dimension"
+                choices: screen.dropZone.sizeLabels
+                currentIndex: screen.dropZone.gifDimensionIndex
+                onActivated: function(index) { screen.dropZone.gifDimensionIndex = index }
+            }
         }
     }
 
