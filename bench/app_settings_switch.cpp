@@ -1,6 +1,7 @@
 // The settings window: from asking for it to its first frame, then switching through all nine
 // sections, each switch timed from the click to the new screen's first frame (offscreen,
-// software rendering, as the application draws). Goal: at most 50 ms per switch.
+// software rendering, as the application draws). The first visit of a section makes its screen;
+// later visits show the kept screen again. Goal: at most 50 ms per switch.
 #include "app/history/HistoryViewModel.h"
 #include "app/settings/SettingsModel.h"
 #include "app/shell/AppActions.h"
@@ -105,6 +106,7 @@ int main(int argc, char** argv) {
     }
     // Each round walks the sidebar from top to bottom, then back to the first.
     std::map<int, QList<double>> perSection;
+    std::map<int, double> firstVisit;
     QList<double> all;
     for (int round = 0; round < rounds; ++round) {
         for (int i = 1; i <= sections.size(); ++i) {
@@ -114,7 +116,10 @@ int main(int argc, char** argv) {
             settings.setCurrentSection(sections.at(index));
             window->grabWindow(); // the new screen's first frame
             const double ms = elapsedMs(one);
-            perSection[index].append(ms);
+            if (round == 0 && index != 0)
+                firstVisit[index] = ms;
+            else
+                perSection[index].append(ms);
             all.append(ms);
         }
     }
@@ -124,8 +129,12 @@ int main(int argc, char** argv) {
                 static_cast<long long>(sections.size()));
     for (auto& [index, times] : perSection) {
         std::sort(times.begin(), times.end());
-        std::printf("  %-16s median %6.2f ms, worst %6.2f ms\n", qPrintable(titles.at(index)),
-                    times.at(times.size() / 2), times.last());
+        const QString first = firstVisit.count(index)
+                                  ? QString::asprintf("%6.2f ms", firstVisit[index])
+                                  : QStringLiteral("at opening");
+        std::printf("  %-16s first visit %s; again: median %6.2f ms, worst %6.2f ms\n",
+                    qPrintable(titles.at(index)), qPrintable(first), times.at(times.size() / 2),
+                    times.last());
     }
     std::sort(all.begin(), all.end());
     std::printf("all switches: median %.2f ms, 95th %.2f ms, worst %.2f ms\n",

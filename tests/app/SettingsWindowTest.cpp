@@ -116,9 +116,17 @@ TEST(SettingsWindow, OpensAt640By500AndShowsEverySectionWithoutWarnings) {
         auto* detail = window->findChild<QQuickItem*>(u"settingsDetail"_s);
         ASSERT_TRUE(detail);
         for (const QString& id : sectionIds) {
+            QQuickItem* screen = nullptr;
+            for (QQuickItem* child : detail->childItems())
+                if (child->objectName() == u"settingsScreen_"_s + id)
+                    screen = child;
+            ASSERT_TRUE(screen) << id.toStdString();
+            // Made when first chosen, shown only while chosen.
+            EXPECT_EQ(bool(screen->property("item").value<QQuickItem*>()), id == u"general"_s);
             settings.setCurrentSection(id);
             QCoreApplication::processEvents();
-            EXPECT_TRUE(detail->property("item").value<QQuickItem*>()) << id.toStdString();
+            EXPECT_TRUE(screen->property("item").value<QQuickItem*>()) << id.toStdString();
+            EXPECT_TRUE(screen->isVisible()) << id.toStdString();
             QTest::qWait(1);
         }
         // The drop zone's three tabs.

@@ -84,22 +84,42 @@ ApplicationWindow {
             Layout.fillHeight: true
             color: Theme.separator
         }
-        Loader {
+        // A screen is made the first time its section is chosen and kept afterwards, so coming
+        // back to it only shows it again (its controls stay bound to the store meanwhile).
+        StackLayout {
             id: detail
             objectName: "settingsDetail"
             Layout.fillWidth: true
             Layout.fillHeight: true
-            sourceComponent: {
-                switch (window.settings.currentSection) {
-                case "advanced": return advancedScreen
-                case "fileManagement": return fileManagementScreen
-                case "appearance": return appearanceScreen
-                case "monitoring": return monitoringScreen
-                case "dropZone": return dropZoneScreen
-                case "credits": return creditsScreen
-                case "softwareUpdate": return softwareUpdateScreen
-                case "about": return aboutScreen
-                default: return generalScreen
+            currentIndex: {
+                const sections = window.settings.sections
+                for (let i = 0; i < sections.length; ++i)
+                    if (sections[i].id === window.settings.currentSection)
+                        return i
+                return 0
+            }
+            Repeater {
+                model: window.settings.sections
+                delegate: Loader {
+                    required property var modelData
+                    readonly property bool current: window.settings.currentSection === modelData.id
+                    objectName: "settingsScreen_" + modelData.id
+                    active: false
+                    onCurrentChanged: if (current) active = true
+                    Component.onCompleted: if (current) active = true
+                    sourceComponent: {
+                        switch (modelData.id) {
+                        case "advanced": return advancedScreen
+                        case "fileManagement": return fileManagementScreen
+                        case "appearance": return appearanceScreen
+                        case "monitoring": return monitoringScreen
+                        case "dropZone": return dropZoneScreen
+                        case "credits": return creditsScreen
+                        case "softwareUpdate": return softwareUpdateScreen
+                        case "about": return aboutScreen
+                        default: return generalScreen
+                        }
+                    }
                 }
             }
         }
