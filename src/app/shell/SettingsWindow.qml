@@ -129,13 +129,7 @@ ApplicationWindow {
     Component { id: advancedScreen; AdvancedScreen { settings: window.settings } }
     Component { id: fileManagementScreen; FileManagementScreen { settings: window.settings } }
     Component { id: appearanceScreen; AppearanceScreen { settings: window.settings } }
-    Component {
-        id: monitoringScreen
-        Loader {
-            source: "qrc:/Ovalith/monitoring/MonitoringScreen.qml"
-            onLoaded: if (item.monitoring !== undefined) item.monitoring = Qt.binding(function() { return window.monitoring })
-        }
-    }
+    Component { id: monitoringScreen; MonitoringScreen { monitoring: window.monitoring } }
     Component { id: dropZoneScreen; DropZoneScreen { settings: window.settings } }
     Component { id: creditsScreen; CreditsScreen { settings: window.settings } }
     Component { id: softwareUpdateScreen; SoftwareUpdateScreen { settings: window.settings } }
