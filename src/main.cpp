@@ -1,4 +1,5 @@
 #include "app/DesktopApp.h"
+#include "app/settings/VersionText.h"
 #include "cli/CliCommand.h"
 #include "cli/CompressCommand.h"
 #include "cli/HistoryCommand.h"
@@ -70,6 +71,7 @@ int runCommand(const QByteArray& command, CliContext& context) {
 } // namespace
 
 int main(int argc, char** argv) {
+    VersionText::setBuildNumber(QString::fromUtf8(OVALITH_BUILD_NUMBER));
     if (DesktopApp::isDesktopLaunch(argc, argv)) // no arguments, or URLs and files
         if (const int status = DesktopApp::run(argc, argv); status != DesktopApp::noDisplay)
             return status;

@@ -6,6 +6,7 @@
 #include "app/monitoring/MonitoringViewModel.h"
 #include "app/notch/NotchViewModel.h"
 #include "app/onboarding/OnboardingViewModel.h"
+#include "app/settings/SettingsModel.h"
 #include "app/shell/AppActions.h"
 #include "app/shell/QuickWindowDeck.h"
 #include "app/shell/ShellModel.h"
@@ -60,6 +61,7 @@ struct ViewModels {
     NotchViewModel notch{NotchViewModel::Collaborators{}, u"/w"_s, NotchStyle::expanded,
                          std::nullopt};
     CompressViewModel compress;
+    SettingsModel settings;
 
     ViewModels() {
         // Nothing installed is found, and nothing is downloaded.
@@ -96,7 +98,8 @@ struct ViewModels {
                 {u"monitoring"_s, QVariant::fromValue<QObject*>(&monitoring)},
                 {u"compress"_s, QVariant::fromValue<QObject*>(&compress)},
                 {u"dropZone"_s, QVariant::fromValue<QObject*>(&dropZone)},
-                {u"notch"_s, QVariant::fromValue<QObject*>(&notch)}};
+                {u"notch"_s, QVariant::fromValue<QObject*>(&notch)},
+                {u"settings"_s, QVariant::fromValue<QObject*>(&settings)}};
     }
 };
 

@@ -12,6 +12,8 @@
 #include "app/notify/Notifier.h"
 #include "app/notify/StoreNoticeRelay.h"
 #include "app/onboarding/OnboardingViewModel.h"
+#include "app/settings/SettingsModel.h"
+#include "app/settings/UsageConsent.h"
 #include "app/shell/AppActions.h"
 #include "app/shell/AppIcon.h"
 #include "app/shell/FileRevealer.h"
@@ -90,6 +92,13 @@ Application::Application(SingleInstance& instance, QObject* parent) : QObject(pa
     connect(m_onboarding.get(), &OnboardingViewModel::finished, m_shell.get(),
             &ShellModel::refreshContent);
     m_compress = std::make_unique<CompressViewModel>();
+    UsageConsent::apply(prefs::shareAnonymousAnalytics.read());
+    SettingsModel::Collaborators settingsWith;
+    settingsWith.general.shortcutsAvailable = m_globalShortcuts->isAvailable();
+    settingsWith.general.applyTaskbar = [this] {
+        m_shell->applyTaskbarPreference();
+    };
+    m_settings = std::make_unique<SettingsModel>(settingsWith);
     m_windows = std::make_unique<QuickWindowDeck>(
         *m_engine, QVariantMap{{u"shell"_s, QVariant::fromValue<QObject*>(m_shell.get())},
                                {u"history"_s, QVariant::fromValue<QObject*>(m_history.get())},
@@ -97,7 +106,8 @@ Application::Application(SingleInstance& instance, QObject* parent) : QObject(pa
                                {u"onboarding"_s, QVariant::fromValue<QObject*>(m_onboarding.get())},
                                {u"installer"_s, QVariant::fromValue<QObject*>(m_installer.get())},
                                {u"monitoring"_s, QVariant::fromValue<QObject*>(m_monitoring.get())},
-                               {u"compress"_s, QVariant::fromValue<QObject*>(m_compress.get())}});
+                               {u"compress"_s, QVariant::fromValue<QObject*>(m_compress.get())},
+                               {u"settings"_s, QVariant::fromValue<QObject*>(m_settings.get())}});
     m_shell->setWindows(m_windows.get());
     m_shell->observe(*m_triggers);
     connect(&installer, &InstallationManager::isMissingDependenciesChanged, m_shell.get(),
@@ -116,6 +126,9 @@ Application::Application(SingleInstance& instance, QObject* parent) : QObject(pa
     m_preferences = std::make_unique<PreferenceWatch>();
     connect(m_preferences.get(), &PreferenceWatch::changed, this,
             &Application::onPreferencesChanged);
+    // The settings screens' own writes are followed at once, not when the file is seen.
+    connect(m_settings.get(), &SettingsModel::preferencesWritten, m_preferences.get(),
+            &PreferenceWatch::notifyNow);
 
     QGuiApplication::setQuitOnLastWindowClosed(false);
     connect(qGuiApp, &QGuiApplication::lastWindowClosed, m_shell.get(),
@@ -201,4 +214,5 @@ void Application::onPreferencesChanged() {
     m_shell->refreshContent();
     m_compress->refreshPreferences();
     CompressionHistoryStore::shared().reload();
+    m_settings->refresh();
 }

@@ -20,6 +20,7 @@ class HUDRunner;
 class PreferenceWatch;
 class QQmlEngine;
 class QuickWindowDeck;
+class SettingsModel;
 class ShellModel;
 class ShortcutTriggers;
 class SingleInstance;
@@ -57,6 +58,7 @@ private:
     std::unique_ptr<InstallerViewModel> m_installer;
     std::unique_ptr<MonitoringViewModel> m_monitoring;
     std::unique_ptr<CompressViewModel> m_compress;
+    std::unique_ptr<SettingsModel> m_settings;
     std::unique_ptr<TrayMenu> m_tray;
     std::unique_ptr<UrlRouter> m_router;
     std::unique_ptr<PreferenceWatch> m_preferences;

@@ -1,26 +1,137 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Controls.impl
 import QtQuick.Layouts
 import Ovalith
 
+// The settings window: the nine sections in a sidebar, the selected section's screen beside it.
 ApplicationWindow {
     id: window
     required property QtObject shell
-    required property QtObject history
     required property QtObject actions
+    required property QtObject settings
+    // The watched-folder list, when the application has one.
+    property QtObject monitoring: null
 
     title: "Settings"
-    width: 520
-    height: 380
-    minimumWidth: 420
-    minimumHeight: 300
+    width: 640
+    height: 500
+    minimumWidth: 640
+    minimumHeight: 500
     color: Theme.window
 
     AppShortcuts { shell: window.shell; actions: window.actions }
 
-    Label {
-        anchors.centerIn: parent
-        text: "Settings will appear here."
-        color: Theme.secondaryText
+    RowLayout {
+        anchors.fill: parent
+        spacing: 0
+
+        ListView {
+            id: sidebar
+            objectName: "settingsSidebar"
+            Layout.preferredWidth: 160
+            Layout.fillHeight: true
+            topMargin: Theme.spacing
+            leftMargin: Theme.spacing
+            rightMargin: Theme.spacing
+            spacing: 2
+            interactive: false
+            model: window.settings.sections
+            delegate: AbstractButton {
+                id: row
+                required property var modelData
+                readonly property string section: modelData.id
+                readonly property bool selected: window.settings.currentSection === section
+                // Re-read whenever the pointer or the selection moves.
+                readonly property real fill: window.settings.hoveringSection, window.settings.currentSection,
+                                             window.settings.rowFillOpacity(section)
+                width: sidebar.width - sidebar.leftMargin - sidebar.rightMargin
+                implicitHeight: 30
+                text: modelData.title
+                Accessible.name: modelData.title
+                hoverEnabled: true
+                onHoveredChanged: {
+                    if (hovered)
+                        window.settings.hoveringSection = section
+                    else if (window.settings.hoveringSection === section)
+                        window.settings.hoveringSection = ""
+                }
+                onClicked: window.settings.currentSection = section
+                background: Rectangle {
+                    radius: 8
+                    color: Qt.rgba(Theme.text.r, Theme.text.g, Theme.text.b, 0.62 * row.fill)
+                    border.width: row.selected ? 1 : 0
+                    border.color: Qt.rgba(Theme.text.r, Theme.text.g, Theme.text.b, 0.62 * 0.5)
+                }
+                icon.name: modelData.icon
+                icon.width: 16
+                icon.height: 16
+                icon.color: Theme.text
+                leftPadding: 8
+                rightPadding: 8
+                contentItem: IconLabel {
+                    icon: row.icon
+                    text: row.text
+                    font: row.font
+                    color: Theme.text
+                    spacing: 6
+                    alignment: Qt.AlignLeft | Qt.AlignVCenter
+                }
+            }
+        }
+        Rectangle {
+            Layout.preferredWidth: 1
+            Layout.fillHeight: true
+            color: Theme.separator
+        }
+        // A screen is made the first time its section is chosen and kept afterwards, so coming
+        // back to it only shows it again (its controls stay bound to the store meanwhile).
+        StackLayout {
+            id: detail
+            objectName: "settingsDetail"
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            currentIndex: {
+                const sections = window.settings.sections
+                for (let i = 0; i < sections.length; ++i)
+                    if (sections[i].id === window.settings.currentSection)
+                        return i
+                return 0
+            }
+            Repeater {
+                model: window.settings.sections
+                delegate: Loader {
+                    required property var modelData
+                    readonly property bool current: window.settings.currentSection === modelData.id
+                    objectName: "settingsScreen_" + modelData.id
+                    active: false
+                    onCurrentChanged: if (current) active = true
+                    Component.onCompleted: if (current) active = true
+                    sourceComponent: {
+                        switch (modelData.id) {
+                        case "advanced": return advancedScreen
+                        case "fileManagement": return fileManagementScreen
+                        case "appearance": return appearanceScreen
+                        case "monitoring": return monitoringScreen
+                        case "dropZone": return dropZoneScreen
+                        case "credits": return creditsScreen
+                        case "softwareUpdate": return softwareUpdateScreen
+                        case "about": return aboutScreen
+                        default: return generalScreen
+                        }
+                    }
+                }
+            }
+        }
     }
+
+    Component { id: generalScreen; GeneralScreen { settings: window.settings } }
+    Component { id: advancedScreen; AdvancedScreen { settings: window.settings } }
+    Component { id: fileManagementScreen; FileManagementScreen { settings: window.settings } }
+    Component { id: appearanceScreen; AppearanceScreen { settings: window.settings } }
+    Component { id: monitoringScreen; MonitoringScreen { monitoring: window.monitoring } }
+    Component { id: dropZoneScreen; DropZoneScreen { settings: window.settings } }
+    Component { id: creditsScreen; CreditsScreen { settings: window.settings } }
+    Component { id: softwareUpdateScreen; SoftwareUpdateScreen { settings: window.settings } }
+    Component { id: aboutScreen; AboutScreen { settings: window.settings; actions: window.actions } }
 }

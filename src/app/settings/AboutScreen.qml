@@ -1,0 +1,31 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Ovalith
+
+// About: the version, and the documents installed with Ovalith.
+SettingsForm {
+    id: screen
+    required property QtObject settings
+    required property QtObject actions
+
+    FormGroup {
+        RowLayout {
+            Layout.fillWidth: true
+            Label { text: "App version"; Layout.fillWidth: true }
+            Label { text: screen.settings.about.versionText; color: Theme.secondaryText }
+        }
+        LinkRow {
+            visible: screen.actions.hasDocumentation
+            text: "Documentation"
+            linkText: "README"
+            onOpened: screen.actions.openDocumentation()
+        }
+        LinkRow {
+            visible: screen.actions.hasChangelog
+            text: "Changelog"
+            linkText: "CHANGELOG"
+            onOpened: screen.actions.openChangelog()
+        }
+    }
+}

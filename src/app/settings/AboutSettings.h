@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QObject>
+#include <QVariantList>
+
+// The Credits and About screens: the open-source projects Ovalith is built with, each with its
+// address, and the version. (The About screen's links come from the application's actions:
+// only the documents installed with it.)
+class AboutSettings : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(QVariantList credits READ credits CONSTANT)
+    Q_PROPERTY(QString versionText READ versionText CONSTANT)
+public:
+    using QObject::QObject;
+
+    // {name, address} for each project, the external tools first.
+    QVariantList credits() const;
+    QString versionText() const;
+    // Opens one of the credited addresses in the browser (no other address).
+    Q_INVOKABLE void openCredit(const QString& address);
+};

@@ -1,0 +1,64 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Ovalith
+
+// Advanced: hardware acceleration, codec, frame-rate cap, metadata and creation date.
+SettingsForm {
+    id: screen
+    required property QtObject settings
+    readonly property QtObject advanced: settings.advanced
+
+    FormGroup {
+        SwitchRow {
+            text: "Automatic hardware acceleration"
+            checked: screen.advanced.hardwareAcceleration
+            onToggled: function(on) { screen.advanced.hardwareAcceleration = on }
+        }
+        MenuRow {
+            text: "Video encoding codec"
+            choices: screen.advanced.codecLabels
+            currentIndex: screen.advanced.codecIndex
+            onActivated: function(index) { screen.advanced.codecIndex = index }
+            RoundButton {
+                text: "?"
+                implicitWidth: 26
+                implicitHeight: 26
+                Accessible.name: "Which codec to choose"
+                onClicked: codecHelp.open()
+                Popup {
+                    id: codecHelp
+                    y: parent.height + 4
+                    x: parent.width - width
+                    width: 300
+                    padding: Theme.padding
+                    contentItem: Label {
+                        text: screen.advanced.codecHelp
+                        wrapMode: Text.Wrap
+                    }
+                }
+            }
+        }
+        MenuRow {
+            text: "Target video FPS"
+            note: "If the video fps is smaller than target fps, the fps won't chage"
+            choices: screen.advanced.fpsLabels
+            currentIndex: screen.advanced.fpsIndex
+            onActivated: function(index) { screen.advanced.fpsIndex = index }
+        }
+    }
+    FormGroup {
+        SwitchRow {
+            text: "Retain image metadata (EXIF, IPTC)"
+            note: "Output image file size could be affected"
+            checked: screen.advanced.retainImageMetadata
+            onToggled: function(on) { screen.advanced.retainImageMetadata = on }
+        }
+        SwitchRow {
+            text: "Retain creation date"
+            note: "The compressed file will have the same creation date as the original file."
+            checked: screen.advanced.retainCreationDate
+            onToggled: function(on) { screen.advanced.retainCreationDate = on }
+        }
+    }
+}

@@ -1,0 +1,63 @@
+#include "app/settings/AdvancedSettings.h"
+
+#include "app/settings/ChoiceList.h"
+#include "model/Preferences.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+bool AdvancedSettings::hardwareAcceleration() const {
+    return prefs::advancedScreen::hardwareAccelerationEnabled.read();
+}
+
+void AdvancedSettings::setHardwareAcceleration(bool on) {
+    store(prefs::advancedScreen::hardwareAccelerationEnabled, on);
+}
+
+QStringList AdvancedSettings::codecLabels() const {
+    return ChoiceList::labels<Codec>();
+}
+
+int AdvancedSettings::codecIndex() const {
+    return ChoiceList::indexOf(prefs::encodingCodec.read());
+}
+
+void AdvancedSettings::setCodecIndex(int index) {
+    if (auto codec = ChoiceList::at<Codec>(index))
+        store(prefs::encodingCodec, *codec);
+}
+
+QString AdvancedSettings::codecHelp() const {
+    return u"H.264 plays almost everywhere: in every browser, on phones, TVs and older "
+           "computers, and it encodes quickly.\n\nH.265 (HEVC) makes files about a third "
+           "smaller at the same quality, but takes longer to encode, and some browsers and "
+           "older devices cannot play it.\n\nWebM results always use VP9."_s;
+}
+
+QStringList AdvancedSettings::fpsLabels() const {
+    return ChoiceList::labels<TargetVideoFPS>();
+}
+
+int AdvancedSettings::fpsIndex() const {
+    return ChoiceList::indexOf(prefs::targetVideoFPS.read());
+}
+
+void AdvancedSettings::setFpsIndex(int index) {
+    if (auto fps = ChoiceList::at<TargetVideoFPS>(index))
+        store(prefs::targetVideoFPS, *fps);
+}
+
+bool AdvancedSettings::retainImageMetadata() const {
+    return prefs::retainImageMetadata.read();
+}
+
+void AdvancedSettings::setRetainImageMetadata(bool on) {
+    store(prefs::retainImageMetadata, on);
+}
+
+bool AdvancedSettings::retainCreationDate() const {
+    return prefs::retainCreationDate.read();
+}
+
+void AdvancedSettings::setRetainCreationDate(bool on) {
+    store(prefs::retainCreationDate, on);
+}

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "app/settings/SettingsPage.h"
+
+#include <QStringList>
+
+// The Advanced screen: hardware acceleration, the codec, the frame-rate cap and the two
+// retention switches. This screen shows hardware acceleration on until the key is written.
+class AdvancedSettings : public SettingsPage {
+    Q_OBJECT
+    Q_PROPERTY(bool hardwareAcceleration READ hardwareAcceleration WRITE setHardwareAcceleration
+                   NOTIFY changed)
+    Q_PROPERTY(QStringList codecLabels READ codecLabels CONSTANT)
+    Q_PROPERTY(int codecIndex READ codecIndex WRITE setCodecIndex NOTIFY changed)
+    Q_PROPERTY(QString codecHelp READ codecHelp CONSTANT)
+    Q_PROPERTY(QStringList fpsLabels READ fpsLabels CONSTANT)
+    Q_PROPERTY(int fpsIndex READ fpsIndex WRITE setFpsIndex NOTIFY changed)
+    Q_PROPERTY(bool retainImageMetadata READ retainImageMetadata WRITE setRetainImageMetadata NOTIFY
+                   changed)
+    Q_PROPERTY(
+        bool retainCreationDate READ retainCreationDate WRITE setRetainCreationDate NOTIFY changed)
+public:
+    using SettingsPage::SettingsPage;
+
+    bool hardwareAcceleration() const;
+    void setHardwareAcceleration(bool on);
+    QStringList codecLabels() const;
+    int codecIndex() const;
+    void setCodecIndex(int index);
+    // What the help button beside the codec menu explains.
+    QString codecHelp() const;
+    QStringList fpsLabels() const;
+    int fpsIndex() const;
+    void setFpsIndex(int index);
+    bool retainImageMetadata() const;
+    void setRetainImageMetadata(bool on);
+    bool retainCreationDate() const;
+    void setRetainCreationDate(bool on);
+};

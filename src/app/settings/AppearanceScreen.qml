@@ -1,0 +1,77 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Ovalith
+
+// Appearance: the application icon, the progress panel's style, confetti.
+SettingsForm {
+    id: screen
+    required property QtObject settings
+    readonly property QtObject appearance: settings.appearance
+
+    FormGroup {
+        Label { text: "Application icon" }
+        Flow {
+            Layout.fillWidth: true
+            spacing: Theme.spacing
+            Repeater {
+                model: screen.appearance.icons
+                delegate: AbstractButton {
+                    id: choice
+                    required property var modelData
+                    readonly property bool selected: screen.appearance.selectedIcon === modelData.name
+                    implicitWidth: 80
+                    implicitHeight: 100
+                    text: modelData.label
+                    Accessible.name: modelData.label
+                    onClicked: screen.appearance.chooseIcon(modelData.name)
+                    background: Rectangle {
+                        radius: Theme.radius
+                        color: choice.selected ? Qt.rgba(Theme.accent.r, Theme.accent.g, Theme.accent.b, 0.2)
+                             : choice.hovered ? Theme.separator : "transparent"
+                        border.color: choice.selected ? Theme.accent : "transparent"
+                    }
+                    contentItem: Column {
+                        spacing: 4
+                        Image {
+                            anchors.horizontalCenter: parent.horizontalCenter
+                            source: choice.modelData.source
+                            sourceSize: Qt.size(64, 64)
+                            width: 64
+                            height: 64
+                        }
+                        Label {
+                            anchors.horizontalCenter: parent.horizontalCenter
+                            text: choice.modelData.label
+                        }
+                    }
+                }
+            }
+        }
+    }
+    FormGroup {
+        MenuRow {
+            text: "Progress panel style"
+            choices: screen.appearance.panelStyleLabels
+            currentIndex: screen.appearance.panelStyleIndex
+            onActivated: function(index) { screen.appearance.panelStyleIndex = index }
+        }
+    }
+    FormGroup {
+        SwitchRow {
+            text: "Show confetti when compression finishes"
+            note: screen.appearance.confettiNote
+            checked: screen.appearance.confettiEnabled
+            onToggled: function(on) { screen.appearance.confettiEnabled = on }
+        }
+        Label {
+            Layout.fillWidth: true
+            wrapMode: Text.Wrap
+            textFormat: Text.StyledText
+            color: Theme.secondaryText
+            text: "Needs the <a href=\"https://www.raycast.com\">Raycast</a> launcher, which opens raycast:// addresses."
+            onLinkActivated: function(link) { Qt.openUrlExternally(link) }
+            Accessible.name: "Needs the Raycast launcher"
+        }
+    }
+}

@@ -1,0 +1,125 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Ovalith
+
+// File Management: removing inputs, the clipboard, the name format, dropping, thumbnails.
+SettingsForm {
+    id: screen
+    required property QtObject settings
+    readonly property QtObject files: settings.fileManagement
+
+    FormGroup {
+        SwitchRow {
+            text: "Remove input files after compressing"
+            note: "You can find the removed file in the Trash bin."
+            checked: screen.files.removeFileAfterCompress
+            onToggled: function(on) { screen.files.removeFileAfterCompress = on }
+        }
+        SwitchRow {
+            text: "Copy output files to clipboard"
+            checked: screen.files.copyOutputFilesToClipboard
+            onToggled: function(on) { screen.files.copyOutputFilesToClipboard = on }
+        }
+    }
+    FormGroup {
+        Label { text: "Output file name format" }
+        RowLayout {
+            Layout.fillWidth: true
+            TextField {
+                id: formatField
+                Layout.fillWidth: true
+                text: screen.files.pendingFormat
+                placeholderText: "{datetime}"
+                Accessible.name: "Output file name format"
+                onTextEdited: screen.files.pendingFormat = text
+                onAccepted: screen.files.updateFormat()
+            }
+            RoundButton {
+                text: "!"
+                implicitWidth: 26
+                implicitHeight: 26
+                Accessible.name: "Available variables"
+                onClicked: variables.open()
+                Popup {
+                    id: variables
+                    y: parent.height + 4
+                    x: parent.width - width
+                    width: 380
+                    padding: Theme.padding
+                    // The examples follow the clock while they are shown.
+                    Timer {
+                        interval: 1000
+                        repeat: true
+                        running: variables.visible
+                        onTriggered: screen.files.tick()
+                    }
+                    contentItem: ColumnLayout {
+                        spacing: Theme.spacing
+                        Label {
+                            Layout.fillWidth: true
+                            text: screen.files.variablesText
+                            wrapMode: Text.Wrap
+                        }
+                        Label {
+                            Layout.fillWidth: true
+                            text: screen.files.firstExample
+                            wrapMode: Text.WrapAnywhere
+                        }
+                        Label {
+                            Layout.fillWidth: true
+                            text: screen.files.secondExample
+                            wrapMode: Text.WrapAnywhere
+                        }
+                    }
+                }
+            }
+            NiceButton {
+                text: "Update"
+                enabled: screen.files.canUpdateFormat
+                onClicked: screen.files.updateFormat()
+            }
+        }
+    }
+    FormGroup {
+        MenuRow {
+            text: "On drop files into main window"
+            note: "Hold Alt key to always append files."
+            choices: screen.files.dropBehaviorLabels
+            currentIndex: screen.files.dropBehaviorIndex
+            onActivated: function(index) { screen.files.dropBehaviorIndex = index }
+        }
+    }
+    FormGroup {
+        RowLayout {
+            Layout.fillWidth: true
+            Label { text: "Do not generate preview thumbnail for more than" }
+            TextField {
+                Layout.preferredWidth: 64
+                text: screen.files.thumbnailLimitText
+                inputMethodHints: Qt.ImhFormattedNumbersOnly
+                Accessible.name: "Do not generate preview thumbnail for more than"
+                onTextEdited: screen.files.thumbnailLimitText = text
+                // Return, or leaving the field, submits it.
+                onEditingFinished: if (!screen.files.invalidLimitShown) screen.files.submitThumbnailLimit()
+            }
+            Label { text: " files" }
+            Item { Layout.fillWidth: true }
+        }
+    }
+
+    AlertDialog {
+        shown: screen.files.removeWarningShown
+        message: "Warning!"
+        informativeText: "Please note that the compressed video may not retain the same level of quality as the original. Therefore, it is advisable not to substitute the original video with its compressed version for storage purposes.\n\nYou can find the removed video in the Trash bin."
+        buttonText: "Understood"
+        onDismissed: screen.files.dismissRemoveWarning()
+    }
+    AlertDialog {
+        shown: screen.files.invalidLimitShown
+        message: "Invalid value"
+        informativeText: "Value must be an positive integer"
+        buttonText: "OK"
+        onDismissed: screen.files.dismissInvalidLimit()
+    }
+}

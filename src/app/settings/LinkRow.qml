@@ -1,0 +1,31 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Ovalith
+
+// A name on the left and, on the right, a link that opens an address.
+RowLayout {
+    id: row
+    property string text: ""
+    property string linkText: ""
+    signal opened()
+
+    Layout.fillWidth: true
+    Label {
+        text: row.text
+        Layout.fillWidth: true
+    }
+    AbstractButton {
+        id: link
+        text: row.linkText + "  ↗"
+        Accessible.name: row.text
+        hoverEnabled: true
+        contentItem: Label {
+            text: link.text
+            color: Theme.accent
+            font.underline: link.hovered
+        }
+        onClicked: row.opened()
+        HoverHandler { cursorShape: Qt.PointingHandCursor }
+    }
+}

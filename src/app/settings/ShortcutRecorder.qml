@@ -1,0 +1,55 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Ovalith
+
+// Records one global shortcut: click, then press the combination (Escape stops). The view-model
+// checks it and stores it, or refuses it with a message; the clear button removes it.
+RowLayout {
+    id: recorder
+    property QtObject general: null
+    property string name: ""
+    property string text: ""
+    property string combination: ""
+    readonly property bool recording: general !== null && general.recording === name
+
+    spacing: 4
+
+    Label {
+        text: recorder.text
+        Layout.fillWidth: true
+        wrapMode: Text.Wrap
+        opacity: record.enabled ? 1 : 0.5
+    }
+    Button {
+        id: record
+        enabled: recorder.general !== null && recorder.general.shortcutsAvailable
+        text: recorder.recording ? "Press the keys…"
+            : recorder.combination !== "" ? recorder.combination : "Record Shortcut"
+        Accessible.name: recorder.text
+        Layout.preferredWidth: 150
+        focusPolicy: Qt.StrongFocus
+        onClicked: {
+            if (recorder.recording) {
+                recorder.general.cancelRecording()
+            } else {
+                recorder.general.startRecording(recorder.name)
+                forceActiveFocus()
+            }
+        }
+        onActiveFocusChanged: if (!activeFocus && recorder.recording) recorder.general.cancelRecording()
+        Keys.onShortcutOverride: function(event) { event.accepted = recorder.recording }
+        Keys.onPressed: function(event) {
+            if (recorder.recording)
+                event.accepted = recorder.general.recordKey(event.key, event.modifiers)
+        }
+    }
+    ToolButton {
+        text: "✕"
+        enabled: record.enabled && recorder.combination !== ""
+        Accessible.name: "Clear " + recorder.text
+        ToolTip.visible: hovered
+        ToolTip.text: "Clear"
+        onClicked: recorder.general.clearShortcut(recorder.name)
+    }
+}

@@ -1,0 +1,57 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Ovalith
+
+// Software Update: automatic checks, the version, the feed, checking now, and the reset.
+SettingsForm {
+    id: screen
+    required property QtObject settings
+    readonly property QtObject update: settings.softwareUpdate
+
+    FormGroup {
+        SwitchRow {
+            text: "Automatically check for updates"
+            checked: screen.update.automaticallyChecks
+            onToggled: function(on) { screen.update.automaticallyChecks = on }
+        }
+        Label { text: "Current version: " + screen.update.versionText }
+        Label { text: "Update feed address" }
+        TextField {
+            Layout.fillWidth: true
+            text: screen.update.feedAddress
+            placeholderText: "https://"
+            Accessible.name: "Update feed address"
+            onEditingFinished: screen.update.feedAddress = text
+        }
+        RowLayout {
+            NiceButton {
+                text: "Check for Updates"
+                prominent: true
+                enabled: !screen.update.checking
+                onClicked: screen.update.checkForUpdates()
+            }
+            BusyIndicator {
+                running: screen.update.checking
+                visible: running
+                implicitWidth: 24
+                implicitHeight: 24
+            }
+        }
+        FormNote {
+            text: screen.update.checkMessage
+            color: Theme.text
+        }
+        NiceButton {
+            visible: screen.update.downloadUrl.toString() !== ""
+            text: "Open Download Page"
+            onClicked: screen.update.openDownload()
+        }
+    }
+    FormGroup {
+        NiceButton {
+            text: "Clear cache and reset onboarding"
+            onClicked: screen.update.clearCacheAndResetOnboarding()
+        }
+    }
+}
