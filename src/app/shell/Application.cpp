@@ -12,6 +12,7 @@
 #include "app/notify/Notifier.h"
 #include "app/notify/StoreNoticeRelay.h"
 #include "app/onboarding/OnboardingViewModel.h"
+#include "app/settings/AppearanceSettings.h"
 #include "app/settings/SettingsModel.h"
 #include "app/settings/UsageConsent.h"
 #include "app/shell/AppActions.h"
@@ -31,6 +32,7 @@
 #include "engine/HUDJobManager.h"
 #include "engine/JobManager.h"
 #include "history/CompressionHistoryStore.h"
+#include "model/EnumTable.h"
 #include "model/Preferences.h"
 #include "platform/StoreNotices.h"
 #include "tools/InstallationManager.h"
@@ -164,6 +166,11 @@ void Application::finishLaunching(const QStringList& targets) {
     m_notch = std::make_unique<NotchKit>(m_engine.get(), notchWith);
     m_notch->follow(HUDJobManager::shared());
     watcher.setNotchPanel(m_notch.get());
+    // The Appearance screen previews a style on the real panel.
+    connect(m_settings->appearance(), &AppearanceSettings::previewPanelRequested, m_notch.get(),
+            [this](const QString& style) {
+                m_notch->preview(parseRaw<NotchStyle>(style).value_or(NotchStyle::none));
+            });
     watcher.startWatching(WatchSettings::read());
 
     // The drop zone: made in any session, watching drags only where X11 lets it.
