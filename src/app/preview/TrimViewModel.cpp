@@ -143,8 +143,12 @@ void TrimViewModel::setEnd(double seconds) {
 }
 
 bool TrimViewModel::confirm() {
-    if (!m_trimming || !canTrim())
+    if (!m_trimming)
         return false;
+    if (!canTrim()) { // the store went away meanwhile
+        setTrimming(false);
+        return false;
+    }
     const std::optional<QVariant> done = LooseCall::call(
         m_compress, "setTrimRange", {QVariant(m_path), QVariant(m_start), QVariant(m_end)});
     setTrimming(false);

@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QUrl>
 #include <QtQml/qqmlregistration.h>
 
 #include <optional>
@@ -18,6 +19,7 @@ class TrimViewModel : public QObject {
     QML_ELEMENT
     Q_PROPERTY(QObject* compress READ compress WRITE setCompress NOTIFY compressChanged)
     Q_PROPERTY(QString path READ path NOTIFY pathChanged)
+    Q_PROPERTY(QUrl fileUrl READ fileUrl NOTIFY pathChanged) // what the player plays
     // Length in seconds once the file is probed; 0 while unknown.
     Q_PROPERTY(double duration READ duration NOTIFY durationChanged)
     Q_PROPERTY(bool probing READ probing NOTIFY durationChanged)
@@ -48,6 +50,7 @@ public:
     QObject* compress() const { return m_compress; }
     void setCompress(QObject* compress);
     QString path() const { return m_path; }
+    QUrl fileUrl() const { return m_path.isEmpty() ? QUrl() : QUrl::fromLocalFile(m_path); }
     double duration() const { return m_duration.value_or(0.0); }
     bool probing() const { return m_probing; }
     bool unreadable() const { return !m_probing && !m_path.isEmpty() && !m_duration; }

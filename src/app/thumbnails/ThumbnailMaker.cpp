@@ -13,12 +13,10 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace ThumbnailMaker {
 
-PictureResult make(const ThumbnailRequest& request) {
-    const QFileInfo info(request.path);
-    if (request.path.isEmpty() || !info.isFile() || !info.isReadable() || info.size() == 0)
-        return PictureResult::failure(u"Unable to load file"_s);
-    const FileType type = FileType::classify(request.path);
-    if (type.kind() == FileType::Kind::video)
+namespace {
+
+PictureResult decode(const ThumbnailRequest& request) {
+    if (FileType::classify(request.path).kind() == FileType::Kind::video)
         return request.seconds
                    ? VideoFrameReader::frameAt(request.path, *request.seconds, request.box)
                    : VideoFrameReader::thumbnail(request.path, request.box);
@@ -27,11 +25,20 @@ PictureResult make(const ThumbnailRequest& request) {
         return HeicThumbnail::read(request.path, request.box);
     if (extension == u"dng")
         return RawThumbnail::read(request.path, request.box);
-    PictureResult read = ScaledImageReader::read(request.path, request.box);
-    // The readers' own messages mean nothing to the user; the cell shows one text for all.
-    if (!read.ok())
-        read.error = u"Unable to load file"_s;
-    return read;
+    return ScaledImageReader::read(request.path, request.box);
+}
+
+} // namespace
+
+PictureResult make(const ThumbnailRequest& request) {
+    const QFileInfo info(request.path);
+    if (request.path.isEmpty() || !info.isFile() || !info.isReadable() || info.size() == 0)
+        return PictureResult::failure(u"Unable to load file"_s);
+    PictureResult made = decode(request);
+    // The libraries' own messages mean nothing to the user; every failure reads the same.
+    if (!made.ok())
+        made.error = u"Unable to load file"_s;
+    return made;
 }
 
 } // namespace ThumbnailMaker

@@ -97,6 +97,11 @@ class Decoder {
 public:
     // False when the file has no video track this machine can decode.
     bool open(const QString& path) {
+        static const bool quiet = [] {
+            av_log_set_level(AV_LOG_QUIET); // an unreadable file shows as such in its cell
+            return true;
+        }();
+        Q_UNUSED(quiet);
         AVFormatContext* raw = nullptr;
         if (LiteralMediaFile::open(&raw, QFile::encodeName(path).toStdString()) < 0)
             return false;
