@@ -5,6 +5,7 @@
 #include "engine/MediaProbe.h"
 
 #include <QFutureWatcher>
+#include <QMediaPlayer>
 #include <QtConcurrent>
 
 #include <cmath>
@@ -187,6 +188,11 @@ void TrimViewModel::playerFailed() {
         return;
     m_showsFrames = true;
     emit showsFramesChanged();
+}
+
+bool TrimViewModel::playerAvailable(QObject* player) const {
+    const auto* mediaPlayer = qobject_cast<QMediaPlayer*>(player);
+    return mediaPlayer && mediaPlayer->isAvailable();
 }
 
 QString TrimViewModel::frameSource(double seconds) const {

@@ -87,6 +87,8 @@ public:
     // the end (or before the start) it is the start again.
     Q_INVOKABLE double nextFrameTime(double seconds) const;
     Q_INVOKABLE void playerFailed();
+    // Whether a QML MediaPlayer has a media backend behind it (false with none installed).
+    Q_INVOKABLE bool playerAvailable(QObject* player) const;
 
     // "image://thumbnail/..." for the frame at that time, fitted by the Image's sourceSize.
     Q_INVOKABLE QString frameSource(double seconds) const;

@@ -6,63 +6,28 @@ import Ovalith
 
 // A video in the detail sheet, played by Qt Multimedia inside the part the trim keeps. When
 // the player cannot play it (no backend, no decoder) it tells the view-model, which switches
-// the sheet to decoded frames.
+// the sheet to decoded frames. The player (and with it the media backend) exists only while
+// there is a file to play.
 ColumnLayout {
     id: pane
     property QtObject trim: null
     readonly property bool hasFile: pane.trim !== null && pane.trim.path !== ""
-    readonly property real positionSeconds: player.position / 1000
+    readonly property QtObject player: screen.item !== null ? screen.item.player : null
+    readonly property bool playing: pane.player !== null
+                                    && pane.player.playbackState === MediaPlayer.PlayingState
+    readonly property real positionSeconds: pane.player !== null ? pane.player.position / 1000 : 0
 
     spacing: Theme.spacing
 
     function seek(seconds) {
-        if (pane.trim !== null)
-            player.setPosition(Math.round(pane.trim.playbackPosition(seconds) * 1000))
+        if (pane.trim !== null && pane.player !== null)
+            pane.player.setPosition(Math.round(pane.trim.playbackPosition(seconds) * 1000))
     }
     function scrub(seconds) {
-        player.pause()
-        player.setPosition(Math.round(seconds * 1000))
-    }
-
-    MediaPlayer {
-        id: player
-        source: pane.hasFile ? pane.trim.fileUrl : ""
-        videoOutput: output
-        onErrorOccurred: if (pane.trim !== null) pane.trim.playerFailed()
-        // The sound device is opened only for a file with sound.
-        onHasAudioChanged: {
-            if (player.hasAudio && player.audioOutput === null)
-                player.audioOutput = sound.createObject(pane)
-        }
-        onMediaStatusChanged: {
-            if (pane.trim === null)
-                return
-            if (player.mediaStatus === MediaPlayer.InvalidMedia)
-                pane.trim.playerFailed()
-            else if (player.mediaStatus === MediaPlayer.LoadedMedia)
-                pane.seek(pane.trim.playStart)
-        }
-        onPositionChanged: {
-            if (pane.trim !== null && !pane.trim.trimming
-                    && player.playbackState === MediaPlayer.PlayingState
-                    && pane.trim.pastPlayEnd(player.position / 1000)) {
-                player.pause()
-                pane.seek(pane.trim.playStart)
-            }
-        }
-    }
-
-    Component {
-        id: sound
-        AudioOutput {}
-    }
-
-    // A player that never gets the file loaded has no working backend.
-    Timer {
-        interval: 5000
-        running: pane.hasFile && (player.mediaStatus === MediaPlayer.NoMedia
-                                  || player.mediaStatus === MediaPlayer.LoadingMedia)
-        onTriggered: pane.trim.playerFailed()
+        if (pane.player === null)
+            return
+        pane.player.pause()
+        pane.player.setPosition(Math.round(seconds * 1000))
     }
 
     Connections {
@@ -74,11 +39,56 @@ ColumnLayout {
         }
     }
 
-    VideoOutput {
-        id: output
+    Loader {
+        id: screen
         Layout.fillWidth: true
         Layout.fillHeight: true
-        fillMode: VideoOutput.PreserveAspectFit
+        active: pane.hasFile
+        sourceComponent: Item {
+            property alias player: player
+
+            MediaPlayer {
+                id: player
+                source: pane.trim.fileUrl
+                videoOutput: output
+                onErrorOccurred: pane.trim.playerFailed()
+                // The sound device is opened only for a file with sound.
+                onHasAudioChanged: {
+                    if (player.hasAudio && player.audioOutput === null)
+                        player.audioOutput = sound.createObject(player)
+                }
+                onMediaStatusChanged: {
+                    if (player.mediaStatus === MediaPlayer.InvalidMedia)
+                        pane.trim.playerFailed()
+                    else if (player.mediaStatus === MediaPlayer.LoadedMedia)
+                        pane.seek(pane.trim.playStart)
+                }
+                onPositionChanged: {
+                    if (!pane.trim.trimming && player.playbackState === MediaPlayer.PlayingState
+                            && pane.trim.pastPlayEnd(player.position / 1000)) {
+                        player.pause()
+                        pane.seek(pane.trim.playStart)
+                    }
+                }
+                Component.onCompleted: if (!pane.trim.playerAvailable(player)) pane.trim.playerFailed()
+            }
+            Component {
+                id: sound
+                AudioOutput {}
+            }
+            // A player that never gets the file loaded has a backend that does not answer.
+            Timer {
+                interval: 5000
+                running: player.mediaStatus === MediaPlayer.NoMedia
+                         || player.mediaStatus === MediaPlayer.LoadingMedia
+                onTriggered: pane.trim.playerFailed()
+            }
+            VideoOutput {
+                id: output
+                anchors.fill: parent
+                fillMode: VideoOutput.PreserveAspectFit
+            }
+        }
     }
 
     RowLayout {
@@ -86,15 +96,15 @@ ColumnLayout {
         visible: pane.hasFile && !pane.trim.trimming
         spacing: Theme.spacing
         NiceButton {
-            text: player.playbackState === MediaPlayer.PlayingState ? "Pause" : "Play"
+            text: pane.playing ? "Pause" : "Play"
             onClicked: {
-                if (player.playbackState === MediaPlayer.PlayingState) {
-                    player.pause()
-                } else {
+                if (pane.playing) {
+                    pane.player.pause()
+                } else if (pane.player !== null) {
                     if (pane.trim.pastPlayEnd(pane.positionSeconds)
                             || pane.positionSeconds < pane.trim.playStart)
                         pane.seek(pane.trim.playStart)
-                    player.play()
+                    pane.player.play()
                 }
             }
         }
