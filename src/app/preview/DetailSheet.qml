@@ -98,6 +98,7 @@ Popup {
         Item {
             Image {
                 id: still
+                objectName: "picture"
                 anchors.fill: parent
                 visible: !sheet.isGif
                 fillMode: Image.PreserveAspectFit
@@ -108,6 +109,7 @@ Popup {
             }
             AnimatedImage {
                 id: moving
+                objectName: "moving"
                 anchors.fill: parent
                 visible: sheet.isGif
                 fillMode: Image.PreserveAspectFit
@@ -124,6 +126,9 @@ Popup {
 
     Component {
         id: frames
-        FramePane { trim: trimModel }
+        FramePane {
+            objectName: "framePane"
+            trim: trimModel
+        }
     }
 }

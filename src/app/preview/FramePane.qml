@@ -37,6 +37,7 @@ ColumnLayout {
         Layout.fillHeight: true
         Image {
             id: frame
+            objectName: "frame"
             anchors.fill: parent
             fillMode: Image.PreserveAspectFit
             asynchronous: true

@@ -10,6 +10,7 @@ import Ovalith
 // there is a file to play.
 ColumnLayout {
     id: pane
+    objectName: "videoPane"
     property QtObject trim: null
     readonly property bool hasFile: pane.trim !== null && pane.trim.path !== ""
     readonly property QtObject player: screen.item !== null ? screen.item.player : null

@@ -32,8 +32,11 @@ void ThumbnailResponse::start(QThreadPool& pool) {
         return;
     }
     pool.start([shared = m_shared, request = m_request, key = *key, cache = &m_cache] {
-        if (shared->cancelled)
-            return; // a cell that scrolled away before its turn costs nothing
+        {
+            const QMutexLocker lock(&shared->mutex);
+            if (shared->cancelled)
+                return; // a cell that scrolled away before its turn costs nothing
+        }
         PictureResult made = ThumbnailMaker::make(request);
         if (made.ok())
             cache->insert(key, made.image);

@@ -7,7 +7,6 @@
 #include <QQuickImageResponse>
 #include <QThreadPool>
 
-#include <atomic>
 #include <memory>
 
 class ThumbnailCache;
@@ -34,7 +33,7 @@ private:
     struct Shared {
         QMutex mutex;
         ThumbnailResponse* owner = nullptr; // none once cancelled or deleted
-        std::atomic_bool cancelled = false;
+        bool cancelled = false;
         bool delivered = false;
     };
     void deliver(const QImage& image, const QString& error);
