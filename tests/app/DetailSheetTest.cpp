@@ -7,6 +7,7 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QScopeGuard>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -118,6 +119,7 @@ TEST(DetailSheet, ShowsPicturesAndGifs) {
 TEST(DetailSheet, WithoutAMediaBackendAVideoShowsFramesAndTrimsThroughTheStore) {
     // This process gets no media backend at all, as a system without its plugins would.
     qputenv("QT_MEDIA_BACKEND", "not-installed");
+    const auto restore = qScopeGuard([] { qunsetenv("QT_MEDIA_BACKEND"); });
     const QString clip =
         MediaFixtures::videoClip(TestEnvironment::path(u"clip.mp4"_s), 160, 120, 2.0, 10);
     TrimStore store;

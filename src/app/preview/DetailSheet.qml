@@ -14,9 +14,10 @@ Popup {
     readonly property bool isGif: sheet.path.toLowerCase().endsWith(".gif")
 
     function openFor(filePath, video) {
+        // The model first: it decides between player and frames before either is made.
+        trimModel.load(video ? filePath : "")
         sheet.path = filePath
         sheet.isVideo = video
-        trimModel.load(video ? filePath : "")
         sheet.open()
     }
 

@@ -4,6 +4,8 @@
 #include "app/thumbnails/ThumbnailRequest.h"
 #include "engine/MediaProbe.h"
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QFutureWatcher>
 #include <QMediaPlayer>
 #include <QtConcurrent>
@@ -13,6 +15,19 @@
 using namespace Qt::Literals::StringLiterals;
 
 TrimViewModel::TrimViewModel(QObject* parent) : QObject(parent) {}
+
+bool TrimViewModel::mediaBackendInstalled() {
+    // Qt Multimedia 6.4 ends the process when a player is made without a backend, so the
+    // plugin is looked for before any player exists.
+    const QString wanted = qEnvironmentVariable("QT_MEDIA_BACKEND");
+    const QStringList names = wanted.isEmpty()
+                                  ? QStringList{u"lib*mediaplugin.so"_s}
+                                  : QStringList{u"lib"_s + wanted + u"mediaplugin.so"_s};
+    const QStringList folders = QCoreApplication::libraryPaths();
+    return std::any_of(folders.begin(), folders.end(), [&](const QString& folder) {
+        return !QDir(folder + u"/multimedia"_s).entryList(names, QDir::Files).isEmpty();
+    });
+}
 
 void TrimViewModel::setCompress(QObject* compress) {
     if (m_compress == compress)
@@ -65,8 +80,9 @@ void TrimViewModel::loadWithDuration(const QString& path, std::optional<double> 
         m_path = path;
         emit pathChanged();
     }
-    if (m_showsFrames) {
-        m_showsFrames = false;
+    const bool backend = mediaBackendInstalled();
+    if (m_showsFrames != !backend) {
+        m_showsFrames = !backend;
         emit showsFramesChanged();
     }
     m_probing = false;

@@ -89,6 +89,8 @@ public:
     Q_INVOKABLE void playerFailed();
     // Whether a QML MediaPlayer has a media backend behind it (false with none installed).
     Q_INVOKABLE bool playerAvailable(QObject* player) const;
+    // Whether Qt Multimedia has a backend plugin to load (the one QT_MEDIA_BACKEND names).
+    static bool mediaBackendInstalled();
 
     // "image://thumbnail/..." for the frame at that time, fitted by the Image's sourceSize.
     Q_INVOKABLE QString frameSource(double seconds) const;
