@@ -30,7 +30,8 @@ int main(int argc, char** argv) {
         QElapsedTimer trip;
         trip.start();
         // A URL that names no file: the application reads it and finds nothing to do.
-        if (!SingleInstance::sendToRunning(InstanceMessage{{QStringLiteral("ovalith://open?path=/nonexistent")}})) {
+        if (!SingleInstance::sendToRunning(
+                InstanceMessage{{QStringLiteral("ovalith://open?path=/nonexistent")}})) {
             std::fprintf(stderr, "no receipt\n");
             return 1;
         }

@@ -51,19 +51,28 @@ int main(int argc, char** argv) {
     NoWindows none;
     ShellModel::Collaborators with;
     with.windows = &none;
-    with.schedule = [](int, std::function<void()>) {};
-    with.isRunnerRunning = [] { return false; };
-    with.terminateRunner = [] {};
-    with.areToolsMissing = [] { return false; };
-    with.isTrayIconShown = [] { return true; };
+    with.schedule = [](int, std::function<void()>) {
+    };
+    with.isRunnerRunning = [] {
+        return false;
+    };
+    with.terminateRunner = [] {
+    };
+    with.areToolsMissing = [] {
+        return false;
+    };
+    with.isTrayIconShown = [] {
+        return true;
+    };
     ShellModel shell(with);
     HistoryViewModel history(store);
     AppActions actions;
     QQmlEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/"));
-    QuickWindowDeck deck(engine, {{QStringLiteral("shell"), QVariant::fromValue<QObject*>(&shell)},
-                                  {QStringLiteral("history"), QVariant::fromValue<QObject*>(&history)},
-                                  {QStringLiteral("actions"), QVariant::fromValue<QObject*>(&actions)}});
+    QuickWindowDeck deck(engine,
+                         {{QStringLiteral("shell"), QVariant::fromValue<QObject*>(&shell)},
+                          {QStringLiteral("history"), QVariant::fromValue<QObject*>(&history)},
+                          {QStringLiteral("actions"), QVariant::fromValue<QObject*>(&actions)}});
 
     // As in the application, the main window is already there when the history is asked for.
     QQuickWindow* main = deck.window(WindowDeck::Window::main);
@@ -90,8 +99,9 @@ int main(int argc, char** argv) {
         }
     }
     std::sort(frames.begin(), frames.end());
-    std::printf("history window with 20000 records, open to first frame: %.1f ms (goal <= 300 ms)\n",
-                openMs);
+    std::printf(
+        "history window with 20000 records, open to first frame: %.1f ms (goal <= 300 ms)\n",
+        openMs);
     if (!frames.isEmpty())
         std::printf("scrolling: %lld frames, median %.2f ms, 95th %.2f ms, worst %.2f ms "
                     "(budget 16.7 ms)\n",

@@ -38,8 +38,8 @@ int main(int argc, char** argv) {
         timer.restart();
         manager.addJobs(jobs);
         const double addMs = timer.nsecsElapsed() / 1e6;
-        std::printf("%8d %14.1f %14.1f %12.1f %12.2f\n", count, makeMs, addMs, makeMs * 1000 / count,
-                    addMs * 1000 / count);
+        std::printf("%8d %14.1f %14.1f %12.1f %12.2f\n", count, makeMs, addMs,
+                    makeMs * 1000 / count, addMs * 1000 / count);
         if (count == largest)
             break;
         if (count * 2 > largest)

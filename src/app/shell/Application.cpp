@@ -26,6 +26,7 @@
 #include "app/shell/SingleInstance.h"
 #include "app/shell/TrayMenu.h"
 #include "app/shell/UrlRouter.h"
+#include "app/thumbnails/ThumbnailProvider.h"
 #include "automation/HUDRunner.h"
 #include "automation/WatchSetting.h"
 #include "automation/Watcher.h"
@@ -67,6 +68,7 @@ Application::Application(SingleInstance& instance, QObject* parent) : QObject(pa
 
     m_engine = std::make_unique<QQmlEngine>();
     m_engine->addImportPath(u"qrc:/"_s);
+    m_engine->addImageProvider(u"thumbnail"_s, new ThumbnailProvider);
 
     ShellModel::Collaborators with;
     with.schedule = timerScheduler(this);

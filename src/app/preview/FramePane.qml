@@ -1,0 +1,93 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Ovalith
+
+// A video in the detail sheet shown as frames decoded in process, for when the player cannot
+// play it: a frame for each position, stepped through while "Play" is on.
+ColumnLayout {
+    id: pane
+    property QtObject trim: null
+    readonly property bool hasFile: pane.trim !== null && pane.trim.path !== ""
+    property real position: 0
+
+    spacing: Theme.spacing
+
+    Connections {
+        target: pane.trim
+        function onRangeChanged() { pane.position = pane.trim.playStart }
+        function onPathChanged() { pane.position = pane.trim.playStart }
+        function onTrimmingChanged() { pane.position = pane.trim.playbackPosition(pane.position) }
+    }
+    Component.onCompleted: if (pane.hasFile) pane.position = pane.trim.playStart
+
+    Timer {
+        id: stepper
+        interval: 250
+        repeat: true
+        onTriggered: {
+            pane.position = pane.trim.nextFrameTime(pane.position)
+            if (pane.trim.pastPlayEnd(pane.position))
+                stepper.stop()
+        }
+    }
+
+    Item {
+        Layout.fillWidth: true
+        Layout.fillHeight: true
+        Image {
+            id: frame
+            objectName: "frame"
+            anchors.fill: parent
+            fillMode: Image.PreserveAspectFit
+            asynchronous: true
+            cache: false
+            sourceSize: Qt.size(Math.max(1, Math.round(width)), Math.max(1, Math.round(height)))
+            source: pane.hasFile && width > 0 && height > 0 ? pane.trim.frameSource(pane.position) : ""
+        }
+        Label {
+            anchors.centerIn: parent
+            visible: frame.status === Image.Error || (pane.trim !== null && pane.trim.unreadable)
+            text: "Unable to load file"
+            color: Theme.secondaryText
+        }
+    }
+
+    RowLayout {
+        Layout.fillWidth: true
+        visible: pane.hasFile && !pane.trim.trimming
+        spacing: Theme.spacing
+        NiceButton {
+            text: stepper.running ? "Pause" : "Play"
+            onClicked: {
+                if (stepper.running) {
+                    stepper.stop()
+                } else {
+                    if (pane.trim.pastPlayEnd(pane.position))
+                        pane.position = pane.trim.playStart
+                    stepper.start()
+                }
+            }
+        }
+        Slider {
+            Layout.fillWidth: true
+            from: pane.hasFile ? pane.trim.playStart : 0
+            to: pane.hasFile ? Math.max(pane.trim.playEnd, from + 0.001) : 1
+            value: pane.position
+            onMoved: pane.position = pane.trim.playbackPosition(value)
+            Accessible.name: "Position"
+        }
+        Label {
+            text: pane.hasFile ? pane.trim.timeText(pane.position) : ""
+        }
+    }
+
+    TrimBar {
+        Layout.fillWidth: true
+        trim: pane.trim
+        onScrubbed: function(seconds) {
+            stepper.stop()
+            pane.position = seconds
+        }
+    }
+}

@@ -1,0 +1,130 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import QtMultimedia
+import Ovalith
+
+// A video in the detail sheet, played by Qt Multimedia inside the part the trim keeps. When
+// the player cannot play it (no backend, no decoder) it tells the view-model, which switches
+// the sheet to decoded frames. The player (and with it the media backend) exists only while
+// there is a file to play.
+ColumnLayout {
+    id: pane
+    objectName: "videoPane"
+    property QtObject trim: null
+    readonly property bool hasFile: pane.trim !== null && pane.trim.path !== ""
+    readonly property QtObject player: screen.item !== null ? screen.item.player : null
+    readonly property bool playing: pane.player !== null
+                                    && pane.player.playbackState === MediaPlayer.PlayingState
+    readonly property real positionSeconds: pane.player !== null ? pane.player.position / 1000 : 0
+
+    spacing: Theme.spacing
+
+    function seek(seconds) {
+        if (pane.trim !== null && pane.player !== null)
+            pane.player.setPosition(Math.round(pane.trim.playbackPosition(seconds) * 1000))
+    }
+    function scrub(seconds) {
+        if (pane.player === null)
+            return
+        pane.player.pause()
+        pane.player.setPosition(Math.round(seconds * 1000))
+    }
+
+    Connections {
+        target: pane.trim
+        function onRangeChanged() { pane.seek(pane.trim.playStart) }
+        function onTrimmingChanged() {
+            if (!pane.trim.trimming)
+                pane.seek(pane.trim.playStart)
+        }
+    }
+
+    Loader {
+        id: screen
+        Layout.fillWidth: true
+        Layout.fillHeight: true
+        active: pane.hasFile
+        sourceComponent: Item {
+            property alias player: player
+
+            MediaPlayer {
+                id: player
+                source: pane.trim.fileUrl
+                videoOutput: output
+                onErrorOccurred: pane.trim.playerFailed()
+                // The sound device is opened only for a file with sound.
+                onHasAudioChanged: {
+                    if (player.hasAudio && player.audioOutput === null)
+                        player.audioOutput = sound.createObject(player)
+                }
+                onMediaStatusChanged: {
+                    if (player.mediaStatus === MediaPlayer.InvalidMedia)
+                        pane.trim.playerFailed()
+                    else if (player.mediaStatus === MediaPlayer.LoadedMedia)
+                        pane.seek(pane.trim.playStart)
+                }
+                onPositionChanged: {
+                    if (!pane.trim.trimming && player.playbackState === MediaPlayer.PlayingState
+                            && pane.trim.pastPlayEnd(player.position / 1000)) {
+                        player.pause()
+                        pane.seek(pane.trim.playStart)
+                    }
+                }
+                Component.onCompleted: if (!pane.trim.playerAvailable(player)) pane.trim.playerFailed()
+            }
+            Component {
+                id: sound
+                AudioOutput {}
+            }
+            // A player that never gets the file loaded has a backend that does not answer.
+            Timer {
+                interval: 5000
+                running: player.mediaStatus === MediaPlayer.NoMedia
+                         || player.mediaStatus === MediaPlayer.LoadingMedia
+                onTriggered: pane.trim.playerFailed()
+            }
+            VideoOutput {
+                id: output
+                anchors.fill: parent
+                fillMode: VideoOutput.PreserveAspectFit
+            }
+        }
+    }
+
+    RowLayout {
+        Layout.fillWidth: true
+        visible: pane.hasFile && !pane.trim.trimming
+        spacing: Theme.spacing
+        NiceButton {
+            text: pane.playing ? "Pause" : "Play"
+            onClicked: {
+                if (pane.playing) {
+                    pane.player.pause()
+                } else if (pane.player !== null) {
+                    if (pane.trim.pastPlayEnd(pane.positionSeconds)
+                            || pane.positionSeconds < pane.trim.playStart)
+                        pane.seek(pane.trim.playStart)
+                    pane.player.play()
+                }
+            }
+        }
+        Slider {
+            Layout.fillWidth: true
+            from: pane.hasFile ? pane.trim.playStart : 0
+            to: pane.hasFile ? Math.max(pane.trim.playEnd, from + 0.001) : 1
+            value: pane.positionSeconds
+            onMoved: pane.seek(value)
+            Accessible.name: "Position"
+        }
+        Label {
+            text: pane.hasFile ? pane.trim.timeText(pane.positionSeconds) : ""
+        }
+    }
+
+    TrimBar {
+        Layout.fillWidth: true
+        trim: pane.trim
+        onScrubbed: function(seconds) { pane.scrub(seconds) }
+    }
+}

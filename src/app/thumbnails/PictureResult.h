@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QImage>
+#include <QString>
+
+// A decoded picture, or why there is none.
+struct PictureResult {
+    QImage image;
+    QString error;
+
+    static PictureResult of(QImage image) {
+        if (image.isNull())
+            return failure(QStringLiteral("Unable to load file"));
+        return {std::move(image), {}};
+    }
+    static PictureResult failure(QString error) { return {{}, std::move(error)}; }
+    bool ok() const { return !image.isNull(); }
+};
