@@ -21,6 +21,7 @@ Loaded load() {
     static SharedLibrary avutil(soname("avutil", LIBAVUTIL_VERSION_MAJOR));
     static SharedLibrary avcodec(soname("avcodec", LIBAVCODEC_VERSION_MAJOR));
     static SharedLibrary avformat(soname("avformat", LIBAVFORMAT_VERSION_MAJOR));
+    static SharedLibrary swscale(soname("swscale", LIBSWSCALE_VERSION_MAJOR));
     Loaded loaded;
     auto functions = std::make_unique<FFmpegLibraries>();
 #define OVALITH_FFMPEG_BIND(library, name)                                                         \

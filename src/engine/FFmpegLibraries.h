@@ -5,8 +5,10 @@ extern "C" {
 #include <libavformat/avformat.h>
 #include <libavutil/dict.h>
 #include <libavutil/display.h>
+#include <libavutil/frame.h>
 #include <libavutil/log.h>
 #include <libavutil/pixdesc.h>
+#include <libswscale/swscale.h>
 }
 
 #include <string>
@@ -16,15 +18,32 @@ extern "C" {
 // application's first of all, load and relocate them before doing anything. Plain C++, shared
 // by the core and the GIF encoder.
 #define OVALITH_FFMPEG_FUNCTIONS(F)                                                                \
+    F(avutil, av_frame_alloc)                                                                      \
+    F(avutil, av_frame_free)                                                                       \
+    F(avutil, av_frame_move_ref)                                                                   \
+    F(avutil, av_frame_unref)                                                                      \
     F(avutil, av_dict_free)                                                                        \
     F(avutil, av_dict_get)                                                                         \
     F(avutil, av_dict_set)                                                                         \
     F(avutil, av_display_rotation_get)                                                             \
     F(avutil, av_log_set_level)                                                                    \
     F(avutil, av_pix_fmt_desc_get)                                                                 \
+    F(avcodec, av_packet_alloc)                                                                    \
+    F(avcodec, av_packet_free)                                                                     \
+    F(avcodec, av_packet_unref)                                                                    \
+    F(avcodec, avcodec_alloc_context3)                                                             \
+    F(avcodec, avcodec_flush_buffers)                                                              \
+    F(avcodec, avcodec_free_context)                                                               \
+    F(avcodec, avcodec_open2)                                                                      \
+    F(avcodec, avcodec_parameters_to_context)                                                      \
+    F(avcodec, avcodec_receive_frame)                                                              \
+    F(avcodec, avcodec_send_packet)                                                                \
     F(avcodec, avcodec_descriptor_get)                                                             \
     F(avcodec, avcodec_descriptor_get_by_name)                                                     \
     F(avcodec, avcodec_get_name)                                                                   \
+    F(avformat, av_find_best_stream)                                                               \
+    F(avformat, av_read_frame)                                                                     \
+    F(avformat, av_seek_frame)                                                                     \
     F(avformat, av_guess_format)                                                                   \
     F(avformat, av_probe_input_buffer2)                                                            \
     F(avformat, av_stream_get_side_data)                                                           \
@@ -33,7 +52,10 @@ extern "C" {
     F(avformat, avformat_open_input)                                                               \
     F(avformat, avformat_query_codec)                                                              \
     F(avformat, avio_closep)                                                                       \
-    F(avformat, avio_open)
+    F(avformat, avio_open)                                                                         \
+    F(swscale, sws_freeContext)                                                                    \
+    F(swscale, sws_getContext)                                                                     \
+    F(swscale, sws_scale)
 
 struct FFmpegLibraries {
     // The bound functions, or null when a library or function is missing; `error` then says

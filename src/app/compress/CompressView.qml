@@ -14,6 +14,12 @@ FocusScope {
 
     // A cell was clicked: the detail sheet (player and trimming) opens from here.
     function showDetails(path, isVideo) {
+        detailSheet.openFor(path, isVideo)
+    }
+
+    DetailSheet {
+        id: detailSheet
+        compress: view.compress
     }
 
     Component.onCompleted: if (view.ready) view.compress.viewShown()

@@ -1,6 +1,7 @@
 #include "app/thumbnails/VideoFrameReader.h"
 
 #include "app/thumbnails/ThumbnailRequest.h"
+#include "engine/FFmpegLibraries.h"
 #include "engine/LiteralMediaFile.h"
 
 #include <QFile>
@@ -21,20 +22,25 @@ namespace VideoFrameReader {
 
 namespace {
 
+// Bound by Decoder::open before anything here runs.
+const FFmpegLibraries& ffmpeg() {
+    return *FFmpegLibraries::get();
+}
+
 struct FormatCloser {
-    void operator()(AVFormatContext* context) const { avformat_close_input(&context); }
+    void operator()(AVFormatContext* context) const { ffmpeg().avformat_close_input(&context); }
 };
 struct CodecFree {
-    void operator()(AVCodecContext* context) const { avcodec_free_context(&context); }
+    void operator()(AVCodecContext* context) const { ffmpeg().avcodec_free_context(&context); }
 };
 struct FrameFree {
-    void operator()(AVFrame* frame) const { av_frame_free(&frame); }
+    void operator()(AVFrame* frame) const { ffmpeg().av_frame_free(&frame); }
 };
 struct PacketFree {
-    void operator()(AVPacket* packet) const { av_packet_free(&packet); }
+    void operator()(AVPacket* packet) const { ffmpeg().av_packet_free(&packet); }
 };
 struct ScalerFree {
-    void operator()(SwsContext* context) const { sws_freeContext(context); }
+    void operator()(SwsContext* context) const { ffmpeg().sws_freeContext(context); }
 };
 using Format = std::unique_ptr<AVFormatContext, FormatCloser>;
 using Codec = std::unique_ptr<AVCodecContext, CodecFree>;
@@ -49,10 +55,12 @@ const QString unreadable = QStringLiteral("Unable to load file");
 // The clockwise turn a player applies, from the track's display matrix.
 int displayRotation(const AVStream* stream) {
     size_t size = 0;
-    const uint8_t* matrix = av_stream_get_side_data(stream, AV_PKT_DATA_DISPLAYMATRIX, &size);
+    const uint8_t* matrix =
+        ffmpeg().av_stream_get_side_data(stream, AV_PKT_DATA_DISPLAYMATRIX, &size);
     if (!matrix || size < 9 * sizeof(int32_t))
         return 0;
-    const double degrees = -av_display_rotation_get(reinterpret_cast<const int32_t*>(matrix));
+    const double degrees =
+        -ffmpeg().av_display_rotation_get(reinterpret_cast<const int32_t*>(matrix));
     if (!std::isfinite(degrees))
         return 0;
     const int quarter = int(std::lround(degrees / 90.0)) % 4;
@@ -75,7 +83,7 @@ QImage picture(const AVFrame* frame, const AVStream* stream, const QSize& box) {
     const QSize fitted = ThumbnailRequest::fit(turned ? shown.transposed() : shown, box);
     const QSize scaled = turned ? fitted.transposed() : fitted;
 
-    const std::unique_ptr<SwsContext, ScalerFree> scaler(sws_getContext(
+    const std::unique_ptr<SwsContext, ScalerFree> scaler(ffmpeg().sws_getContext(
         frame->width, frame->height, static_cast<AVPixelFormat>(frame->format), scaled.width(),
         scaled.height(), AV_PIX_FMT_RGBA, SWS_AREA, nullptr, nullptr, nullptr));
     if (!scaler)
@@ -85,8 +93,8 @@ QImage picture(const AVFrame* frame, const AVStream* stream, const QSize& box) {
         return {};
     uint8_t* planes[4] = {image.bits(), nullptr, nullptr, nullptr};
     const int strides[4] = {int(image.bytesPerLine()), 0, 0, 0};
-    if (sws_scale(scaler.get(), frame->data, frame->linesize, 0, frame->height, planes, strides) <=
-        0)
+    if (ffmpeg().sws_scale(scaler.get(), frame->data, frame->linesize, 0, frame->height, planes,
+                           strides) <= 0)
         return {};
     if (rotation != 0)
         image = image.transformed(QTransform().rotate(rotation));
@@ -97,8 +105,10 @@ class Decoder {
 public:
     // False when the file has no video track this machine can decode.
     bool open(const QString& path) {
+        if (!FFmpegLibraries::get())
+            return false;
         static const bool quiet = [] {
-            av_log_set_level(AV_LOG_QUIET); // an unreadable file shows as such in its cell
+            ffmpeg().av_log_set_level(AV_LOG_QUIET); // an unreadable file shows as such in its cell
             return true;
         }();
         Q_UNUSED(quiet);
@@ -106,19 +116,21 @@ public:
         if (LiteralMediaFile::open(&raw, QFile::encodeName(path).toStdString()) < 0)
             return false;
         m_format.reset(raw);
-        if (avformat_find_stream_info(m_format.get(), nullptr) < 0)
+        if (ffmpeg().avformat_find_stream_info(m_format.get(), nullptr) < 0)
             return false;
         const AVCodec* codec = nullptr;
-        m_index = av_find_best_stream(m_format.get(), AVMEDIA_TYPE_VIDEO, -1, -1, &codec, 0);
+        m_index =
+            ffmpeg().av_find_best_stream(m_format.get(), AVMEDIA_TYPE_VIDEO, -1, -1, &codec, 0);
         if (m_index < 0 || !codec)
             return false;
         m_stream = m_format->streams[m_index];
-        m_codec.reset(avcodec_alloc_context3(codec));
-        if (!m_codec || avcodec_parameters_to_context(m_codec.get(), m_stream->codecpar) < 0)
+        m_codec.reset(ffmpeg().avcodec_alloc_context3(codec));
+        if (!m_codec ||
+            ffmpeg().avcodec_parameters_to_context(m_codec.get(), m_stream->codecpar) < 0)
             return false;
         // Thumbnails are made several at a time already; one thread each keeps memory low.
         m_codec->thread_count = 1;
-        if (avcodec_open2(m_codec.get(), codec, nullptr) < 0)
+        if (ffmpeg().avcodec_open2(m_codec.get(), codec, nullptr) < 0)
             return false;
         return true;
     }
@@ -136,22 +148,22 @@ public:
         const int64_t origin = m_stream->start_time != AV_NOPTS_VALUE ? m_stream->start_time : 0;
         if (seconds > 0 && timeBase > 0) {
             const auto target = origin + int64_t(seconds / timeBase);
-            if (av_seek_frame(m_format.get(), m_index, target, AVSEEK_FLAG_BACKWARD) >= 0)
-                avcodec_flush_buffers(m_codec.get());
+            if (ffmpeg().av_seek_frame(m_format.get(), m_index, target, AVSEEK_FLAG_BACKWARD) >= 0)
+                ffmpeg().avcodec_flush_buffers(m_codec.get());
         }
-        const Packet packet(av_packet_alloc());
-        Frame frame(av_frame_alloc());
-        Frame kept(av_frame_alloc());
+        const Packet packet(ffmpeg().av_packet_alloc());
+        Frame frame(ffmpeg().av_frame_alloc());
+        Frame kept(ffmpeg().av_frame_alloc());
         if (!packet || !frame || !kept)
             return PictureResult::failure(unreadable);
         bool haveKept = false;
         bool inputEnded = false;
         for (int decoded = 0; decoded < maximumFramesDecoded;) {
-            const int received = avcodec_receive_frame(m_codec.get(), frame.get());
+            const int received = ffmpeg().avcodec_receive_frame(m_codec.get(), frame.get());
             if (received == 0) {
                 ++decoded;
-                av_frame_unref(kept.get());
-                av_frame_move_ref(kept.get(), frame.get());
+                ffmpeg().av_frame_unref(kept.get());
+                ffmpeg().av_frame_move_ref(kept.get(), frame.get());
                 haveKept = true;
                 const int64_t stamp = kept->best_effort_timestamp;
                 // Half a frame early counts as on time; a frame without a time is taken.
@@ -169,15 +181,15 @@ public:
                 break;
             // The decoder wants more: the next packet of the video track, or the end.
             int read = 0;
-            while ((read = av_read_frame(m_format.get(), packet.get())) >= 0 &&
+            while ((read = ffmpeg().av_read_frame(m_format.get(), packet.get())) >= 0 &&
                    packet->stream_index != m_index)
-                av_packet_unref(packet.get());
+                ffmpeg().av_packet_unref(packet.get());
             if (read < 0) {
                 inputEnded = true;
-                avcodec_send_packet(m_codec.get(), nullptr);
+                ffmpeg().avcodec_send_packet(m_codec.get(), nullptr);
             } else {
-                avcodec_send_packet(m_codec.get(), packet.get());
-                av_packet_unref(packet.get());
+                ffmpeg().avcodec_send_packet(m_codec.get(), packet.get());
+                ffmpeg().av_packet_unref(packet.get());
             }
         }
         if (!haveKept)
