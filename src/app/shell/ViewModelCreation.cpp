@@ -1,6 +1,7 @@
 #include "app/shell/ViewModelCreation.h"
 
 #include <QMetaObject>
+#include <QMetaProperty>
 #include <QQmlComponent>
 #include <QQmlContext>
 #include <QQmlEngine>
@@ -11,9 +12,13 @@ QObject* createWithViewModels(QQmlEngine& engine, QQmlComponent& component,
     if (!object)
         return nullptr;
     QVariantMap declared;
-    for (auto it = viewModels.cbegin(); it != viewModels.cend(); ++it)
-        if (object->metaObject()->indexOfProperty(it.key().toUtf8().constData()) >= 0)
+    // Only properties meant to be handed in: a read-only one of the same name is the view's own.
+    for (auto it = viewModels.cbegin(); it != viewModels.cend(); ++it) {
+        const QMetaObject* meta = object->metaObject();
+        const int index = meta->indexOfProperty(it.key().toUtf8().constData());
+        if (index >= 0 && meta->property(index).isWritable())
             declared.insert(it.key(), it.value());
+    }
     component.setInitialProperties(object, declared);
     component.completeCreate();
     if (component.isError()) {
