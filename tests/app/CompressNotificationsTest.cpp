@@ -36,10 +36,10 @@ public slots:
         posted.append({summary, body});
         return uint(posted.size()) + 70;
     }
-    QString GetServerInformation(QString& vendor, QString& version, QString& spec) {
+    QString GetServerInformation(QString& vendor, QString& version, QString& protocolVersion) {
         vendor = u"Stand-in"_s;
         version = u"1"_s;
-        spec = u"1.2"_s;
+        protocolVersion = u"1.2"_s;
         return u"stand-in"_s;
     }
 };
