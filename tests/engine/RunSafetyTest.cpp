@@ -23,6 +23,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QStandardPaths>
 
@@ -166,7 +167,12 @@ TEST_F(RunSafetyTest, TwoRunsOnTheSameInputBothSucceedWithTheirOwnResults) {
     EXPECT_EQ(QFileInfo(first->outputFileURL().toLocalFile()).size(), 100);
     EXPECT_EQ(QFileInfo(second->outputFileURL().toLocalFile()).size(), 200);
     // One of them replaced the input; the other found it gone and kept its result beside it.
-    EXPECT_EQ(trashed(), QStringList{u"p.png"_s});
+    // When both reach the Trash at once, the loser's reservation may leave the input a
+    // numbered Trash name: still one copy of it, restorable to where it was.
+    const QStringList inTrash = trashed();
+    ASSERT_EQ(inTrash.size(), 1);
+    EXPECT_TRUE(QRegularExpression(u"^p(\\.\\d+)?\\.png$"_s).match(inTrash.first()).hasMatch())
+        << inTrash.first().toStdString();
     const QStringList notes = first->notes() + second->notes();
     EXPECT_EQ(notes.filter(u"Not removed: "_s).size(), 1) << notes.join(u"; "_s).toStdString();
     EXPECT_EQ(contents(TestEnvironment::path(QString())).size(), 2); // two results, nothing else
