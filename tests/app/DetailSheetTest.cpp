@@ -167,4 +167,35 @@ TEST(DetailSheet, WithoutAMediaBackendAVideoShowsFramesAndTrimsThroughTheStore) 
     EXPECT_EQ(pane->property("position").toDouble(), 1.5);
 }
 
+// The compress view loads the sheet (and the media modules behind it) only when a cell asks.
+TEST(DetailSheet, TheCompressViewLoadsTheSheetWhenACellAsksAndOpensItOverItself) {
+    QQmlEngine engine;
+    engine.addImportPath(u"qrc:/"_s);
+    engine.addImageProvider(u"thumbnail"_s, new ThumbnailProvider);
+    QQmlComponent component(&engine);
+    component.setData("import QtQuick\nimport Ovalith\n"
+                      "Window { width: 640; height: 480; property alias view: view\n"
+                      "         CompressView { id: view; anchors.fill: parent } }",
+                      QUrl(u"view.qml"_s));
+    std::unique_ptr<QObject> window(component.create());
+    ASSERT_TRUE(window) << component.errorString().toStdString();
+    qobject_cast<QQuickWindow*>(window.get())->show();
+    QObject* view = window->property("view").value<QObject*>();
+    QObject* loader = view->findChild<QObject*>(u"detailSheet"_s);
+    ASSERT_TRUE(loader);
+    EXPECT_FALSE(loader->property("item").value<QObject*>());
+
+    const QString picture = TestEnvironment::path(u"red.png"_s);
+    QImage image(64, 48, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    ASSERT_TRUE(image.save(picture));
+    QMetaObject::invokeMethod(view, "showDetails", Q_ARG(QVariant, picture),
+                              Q_ARG(QVariant, false));
+    QObject* sheet = loader->property("item").value<QObject*>();
+    ASSERT_TRUE(sheet);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return sheet->property("opened").toBool(); }, 5000));
+    EXPECT_EQ(sheet->property("path").toString(), picture);
+    EXPECT_GE(sheet->property("width").toDouble(), 320.0);
+}
+
 #include "DetailSheetTest.moc"

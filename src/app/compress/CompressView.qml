@@ -13,13 +13,23 @@ FocusScope {
     readonly property bool ready: view.compress !== null
 
     // A cell was clicked: the detail sheet (player and trimming) opens from here.
+    // The sheet (and the media player behind it) is loaded on first use, by address, so its
+    // modules cost the window's first frame nothing.
     function showDetails(path, isVideo) {
-        detailSheet.openFor(path, isVideo)
+        detailSheet.active = true
+        detailSheet.item.openFor(path, isVideo)
     }
 
-    DetailSheet {
+    Loader {
         id: detailSheet
-        compress: view.compress
+        objectName: "detailSheet"
+        anchors.fill: parent
+        active: false
+        source: active ? "../preview/DetailSheet.qml" : ""
+        onLoaded: {
+            detailSheet.item.parent = detailSheet
+            detailSheet.item.compress = Qt.binding(function() { return view.compress })
+        }
     }
 
     Component.onCompleted: if (view.ready) view.compress.viewShown()
