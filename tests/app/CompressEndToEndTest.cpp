@@ -1,6 +1,7 @@
 #include "model/Preferences.h"
 #include "platform/PreferenceStore.h"
 #include "support/MediaFixtures.h"
+#include "support/OwnXServer.h"
 #include "support/PrivateBus.h"
 #include "support/TestEnvironment.h"
 
@@ -15,41 +16,6 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-
-// An X server of the test's own on a display number nobody uses.
-class CompressXServer {
-public:
-    CompressXServer() {
-        const QString program = QStandardPaths::findExecutable(u"Xvfb"_s);
-        if (program.isEmpty())
-            return;
-        for (int number = 230; number < 290 && display.isEmpty(); ++number) {
-            if (QFile::exists(u"/tmp/.X%1-lock"_s.arg(number)) ||
-                QFile::exists(u"/tmp/.X11-unix/X%1"_s.arg(number)))
-                continue;
-            m_server.start(program, {u":%1"_s.arg(number), u"-screen"_s, u"0"_s, u"1280x800x24"_s,
-                                     u"-nolisten"_s, u"tcp"_s});
-            if (!m_server.waitForStarted())
-                return;
-            const bool up = QTest::qWaitFor(
-                [&] {
-                    return QFile::exists(u"/tmp/.X11-unix/X%1"_s.arg(number)) ||
-                           m_server.state() == QProcess::NotRunning;
-                },
-                10000);
-            if (up && m_server.state() == QProcess::Running)
-                display = u":%1"_s.arg(number);
-        }
-    }
-    ~CompressXServer() {
-        m_server.terminate();
-        m_server.waitForFinished(5000);
-    }
-    QString display;
-
-private:
-    QProcess m_server;
-};
 
 QString run(const QString& program, const QStringList& arguments,
             const QProcessEnvironment& environment) {
@@ -68,7 +34,7 @@ TEST(CompressEndToEnd, FilesHandedToTheWindowAreCompressedByItsButton) {
     if (QStandardPaths::findExecutable(u"Xvfb"_s).isEmpty() ||
         QStandardPaths::findExecutable(u"ffmpeg"_s).isEmpty())
         GTEST_SKIP() << "Xvfb or ffmpeg is not installed";
-    CompressXServer x;
+    OwnXServer x{230};
     ASSERT_FALSE(x.display.isEmpty()) << "no free X display could be started";
     PrivateBus bus;
     ASSERT_FALSE(bus.address.isEmpty());

@@ -1,6 +1,7 @@
 #include "model/Preferences.h"
 #include "platform/PreferenceStore.h"
 #include "support/MediaFixtures.h"
+#include "support/OwnXServer.h"
 #include "support/TestEnvironment.h"
 
 #include <QDir>
@@ -14,41 +15,6 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-
-// An X server of the test's own on a display number nobody uses.
-class OwnXServer {
-public:
-    OwnXServer() {
-        const QString program = QStandardPaths::findExecutable(u"Xvfb"_s);
-        if (program.isEmpty())
-            return;
-        for (int number = 140; number < 200 && display.isEmpty(); ++number) {
-            if (QFile::exists(u"/tmp/.X%1-lock"_s.arg(number)) ||
-                QFile::exists(u"/tmp/.X11-unix/X%1"_s.arg(number)))
-                continue;
-            m_server.start(program, {u":%1"_s.arg(number), u"-screen"_s, u"0"_s, u"1280x800x24"_s,
-                                     u"-nolisten"_s, u"tcp"_s});
-            if (!m_server.waitForStarted())
-                return;
-            const bool up = QTest::qWaitFor(
-                [&] {
-                    return QFile::exists(u"/tmp/.X11-unix/X%1"_s.arg(number)) ||
-                           m_server.state() == QProcess::NotRunning;
-                },
-                10000);
-            if (up && m_server.state() == QProcess::Running)
-                display = u":%1"_s.arg(number);
-        }
-    }
-    ~OwnXServer() {
-        m_server.terminate();
-        m_server.waitForFinished(5000);
-    }
-    QString display;
-
-private:
-    QProcess m_server;
-};
 
 class OwnSessionBus {
 public:
@@ -79,7 +45,7 @@ QString run(const QString& program, const QStringList& arguments,
 } // namespace
 
 TEST(DesktopEndToEnd, TheWindowAppearsAndASecondLaunchHandsItsURLToTheFirst) {
-    OwnXServer x;
+    OwnXServer x{140};
     if (QStandardPaths::findExecutable(u"Xvfb"_s).isEmpty())
         GTEST_SKIP() << "Xvfb is not installed";
     ASSERT_FALSE(x.display.isEmpty()) << "no free X display could be started";

@@ -1,4 +1,5 @@
 #include "support/MediaFixtures.h"
+#include "support/OwnXServer.h"
 #include "support/TestEnvironment.h"
 
 #include <QDir>
@@ -14,38 +15,6 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-
-// An X server of the test's own on a display number nobody uses.
-class PrivateXServer {
-public:
-    PrivateXServer() {
-        for (int number = 230; number < 290 && display.isEmpty(); ++number) {
-            if (QFile::exists(u"/tmp/.X%1-lock"_s.arg(number)) ||
-                QFile::exists(u"/tmp/.X11-unix/X%1"_s.arg(number)))
-                continue;
-            m_server.start(u"Xvfb"_s, {u":%1"_s.arg(number), u"-screen"_s, u"0"_s, u"1280x800x24"_s,
-                                       u"-nolisten"_s, u"tcp"_s});
-            if (!m_server.waitForStarted())
-                return;
-            const bool up = QTest::qWaitFor(
-                [&] {
-                    return QFile::exists(u"/tmp/.X11-unix/X%1"_s.arg(number)) ||
-                           m_server.state() == QProcess::NotRunning;
-                },
-                10000);
-            if (up && m_server.state() == QProcess::Running)
-                display = u":%1"_s.arg(number);
-        }
-    }
-    ~PrivateXServer() {
-        m_server.terminate();
-        m_server.waitForFinished(5000);
-    }
-    QString display;
-
-private:
-    QProcess m_server;
-};
 
 class PrivateSessionBus {
 public:
@@ -129,7 +98,7 @@ private:
 };
 
 struct Desktop {
-    PrivateXServer x;
+    OwnXServer x{230};
     PrivateSessionBus bus;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
 

@@ -1,4 +1,5 @@
 #include "model/Preferences.h"
+#include "support/OwnXServer.h"
 #include "support/PrivateBus.h"
 #include "support/TestEnvironment.h"
 
@@ -15,39 +16,6 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-
-// An X server of the test's own, on a display number nobody uses.
-class XServer {
-public:
-    XServer() {
-        const QString program = QStandardPaths::findExecutable(u"Xvfb"_s);
-        for (int number = 200; !program.isEmpty() && number < 260 && display.isEmpty(); ++number) {
-            if (QFile::exists(u"/tmp/.X%1-lock"_s.arg(number)) ||
-                QFile::exists(u"/tmp/.X11-unix/X%1"_s.arg(number)))
-                continue;
-            m_server.start(program, {u":%1"_s.arg(number), u"-screen"_s, u"0"_s, u"1280x800x24"_s,
-                                     u"-nolisten"_s, u"tcp"_s});
-            if (!m_server.waitForStarted())
-                return;
-            const bool up = QTest::qWaitFor(
-                [&] {
-                    return QFile::exists(u"/tmp/.X11-unix/X%1"_s.arg(number)) ||
-                           m_server.state() == QProcess::NotRunning;
-                },
-                10000);
-            if (up && m_server.state() == QProcess::Running)
-                display = u":%1"_s.arg(number);
-        }
-    }
-    ~XServer() {
-        m_server.terminate();
-        m_server.waitForFinished(5000);
-    }
-    QString display;
-
-private:
-    QProcess m_server;
-};
 
 // Drives the display from outside with xdotool, as a user would.
 struct Desk {
@@ -107,7 +75,7 @@ struct Launch {
 // onboarding, "Get Started", "Next" and "Continue" lead through it by keyboard, and the window
 // ends on the compress view, which a later launch opens straight away.
 TEST(OnboardingEndToEnd, AFreshProfileWalksThroughTheOnboardingToTheCompressView) {
-    XServer x;
+    OwnXServer x{200};
     if (QStandardPaths::findExecutable(u"Xvfb"_s).isEmpty() ||
         QStandardPaths::findExecutable(u"xdotool"_s).isEmpty())
         GTEST_SKIP() << "Xvfb or xdotool is not installed";
