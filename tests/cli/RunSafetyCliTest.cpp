@@ -92,7 +92,7 @@ TEST(CompressSafety, AnInterruptLeavesNoStandInBehind) {
         run.waitForReadyRead(30000);
     ::kill(pid_t(run.processId()), SIGINT);
     ASSERT_TRUE(run.waitForFinished(60000));
-    EXPECT_EQ(run.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(run.exitStatus(), QProcess::NormalExit) << run.readAllStandardError().toStdString();
     EXPECT_EQ(contents(QDir::tempPath()), before);
     EXPECT_TRUE(trashed().isEmpty());
     const QString out = QString::fromUtf8(run.readAll());
