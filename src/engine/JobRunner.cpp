@@ -162,6 +162,7 @@ void JobRunner::finishRun() {
         m_worker->wait();
         m_worker.reset();
     }
+    m_staging.removeAll();
     runEnding();
     AfterJobSteps::wrapUpRun(jobs);
     // Released even while the other runner is still going: one assertion serves both.
@@ -230,7 +231,7 @@ std::optional<QString> JobRunner::runJob(const JobPtr& job, bool isRetry) {
     if (m_isTerminated)
         return stoppedMessage();
 
-    auto staging = OutputGuard::stage(*job);
+    auto staging = OutputGuard::stage(*job, m_staging);
     if (const auto* problem = std::get_if<QString>(&staging))
         return *problem;
     const auto& staged = std::get<OutputGuard::Staging>(staging);
@@ -240,10 +241,10 @@ std::optional<QString> JobRunner::runJob(const JobPtr& job, bool isRetry) {
     if (!error && m_isTerminated)
         error = stoppedMessage();
     if (error) {
-        OutputGuard::discard(*job, staged);
+        OutputGuard::discard(*job, staged, m_staging);
         return error;
     }
-    return OutputGuard::publish(*job, staged);
+    return OutputGuard::publish(*job, staged, m_staging);
 }
 
 std::optional<QString> JobRunner::runRoute(const JobPtr& job, bool isRetry) {

@@ -2,6 +2,7 @@
 
 #include "engine/BuiltCommand.h"
 #include "engine/ImageRoutes.h"
+#include "engine/StagingFolders.h"
 #include "model/Job.h"
 
 #include <QList>
@@ -119,4 +120,5 @@ private:
     std::atomic<bool> m_isTerminated = false;
     ProcessHandle* m_currentProcess = nullptr; // guarded by m_mutex; lives on the worker thread
     std::unique_ptr<QThread> m_worker;
+    StagingFolders m_staging; // the run's private output folders
 };

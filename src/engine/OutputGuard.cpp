@@ -1,5 +1,6 @@
 #include "engine/OutputGuard.h"
 
+#include "engine/StagingFolders.h"
 #include "model/PathNames.h"
 #include "platform/FileAttributes.h"
 #include "platform/FileMoves.h"
@@ -7,10 +8,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-
-#include <cerrno>
-#include <cstdlib>
-#include <cstring>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -61,19 +58,18 @@ void claimFreshOutput(Job& job) {
     }
 }
 
-std::variant<Staging, QString> stage(Job& job) {
+std::variant<Staging, QString> stage(Job& job, StagingFolders& folders) {
     const QUrl finalURL = job.outputFileURL();
     const QFileInfo finalInfo(finalURL.toLocalFile());
-    QByteArray pattern = QFile::encodeName(finalInfo.absolutePath() + u"/.ovalith-XXXXXX"_s);
-    if (!::mkdtemp(pattern.data()))
-        return u"Cannot write into the output folder %1: %2"_s.arg(
-            finalInfo.absolutePath(), QString::fromLocal8Bit(std::strerror(errno)));
-    const QString folder = QFile::decodeName(pattern);
-    job.setOutputFileURL(QUrl::fromLocalFile(folder + u'/' + finalInfo.fileName()));
-    return Staging{folder, finalURL};
+    const StagingFolders::Folder folder = folders.folderFor(finalInfo.absolutePath());
+    if (folder.path.isEmpty())
+        return u"Cannot write into the output folder %1: %2"_s.arg(finalInfo.absolutePath(),
+                                                                   folder.error);
+    job.setOutputFileURL(QUrl::fromLocalFile(folder.path + u'/' + finalInfo.fileName()));
+    return Staging{folder.path, finalURL};
 }
 
-std::optional<QString> publish(Job& job, const Staging& staging) {
+std::optional<QString> publish(Job& job, const Staging& staging, StagingFolders& folders) {
     const QString result = job.outputFileURL().toLocalFile();
     const QString wanted = staging.finalURL.toLocalFile();
     const QDir folder = QFileInfo(wanted).dir();
@@ -97,12 +93,14 @@ std::optional<QString> publish(Job& job, const Staging& staging) {
         }
         target = folder.filePath(PathNames::numberedName(base, n, ext));
     }
-    QDir(staging.folder).removeRecursively();
+    // The next job starts from an empty folder: nothing it writes can meet this job's leftovers.
+    if (error || !QDir(staging.folder).isEmpty())
+        folders.drop(staging.folder);
     return error;
 }
 
-void discard(Job& job, const Staging& staging) {
-    QDir(staging.folder).removeRecursively();
+void discard(Job& job, const Staging& staging, StagingFolders& folders) {
+    folders.drop(staging.folder);
     job.setOutputFileURL(staging.finalURL);
 }
 

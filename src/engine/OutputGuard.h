@@ -2,6 +2,8 @@
 
 #include "model/Job.h"
 
+class StagingFolders;
+
 #include <optional>
 #include <variant>
 
@@ -14,21 +16,21 @@ std::optional<QString> inputProblem(const Job& job);
 // Moves the job's output to the next free collision name when something now exists there.
 void claimFreshOutput(Job& job);
 
-// Where a job writes while it runs: a hidden folder of its own beside the final name, so two
-// runs on the same input (two commands, the application and a watched folder) never write the
-// same file, and nobody sees a half-written result under the final name.
+// Where a job writes while it runs: the run's hidden folder beside the final name, so two runs
+// on the same input (two commands, the application and a watched folder) never write the same
+// file, and nobody sees a half-written result under the final name.
 struct Staging {
-    QString folder; // the private folder
+    QString folder; // the run's private folder
     QUrl finalURL;  // where the result goes when it is complete
 };
-// Points the job's output into a new private folder; the reason when none can be made there.
-std::variant<Staging, QString> stage(Job& job);
+// Points the job's output into the run's private folder there; the reason when none can be made.
+std::variant<Staging, QString> stage(Job& job, StagingFolders& folders);
 // Moves the complete result to its final name, or to the next free "name N" when that name was
 // taken meanwhile, never replacing anything; the job's output then names it. The error when the
 // result cannot be moved there (the result is then removed).
-std::optional<QString> publish(Job& job, const Staging& staging);
+std::optional<QString> publish(Job& job, const Staging& staging, StagingFolders& folders);
 // Removes whatever the job wrote; its output names the final location again.
-void discard(Job& job, const Staging& staging);
+void discard(Job& job, const Staging& staging, StagingFolders& folders);
 // Removes the job's (partial) result, never the input itself.
 void removePartialResult(const Job& job);
 // The same output type at the next lower quality, for the retry rule.

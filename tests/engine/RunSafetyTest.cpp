@@ -580,3 +580,61 @@ TEST_F(RunSafetyTest, OutputFoldersAndNameFormatsThatNameNoLocalFolderFailTheJob
     }
     QDir::setCurrent(previous);
 }
+
+TEST_F(RunSafetyTest, ARunWritesThroughOnePrivateFolderPerOutputFolderAndLeavesNoneBehind) {
+    // Four jobs into one folder: a plain success, a success whose tool also left a stray file
+    // beside its result, a failure that left a partial result, and a last success.
+    const QString folder = TestEnvironment::path(u"run"_s);
+    QList<JobPtr> jobs;
+    for (const QString& name : {u"a"_s, u"b"_s, u"c"_s, u"d"_s})
+        jobs.append(job(file(u"run/"_s + name + u".mp4"_s), VideoOutput{K::acceptable}, false,
+                        u"_small"_s));
+    QHash<QString, QString> usedFolder; // job name -> the private folder it wrote into
+    QHash<QString, bool> startedEmpty;
+    Runners runners;
+    runners.main.toolArguments = [&](const Job& j) {
+        const QString name = QFileInfo(j.userInputURL().toLocalFile()).baseName();
+        const QString privateFolder = QFileInfo(j.outputFileURL().toLocalFile()).absolutePath();
+        usedFolder.insert(name, privateFolder);
+        startedEmpty.insert(name, QDir(privateFolder).isEmpty());
+        if (name == u"b")
+            return QStringList{u"--create"_s, privateFolder + u"/stray.log"_s, u"--bytes"_s,
+                               u"50"_s};
+        if (name == u"c")
+            return QStringList{u"--bytes"_s, u"50"_s, u"--exit"_s, u"1"_s};
+        return QStringList{u"--bytes"_s, u"50"_s};
+    };
+    give(runners.main, jobs);
+    ASSERT_TRUE(runToEnd(runners.main));
+
+    for (const QString& name : {u"a"_s, u"b"_s, u"c"_s, u"d"_s}) {
+        EXPECT_TRUE(startedEmpty.value(name)) << name.toStdString();
+        EXPECT_EQ(QFileInfo(usedFolder.value(name)).absolutePath(), folder) << name.toStdString();
+        EXPECT_TRUE(QFileInfo(usedFolder.value(name)).fileName().startsWith(u".ovalith-"_s));
+    }
+    EXPECT_EQ(usedFolder.value(u"a"_s), usedFolder.value(u"b"_s)); // kept from job to job
+    EXPECT_NE(usedFolder.value(u"c"_s), usedFolder.value(u"b"_s)); // the stray went with it
+    EXPECT_NE(usedFolder.value(u"d"_s), usedFolder.value(u"c"_s)); // the partial went with it
+    EXPECT_FALSE(jobs[0]->error());
+    EXPECT_FALSE(jobs[1]->error());
+    EXPECT_TRUE(jobs[2]->error());
+    EXPECT_FALSE(jobs[3]->error());
+    EXPECT_EQ(contents(folder),
+              (QStringList{u"a.mp4"_s, u"a_small.mp4"_s, u"b.mp4"_s, u"b_small.mp4"_s, u"c.mp4"_s,
+                           u"d.mp4"_s, u"d_small.mp4"_s}));
+}
+
+TEST_F(RunSafetyTest, AnOutputFolderThatCannotHoldAPrivateFolderFailsTheJobWithTheReason) {
+    // A regular file where the output folder should be.
+    const QString notAFolder = file(u"blocked"_s, 10);
+    const JobPtr j = job(file(u"in/p.mp4"_s), VideoOutput{K::acceptable}, false, u"_small"_s,
+                         OutputFolder::custom, notAFolder);
+    Runners runners;
+    give(runners.main, {j});
+    ASSERT_TRUE(runToEnd(runners.main));
+    ASSERT_TRUE(j->error());
+    EXPECT_TRUE(
+        j->error()->startsWith(u"Cannot write into the output folder "_s + notAFolder + u": "_s))
+        << j->error()->toStdString();
+    EXPECT_EQ(contents(TestEnvironment::path(u"in"_s)), QStringList{u"p.mp4"_s});
+}

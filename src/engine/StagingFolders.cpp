@@ -1,0 +1,49 @@
+#include "engine/StagingFolders.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+using namespace Qt::Literals::StringLiterals;
+
+StagingFolders::~StagingFolders() {
+    removeAll();
+}
+
+StagingFolders::Folder StagingFolders::folderFor(const QString& outputFolder) {
+    QMutexLocker lock(&m_mutex);
+    if (const auto it = m_folders.constFind(outputFolder); it != m_folders.cend()) {
+        const QFileInfo existing(*it);
+        if (existing.isDir() && !existing.isSymLink())
+            return {*it, {}};
+        m_folders.erase(it);
+    }
+    QByteArray pattern = QFile::encodeName(outputFolder + u"/.ovalith-XXXXXX"_s);
+    if (!::mkdtemp(pattern.data()))
+        return {{}, QString::fromLocal8Bit(std::strerror(errno))};
+    const QString folder = QFile::decodeName(pattern);
+    m_folders.insert(outputFolder, folder);
+    return {folder, {}};
+}
+
+void StagingFolders::drop(const QString& folder) {
+    QMutexLocker lock(&m_mutex);
+    for (auto it = m_folders.begin(); it != m_folders.end();) {
+        if (*it == folder)
+            it = m_folders.erase(it);
+        else
+            ++it;
+    }
+    QDir(folder).removeRecursively();
+}
+
+void StagingFolders::removeAll() {
+    QMutexLocker lock(&m_mutex);
+    for (const QString& folder : std::as_const(m_folders))
+        QDir(folder).removeRecursively();
+    m_folders.clear();
+}
