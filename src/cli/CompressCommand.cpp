@@ -311,6 +311,10 @@ int run(const CliContext& context) {
         return exitFailure;
     }
 
+    // Binding FFmpeg loads some seventy libraries, a good part of a short run's start; the first
+    // job's probe would wait for it. Loaded meanwhile, it overlaps the set-up below.
+    MediaProbe::loadLibrariesInBackground();
+
     // Usable out of the box: tools installed on this machine stand in for unset locations.
     if (arguments.dryRun)
         adoptInstalledToolsForThisRun();

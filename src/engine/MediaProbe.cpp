@@ -4,6 +4,7 @@
 #include "platform/FileAttributes.h"
 
 #include <QFile>
+#include <QThreadPool>
 
 #include <cmath>
 #include <memory>
@@ -167,6 +168,10 @@ MediaInfo probe(const QString& path) {
     info.rotation = displayRotation(video);
     info.videoCodec = QString::fromLatin1(ffmpeg().avcodec_get_name(parameters->codec_id));
     return info;
+}
+
+void loadLibrariesInBackground() {
+    QThreadPool::globalInstance()->start([] { FFmpegLibraries::get(); });
 }
 
 } // namespace MediaProbe
