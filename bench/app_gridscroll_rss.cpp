@@ -4,6 +4,10 @@
 // Usage: bench_app_gridscroll_rss [step-pixels]
 #include "ThumbnailGrid.h"
 
+#include <QTimer>
+
+#include <functional>
+
 int main(int argc, char** argv) {
     ThumbnailGrid::prepare();
     QGuiApplication app(argc, argv);
@@ -50,36 +54,56 @@ int main(int argc, char** argv) {
     const qint64 before = ThumbnailGrid::statusKilobytes("VmRSS:");
     window->setProperty("paths", paths);
 
+    // The scroll runs inside the application's own event loop, as a wheel scroll in the
+    // application does. Only that loop frees what QML let go of: cells scrolled out of view are
+    // deleted later, and QCoreApplication::processEvents() leaves such deletions pending, so a
+    // loop of processEvents() would keep every cell ever shown, with its picture.
     QElapsedTimer clock;
     clock.start();
     int frames = 0;
-    QObject::connect(window, &QQuickWindow::frameSwapped, window, [&] { ++frames; });
-    const auto scrollTo = [&](double target) {
-        double y = grid->property("contentY").toDouble();
-        while (std::abs(y - target) > 0.5) {
-            y = target > y ? std::min(target, y + step) : std::max(target, y - step);
-            grid->setProperty("contentY", y);
-            const int seen = frames;
-            window->requestUpdate();
-            QElapsedTimer wait;
-            wait.start();
-            while (frames == seen && wait.elapsed() < 100)
-                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
-        }
-    };
+    double down = 0;
     const double bottom =
         grid->property("contentHeight").toDouble() - grid->property("height").toDouble();
-    scrollTo(bottom);
-    const double down = clock.elapsed() / 1000.0;
-    // Resting at the bottom until the cells there are ready, then back up.
-    QElapsedTimer rest;
-    rest.start();
-    while (rest.elapsed() < 3000)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
-    scrollTo(0);
-    rest.restart();
-    while (rest.elapsed() < 3000)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+    // Down to the bottom, a rest there until its cells are ready, back up, a rest at the top.
+    const QList<double> targets{bottom, -1, 0, -1};
+    qsizetype phase = 0;
+    // A step waits for its frame, or 100 ms at most.
+    QTimer frameWait;
+    frameWait.setSingleShot(true);
+    std::function<void()> advance = [&] {
+        if (phase == targets.size()) {
+            QCoreApplication::quit();
+            return;
+        }
+        const double target = targets.at(phase);
+        if (target < 0) {
+            ++phase;
+            QTimer::singleShot(3000, &app, advance);
+            return;
+        }
+        double y = grid->property("contentY").toDouble();
+        if (std::abs(y - target) <= 0.5) {
+            if (phase == 0)
+                down = clock.elapsed() / 1000.0;
+            ++phase;
+            advance();
+            return;
+        }
+        y = target > y ? std::min(target, y + step) : std::max(target, y - step);
+        grid->setProperty("contentY", y);
+        window->requestUpdate();
+        frameWait.start(100);
+    };
+    QObject::connect(&frameWait, &QTimer::timeout, &app, advance);
+    QObject::connect(window, &QQuickWindow::frameSwapped, &app, [&] {
+        ++frames;
+        if (frameWait.isActive()) {
+            frameWait.stop();
+            QMetaObject::invokeMethod(&app, advance, Qt::QueuedConnection);
+        }
+    });
+    QTimer::singleShot(0, &app, advance);
+    app.exec();
 
     std::printf("scrolled %.0f px down in %.1f s and back up, %d frames, step %d px\n", bottom,
                 down, frames, step);
