@@ -1,17 +1,48 @@
 // A grid of 1,000 12-megapixel JPEGs with thumbnails shown (the preview limit raised),
 // scrolled from the top to the bottom and back, a step each frame as a fast wheel scroll
 // does: the process's peak resident memory. Goal: at most 300 MB.
-// Usage: bench_app_gridscroll_rss [step-pixels]
+// Usage: bench_app_gridscroll_rss [step-pixels] [--compress-view]
+// By default the grid is one of plain Images in four columns of 350 x 262; with
+// --compress-view it is the compress view itself (its view-model, its grid's cells with
+// their names and buttons, the option panel beside them) in the same 1400 x 900 window.
 #include "ThumbnailGrid.h"
 
+#include "app/compress/CompressViewModel.h"
+#include "app/shell/ViewModelCreation.h"
+#include "model/Preferences.h"
+
+#include <QQuickItem>
 #include <QTimer>
+#include <QUrl>
 
 #include <functional>
 
+namespace {
+
+// The window and the grid view in it that the benchmark scrolls.
+struct ShownGrid {
+    std::unique_ptr<QObject> root;
+    std::unique_ptr<QQuickWindow> ownWindow;
+    QQuickWindow* window = nullptr;
+    QObject* grid = nullptr;
+};
+
+} // namespace
+
 int main(int argc, char** argv) {
     ThumbnailGrid::prepare();
+    // The compress view reads the preview limit from the preferences: a store of its own.
+    QTemporaryDir settings;
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(settings.path()));
     QGuiApplication app(argc, argv);
-    const int step = argc > 1 ? std::max(10, std::atoi(argv[1])) : 120;
+    int step = 120;
+    bool compressView = false;
+    for (int i = 1; i < argc; ++i) {
+        if (qstrcmp(argv[i], "--compress-view") == 0)
+            compressView = true;
+        else
+            step = std::max(10, std::atoi(argv[i]));
+    }
     QTemporaryDir folder;
     // 50 distinct pictures under 1,000 names (hard links): each name is a cell of its own and
     // is decoded for itself, without 3 GB of disk.
@@ -38,45 +69,89 @@ int main(int argc, char** argv) {
     QQmlEngine engine;
     auto* provider = new ThumbnailProvider;
     engine.addImageProvider(QStringLiteral("thumbnail"), provider);
-    QQmlComponent component(&engine);
-    component.setData(ThumbnailGrid::gridQml, QUrl(QStringLiteral("grid.qml")));
-    std::unique_ptr<QObject> object(component.create());
-    auto* window = qobject_cast<QQuickWindow*>(object.get());
-    if (!window) {
-        std::fprintf(stderr, "%s\n", qPrintable(component.errorString()));
-        return 1;
+    ShownGrid shown;
+    CompressViewModel model;
+    qint64 before = 0;
+    if (compressView) {
+        prefs::fileGrid::thumbnailPreviewLimit.write(paths.size());
+        engine.addImportPath(QStringLiteral("qrc:/"));
+        QQmlComponent component(&engine,
+                                QUrl(QStringLiteral("qrc:/Ovalith/compress/CompressView.qml")));
+        shown.root.reset(createWithViewModels(
+            engine, component,
+            {{QStringLiteral("compress"), QVariant::fromValue<QObject*>(&model)}}));
+        auto* view = qobject_cast<QQuickItem*>(shown.root.get());
+        if (!view) {
+            std::fprintf(stderr, "%s\n", qPrintable(component.errorString()));
+            return 1;
+        }
+        shown.ownWindow = std::make_unique<QQuickWindow>();
+        shown.window = shown.ownWindow.get();
+        shown.window->resize(1400, 900);
+        view->setParentItem(shown.window->contentItem());
+        view->setSize(QSizeF(1400, 900));
+        shown.window->show();
+        before = ThumbnailGrid::statusKilobytes("VmRSS:");
+        QList<QUrl> urls;
+        for (const QString& path : paths)
+            urls.append(QUrl::fromLocalFile(path));
+        model.setInputs(urls);
+        for (QQuickItem* item : view->findChildren<QQuickItem*>())
+            if (item->inherits("QQuickGridView"))
+                shown.grid = item;
+        if (!shown.grid || !model.showsThumbnails()) {
+            std::fprintf(stderr, "the compress view shows no thumbnail grid\n");
+            return 1;
+        }
+    } else {
+        QQmlComponent component(&engine);
+        component.setData(ThumbnailGrid::gridQml, QUrl(QStringLiteral("grid.qml")));
+        shown.root.reset(component.create());
+        shown.window = qobject_cast<QQuickWindow*>(shown.root.get());
+        if (!shown.window) {
+            std::fprintf(stderr, "%s\n", qPrintable(component.errorString()));
+            return 1;
+        }
+        // A 1400-point wide window: four columns of 350 x 262.
+        shown.window->setProperty("columns", 4);
+        shown.window->resize(1400, 900);
+        shown.window->show();
+        shown.grid = shown.window->property("view").value<QObject*>();
+        before = ThumbnailGrid::statusKilobytes("VmRSS:");
+        shown.window->setProperty("paths", paths);
     }
-    // A 1400-point wide window: four columns of 350 x 262.
-    window->setProperty("columns", 4);
-    window->resize(1400, 900);
-    window->show();
-    auto* grid = window->property("view").value<QObject*>();
-    const qint64 before = ThumbnailGrid::statusKilobytes("VmRSS:");
-    window->setProperty("paths", paths);
+    QQuickWindow* window = shown.window;
+    QObject* grid = shown.grid;
 
     // The scroll runs inside the application's own event loop, as a wheel scroll in the
     // application does. Only that loop frees what QML let go of: cells scrolled out of view are
     // deleted later, and QCoreApplication::processEvents() leaves such deletions pending, so a
     // loop of processEvents() would keep every cell ever shown, with its picture.
     QElapsedTimer clock;
-    clock.start();
     int frames = 0;
     double down = 0;
-    const double bottom =
-        grid->property("contentHeight").toDouble() - grid->property("height").toDouble();
-    // Down to the bottom, a rest there until its cells are ready, back up, a rest at the top.
-    const QList<double> targets{bottom, -1, 0, -1};
-    qsizetype phase = 0;
+    double bottom = 0;
+    // Down to the bottom, a rest there until its cells are ready, back up, a rest at the top;
+    // the bottom is known once the view is laid out, at the first frame.
+    constexpr double toBottom = -2, rest = -1;
+    const QList<double> targets{toBottom, rest, 0, rest};
+    qsizetype phase = -1;
     // A step waits for its frame, or 100 ms at most.
     QTimer frameWait;
     frameWait.setSingleShot(true);
     std::function<void()> advance = [&] {
+        if (phase < 0) {
+            bottom =
+                grid->property("contentHeight").toDouble() - grid->property("height").toDouble();
+            clock.start();
+            phase = 0;
+        }
         if (phase == targets.size()) {
             QCoreApplication::quit();
             return;
         }
-        const double target = targets.at(phase);
-        if (target < 0) {
+        const double target = targets.at(phase) == toBottom ? bottom : targets.at(phase);
+        if (target == rest) {
             ++phase;
             QTimer::singleShot(3000, &app, advance);
             return;
@@ -97,12 +172,12 @@ int main(int argc, char** argv) {
     QObject::connect(&frameWait, &QTimer::timeout, &app, advance);
     QObject::connect(window, &QQuickWindow::frameSwapped, &app, [&] {
         ++frames;
-        if (frameWait.isActive()) {
+        if (phase < 0 || frameWait.isActive()) {
             frameWait.stop();
             QMetaObject::invokeMethod(&app, advance, Qt::QueuedConnection);
         }
     });
-    QTimer::singleShot(0, &app, advance);
+    window->requestUpdate();
     app.exec();
 
     std::printf("scrolled %.0f px down in %.1f s and back up, %d frames, step %d px\n", bottom,
