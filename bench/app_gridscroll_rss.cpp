@@ -1,10 +1,14 @@
 // A grid of 1,000 12-megapixel JPEGs with thumbnails shown (the preview limit raised),
 // scrolled from the top to the bottom and back, a step each frame as a fast wheel scroll
 // does: the process's peak resident memory. Goal: at most 300 MB.
-// Usage: bench_app_gridscroll_rss [step-pixels] [--compress-view]
+// Usage: bench_app_gridscroll_rss [step-pixels] [--compress-view | --application [clicks]]
 // By default the grid is one of plain Images in four columns of 350 x 262; with
 // --compress-view it is the compress view itself (its view-model, its grid's cells with
-// their names and buttons, the option panel beside them) in the same 1400 x 900 window.
+// their names and buttons, the option panel beside them) in the same 1400 x 900 window; with
+// --application it is the application's own main window on an X server of its own, the files
+// imported into it, scrolled by mouse wheel clicks (2,000 by default, past the bottom) down
+// and back up with xdotool.
+#include "AppUnderX.h"
 #include "ThumbnailGrid.h"
 
 #include "app/compress/CompressViewModel.h"
@@ -14,6 +18,7 @@
 #include <QQuickItem>
 #include <QTimer>
 #include <QUrl>
+#include <QUrlQuery>
 
 #include <functional>
 
@@ -27,6 +32,88 @@ struct ShownGrid {
     QObject* grid = nullptr;
 };
 
+// A field of /proc/PID/status in kilobytes ("VmHWM" is the peak resident memory).
+qint64 statusKilobytes(qint64 pid, const QByteArray& field) {
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith(field + ':'))
+            return line.mid(field.size() + 1).trimmed().split(' ').value(0).toLongLong();
+    return -1;
+}
+
+bool xdotool(const QString& display, const QStringList& arguments) {
+    QProcess tool;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("DISPLAY"), display);
+    tool.setProcessEnvironment(environment);
+    tool.start(QStringLiteral("xdotool"), arguments);
+    return tool.waitForFinished(120000) && tool.exitCode() == 0;
+}
+
+// The application with `folder`'s files imported into its main window, 1400 x 900, the grid
+// scrolled down by `clicks` wheel clicks and back up; prints its peak resident memory.
+int scrollApplication(const QString& folder, int clicks) {
+    OwnXServer x;
+    if (x.display.isEmpty()) {
+        std::fprintf(stderr, "no X server\n");
+        return 1;
+    }
+    AppHome home;
+    const QProcessEnvironment environment = home.environment(x.display);
+    QDir().mkpath(home.root.path() + QStringLiteral("/config/ovalith"));
+    QFile config(home.root.path() + QStringLiteral("/config/ovalith/ovalith.conf"));
+    if (!config.open(QIODevice::WriteOnly))
+        return 1;
+    config.write("[General]\nshouldShowOnboardingV2=false\nthumbnailPreviewLimit=1000\n");
+    config.close();
+    FrameWatch watch(x.display);
+    QProcess ovalith;
+    ovalith.setProcessEnvironment(environment);
+    QUrl import(QStringLiteral("ovalith://import"));
+    QUrlQuery query;
+    query.addQueryItem(QStringLiteral("path"), folder);
+    import.setQuery(query);
+    QElapsedTimer clock;
+    clock.start();
+    ovalith.start(ovalithProgram(), {import.toString(QUrl::FullyEncoded)});
+    if (!watch.waitForFirstFrame(clock)) {
+        std::fprintf(stderr, "no main window\n");
+        return 1;
+    }
+    const QString pid = QString::number(ovalith.processId());
+    const bool placed = xdotool(
+        x.display,
+        {QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--onlyvisible"),
+         QStringLiteral("--pid"), pid, QStringLiteral("--name"), QStringLiteral("^Ovalith$"),
+         QStringLiteral("windowsize"), QStringLiteral("--sync"), QStringLiteral("1400"),
+         QStringLiteral("900"), QStringLiteral("windowmove"), QStringLiteral("0"),
+         QStringLiteral("0")});
+    QThread::sleep(3); // the import, and the first row's thumbnails
+    const qint64 before = statusKilobytes(ovalith.processId(), "VmRSS");
+    const auto wheel = [&](const char* button) {
+        xdotool(x.display,
+                {QStringLiteral("mousemove"), QStringLiteral("300"), QStringLiteral("400"),
+                 QStringLiteral("click"), QStringLiteral("--repeat"), QString::number(clicks),
+                 QStringLiteral("--delay"), QStringLiteral("8"), QString::fromLatin1(button)});
+        QThread::sleep(3);
+    };
+    wheel("5");
+    const qint64 atBottom = statusKilobytes(ovalith.processId(), "VmRSS");
+    wheel("4");
+    const qint64 after = statusKilobytes(ovalith.processId(), "VmRSS");
+    const qint64 peak = statusKilobytes(ovalith.processId(), "VmHWM");
+    ovalith.terminate();
+    ovalith.waitForFinished();
+    std::printf("the application%s, %d wheel clicks down and back up\n",
+                placed ? ", 1400 x 900" : " (its window could not be resized)", clicks);
+    std::printf("resident memory with the files in: %.1f MB; at the bottom: %.1f MB; back at the "
+                "top: %.1f MB; peak: %.1f MB (goal <= 300 MB)\n",
+                before / 1024.0, atBottom / 1024.0, after / 1024.0, peak / 1024.0);
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -37,9 +124,15 @@ int main(int argc, char** argv) {
     QGuiApplication app(argc, argv);
     int step = 120;
     bool compressView = false;
+    bool application = false;
+    int clicks = 2000;
     for (int i = 1; i < argc; ++i) {
         if (qstrcmp(argv[i], "--compress-view") == 0)
             compressView = true;
+        else if (qstrcmp(argv[i], "--application") == 0)
+            application = true;
+        else if (application)
+            clicks = std::max(1, std::atoi(argv[i]));
         else
             step = std::max(10, std::atoi(argv[i]));
     }
@@ -51,13 +144,16 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "ffmpeg failed\n");
         return 1;
     }
+    // The names in a folder of their own: imported as a folder, it holds these 1,000 alone.
+    const QString cells = QDir(folder.path()).filePath(QStringLiteral("cells"));
+    QDir().mkpath(cells);
     QStringList paths;
     for (int i = 0; i < 1000; ++i) {
         const QString source =
             QDir(folder.path())
                 .filePath(QStringLiteral("photo_%1.jpg").arg(i % 50 + 1, 4, 10, QChar(u'0')));
         const QString name =
-            QDir(folder.path()).filePath(QStringLiteral("cell_%1.jpg").arg(i, 4, 10, QChar(u'0')));
+            QDir(cells).filePath(QStringLiteral("cell_%1.jpg").arg(i, 4, 10, QChar(u'0')));
         if (::link(QFile::encodeName(source).constData(), QFile::encodeName(name).constData()) !=
             0) {
             std::fprintf(stderr, "cannot link %s\n", qPrintable(name));
@@ -65,6 +161,8 @@ int main(int argc, char** argv) {
         }
         paths.append(name);
     }
+    if (application)
+        return scrollApplication(cells, clicks);
 
     QQmlEngine engine;
     auto* provider = new ThumbnailProvider;
