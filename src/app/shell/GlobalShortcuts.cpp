@@ -1,5 +1,6 @@
 #include "app/shell/GlobalShortcuts.h"
 
+#include "app/shell/PortalGlobalShortcuts.h"
 #include "app/shell/ShortcutTriggers.h"
 #include "platform/PreferenceStore.h"
 
@@ -36,6 +37,16 @@ const quint16 lockVariants[] = {0, XCB_MOD_MASK_LOCK, XCB_MOD_MASK_2,
 
 GlobalShortcuts::GlobalShortcuts(ShortcutTriggers& triggers, QObject* parent)
     : QObject(parent), m_triggers(triggers) {
+    start(nullptr);
+}
+
+GlobalShortcuts::GlobalShortcuts(ShortcutTriggers& triggers, const QDBusConnection& portalBus,
+                                 QObject* parent)
+    : QObject(parent), m_triggers(triggers) {
+    start(&portalBus);
+}
+
+void GlobalShortcuts::start(const QDBusConnection* portalBus) {
 #ifdef OVALITH_HAVE_XCB
     // Only the xcb platform has a live X connection (others may offer the interface without).
     auto* x11 = qGuiApp && QGuiApplication::platformName() == u"xcb"
@@ -48,7 +59,18 @@ GlobalShortcuts::GlobalShortcuts(ShortcutTriggers& triggers, QObject* parent)
         qGuiApp->installNativeEventFilter(this);
     }
 #endif
+    if (!m_connection) {
+        // The session bus is only reached for when X11 cannot do it.
+        m_portal = std::make_unique<PortalGlobalShortcuts>(
+            m_triggers, portalBus ? *portalBus : QDBusConnection::sessionBus());
+        connect(m_portal.get(), &PortalGlobalShortcuts::isAvailableChanged, this,
+                &GlobalShortcuts::isAvailableChanged);
+    }
     reload();
+}
+
+bool GlobalShortcuts::isAvailable() const {
+    return m_connection != nullptr || (m_portal && m_portal->isAvailable());
 }
 
 GlobalShortcuts::~GlobalShortcuts() {
@@ -74,6 +96,9 @@ void GlobalShortcuts::reload() {
     release(m_togglePin);
     m_showMainWindow = grab(storedCombination(showMainWindowKey));
     m_togglePin = grab(storedCombination(togglePinKey));
+    if (m_portal)
+        m_portal->setCombinations(storedCombination(showMainWindowKey),
+                                  storedCombination(togglePinKey));
 }
 
 GlobalShortcuts::Grab GlobalShortcuts::grab(std::optional<QKeyCombination> combination) {
