@@ -203,3 +203,26 @@ TEST(SettingsGeneral, WithoutGlobalShortcutsTheRecordersAreOffAndSayWhy) {
     EXPECT_EQ(screen.recording(), QString());
     EXPECT_FALSE(screen.recordKey(Qt::Key_O, Qt::ControlModifier | Qt::AltModifier));
 }
+
+TEST(SettingsGeneral, TheRecordersFollowShortcutsGrantedOrWithdrawnLater) {
+    GeneralSettings screen({false, {}});
+    QSignalSpy changed(&screen, &SettingsPage::changed);
+    const QString show = QLatin1String(GeneralSettings::showMainWindowName);
+
+    screen.setShortcutsAvailable(true); // the desktop granted them after start-up
+    EXPECT_EQ(changed.count(), 1);
+    EXPECT_TRUE(screen.shortcutsAvailable());
+    EXPECT_TRUE(screen.shortcutsUnavailableReason().isEmpty());
+    screen.setShortcutsAvailable(true); // no change, no announcement
+    EXPECT_EQ(changed.count(), 1);
+    screen.startRecording(show);
+    EXPECT_EQ(screen.recording(), show);
+
+    screen.setShortcutsAvailable(false); // withdrawn while recording
+    EXPECT_GE(changed.count(), 2);
+    EXPECT_FALSE(screen.shortcutsAvailable());
+    EXPECT_FALSE(screen.shortcutsUnavailableReason().isEmpty());
+    EXPECT_EQ(screen.recording(), QString());
+    EXPECT_FALSE(screen.recordKey(Qt::Key_O, Qt::ControlModifier | Qt::AltModifier));
+    EXPECT_FALSE(GlobalShortcuts::storedCombination(GlobalShortcuts::showMainWindowKey));
+}

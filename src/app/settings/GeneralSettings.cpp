@@ -74,12 +74,23 @@ void GeneralSettings::setShareAnonymousAnalytics(bool on) {
     UsageConsent::apply(on);
 }
 
+void GeneralSettings::setShortcutsAvailable(bool available) {
+    if (m_with.shortcutsAvailable == available)
+        return;
+    m_with.shortcutsAvailable = available;
+    if (!available) {
+        m_recording.clear();
+        m_shortcutMessage.clear();
+    }
+    emit changed();
+}
+
 QString GeneralSettings::shortcutsUnavailableReason() const {
     if (shortcutsAvailable())
         return {};
     if (QGuiApplication::platformName().startsWith(u"wayland"_s))
-        return u"Global shortcuts are not available under Wayland: the session does not let an "
-               "application listen to keys pressed in other windows."_s;
+        return u"Global shortcuts are not available under Wayland: the desktop offers no "
+               "global shortcuts through its portal, or they were declined."_s;
     return u"Global shortcuts need an X11 session, and this session has none."_s;
 }
 

@@ -22,8 +22,8 @@ class GeneralSettings : public SettingsPage {
         bool pinMainWindowOnTop READ pinMainWindowOnTop WRITE setPinMainWindowOnTop NOTIFY changed)
     Q_PROPERTY(bool shareAnonymousAnalytics READ shareAnonymousAnalytics WRITE
                    setShareAnonymousAnalytics NOTIFY changed)
-    Q_PROPERTY(bool shortcutsAvailable READ shortcutsAvailable CONSTANT)
-    Q_PROPERTY(QString shortcutsUnavailableReason READ shortcutsUnavailableReason CONSTANT)
+    Q_PROPERTY(bool shortcutsAvailable READ shortcutsAvailable NOTIFY changed)
+    Q_PROPERTY(QString shortcutsUnavailableReason READ shortcutsUnavailableReason NOTIFY changed)
     Q_PROPERTY(QString showMainWindowShortcut READ showMainWindowShortcut NOTIFY changed)
     Q_PROPERTY(QString togglePinShortcut READ togglePinShortcut NOTIFY changed)
     Q_PROPERTY(QString recording READ recording NOTIFY changed)
@@ -35,7 +35,7 @@ public:
     static constexpr char togglePinName[] = "togglePinMainWindowOnTop";
 
     struct Collaborators {
-        bool shortcutsAvailable = false;
+        bool shortcutsAvailable = false;    // at first; `setShortcutsAvailable` follows changes
         std::function<void()> applyTaskbar; // the taskbar entries follow "showDockIcon" at once
     };
     explicit GeneralSettings(Collaborators with, QObject* parent = nullptr);
@@ -57,6 +57,9 @@ public:
     void setShareAnonymousAnalytics(bool on);
 
     bool shortcutsAvailable() const { return m_with.shortcutsAvailable; }
+    // The desktop may grant or withdraw global shortcuts while the screen is open (a Wayland
+    // desktop answers after start-up). Withdrawn, a recording in progress ends.
+    void setShortcutsAvailable(bool available);
     QString shortcutsUnavailableReason() const;
     QString showMainWindowShortcut() const;
     QString togglePinShortcut() const;

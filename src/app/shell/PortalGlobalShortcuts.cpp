@@ -5,6 +5,7 @@
 #include <QDBusArgument>
 #include <QDBusMessage>
 #include <QDBusMetaType>
+#include <QDBusObjectPath>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
 #include <QRandomGenerator>
@@ -134,8 +135,13 @@ PortalGlobalShortcuts::PortalGlobalShortcuts(ShortcutTriggers& triggers, const Q
                     return;
                 }
                 m_portalFound = true;
-                m_bus.connect(anySender, portalPath, shortcutsInterface, u"Activated"_s, this,
-                              SLOT(onActivated(QDBusObjectPath, QString, qulonglong, QVariantMap)));
+                // Shortcuts the desktop binds but whose presses never arrive would be worse
+                // than none.
+                if (!listen(portalPath, shortcutsInterface, u"Activated"_s,
+                            SLOT(onActivated(QDBusMessage)))) {
+                    turnOff();
+                    return;
+                }
                 sync();
             });
 }
@@ -212,8 +218,8 @@ void PortalGlobalShortcuts::createSession() {
                     m_session = objectPath(u"session"_s, sessionToken);
                 m_sessionBound = false;
                 m_requested.clear();
-                m_bus.connect(anySender, m_session, sessionInterface, u"Closed"_s, this,
-                              SLOT(onSessionClosed(QDBusMessage)));
+                listen(m_session, sessionInterface, u"Closed"_s,
+                       SLOT(onSessionClosed(QDBusMessage)));
                 setAvailable(true);
                 sync();
             });
@@ -241,8 +247,7 @@ void PortalGlobalShortcuts::bindShortcuts() {
 void PortalGlobalShortcuts::closeSession() {
     if (m_session.isEmpty())
         return;
-    m_bus.disconnect(anySender, m_session, sessionInterface, u"Closed"_s, this,
-                     SLOT(onSessionClosed(QDBusMessage)));
+    stopListening(m_session, sessionInterface, u"Closed"_s, SLOT(onSessionClosed(QDBusMessage)));
     m_bus.send(
         QDBusMessage::createMethodCall(portalService, m_session, sessionInterface, u"Close"_s));
     m_session.clear();
@@ -270,40 +275,44 @@ void PortalGlobalShortcuts::request(const QString& method, QVariantList argument
     const QString token = nextToken();
     options.insert(u"handle_token"_s, token);
     const QString path = objectPath(u"request"_s, token);
+    if (!listen(path, requestInterface, u"Response"_s, SLOT(onResponse(QDBusMessage)))) {
+        handler(2, {}); // the answer could never be heard
+        return;
+    }
     m_pending.insert(path, std::move(handler));
-    m_bus.connect(anySender, path, requestInterface, u"Response"_s, this,
-                  SLOT(onResponse(QDBusMessage)));
     QDBusMessage call =
         QDBusMessage::createMethodCall(portalService, portalPath, shortcutsInterface, method);
     arguments.append(options);
     call.setArguments(arguments);
     auto* watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(call), this);
-    connect(watcher, &QDBusPendingCallWatcher::finished, this,
-            [this, path](QDBusPendingCallWatcher* finished) {
-                finished->deleteLater();
-                const QDBusPendingReply<QDBusObjectPath> reply = *finished;
-                if (!reply.isError() && reply.value().path() == path)
-                    return; // the answer comes as the Response signal
-                m_bus.disconnect(anySender, path, requestInterface, u"Response"_s, this,
-                                 SLOT(onResponse(QDBusMessage)));
-                const ResponseHandler handler = m_pending.take(path);
-                if (reply.isError()) {
-                    if (handler)
-                        handler(2, {});
-                    return;
-                }
-                // An older portal chose its own path: listen there instead.
-                const QString actual = reply.value().path();
-                m_pending.insert(actual, handler);
-                m_bus.connect(anySender, actual, requestInterface, u"Response"_s, this,
-                              SLOT(onResponse(QDBusMessage)));
-            });
+    connect(
+        watcher, &QDBusPendingCallWatcher::finished, this,
+        [this, path](QDBusPendingCallWatcher* finished) {
+            finished->deleteLater();
+            const QDBusPendingReply<QDBusObjectPath> reply = *finished;
+            if (!reply.isError() && reply.value().path() == path)
+                return; // the answer comes as the Response signal
+            stopListening(path, requestInterface, u"Response"_s, SLOT(onResponse(QDBusMessage)));
+            const ResponseHandler handler = m_pending.take(path);
+            if (reply.isError()) {
+                if (handler)
+                    handler(2, {});
+                return;
+            }
+            // An older portal chose its own path: listen there instead.
+            const QString actual = reply.value().path();
+            if (!listen(actual, requestInterface, u"Response"_s, SLOT(onResponse(QDBusMessage)))) {
+                if (handler)
+                    handler(2, {});
+                return;
+            }
+            m_pending.insert(actual, handler);
+        });
 }
 
 void PortalGlobalShortcuts::onResponse(const QDBusMessage& message) {
     const QString path = message.path();
-    m_bus.disconnect(anySender, path, requestInterface, u"Response"_s, this,
-                     SLOT(onResponse(QDBusMessage)));
+    stopListening(path, requestInterface, u"Response"_s, SLOT(onResponse(QDBusMessage)));
     const ResponseHandler handler = m_pending.take(path);
     if (!handler)
         return;
@@ -315,10 +324,14 @@ void PortalGlobalShortcuts::onResponse(const QDBusMessage& message) {
     handler(code, results);
 }
 
-void PortalGlobalShortcuts::onActivated(const QDBusObjectPath& session, const QString& id,
-                                        qulonglong, const QVariantMap&) {
-    if (session.path() != m_session || m_session.isEmpty())
+void PortalGlobalShortcuts::onActivated(const QDBusMessage& message) {
+    // (o session_handle, s shortcut_id, t timestamp, a{sv} options)
+    if (m_session.isEmpty() || !message.signature().startsWith(u"os"_s))
         return;
+    const QVariantList arguments = message.arguments();
+    if (arguments.at(0).value<QDBusObjectPath>().path() != m_session)
+        return;
+    const QString id = arguments.at(1).toString();
     const bool bound = std::any_of(m_requested.cbegin(), m_requested.cend(),
                                    [&](const auto& binding) { return binding.first == id; });
     if (!bound)
@@ -333,12 +346,21 @@ void PortalGlobalShortcuts::onSessionClosed(const QDBusMessage& message) {
     if (message.path() != m_session)
         return;
     // The desktop ended the session (its user revoked it): the shortcuts are gone.
-    m_bus.disconnect(anySender, m_session, sessionInterface, u"Closed"_s, this,
-                     SLOT(onSessionClosed(QDBusMessage)));
+    stopListening(m_session, sessionInterface, u"Closed"_s, SLOT(onSessionClosed(QDBusMessage)));
     m_session.clear();
     m_requested.clear();
     m_off = true;
     setAvailable(false);
+}
+
+bool PortalGlobalShortcuts::listen(const QString& path, const QString& interface,
+                                   const QString& name, const char* slot) {
+    return m_bus.connect(anySender, path, interface, name, this, slot);
+}
+
+void PortalGlobalShortcuts::stopListening(const QString& path, const QString& interface,
+                                          const QString& name, const char* slot) {
+    m_bus.disconnect(anySender, path, interface, name, this, slot);
 }
 
 QString PortalGlobalShortcuts::nextToken() {

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QDBusConnection>
-#include <QDBusObjectPath>
 #include <QHash>
 #include <QKeyCombination>
 #include <QObject>
@@ -58,8 +57,10 @@ signals:
 
 private slots:
     void onResponse(const QDBusMessage& message);
-    void onActivated(const QDBusObjectPath& session, const QString& id, qulonglong timestamp,
-                     const QVariantMap& options);
+    // Takes the whole message: QtDBus finds a slot's parameter types by name, and in a process
+    // that has not yet handled an object path the name QDBusObjectPath is not known, so a
+    // connection to a typed slot fails.
+    void onActivated(const QDBusMessage& message);
     void onSessionClosed(const QDBusMessage& message);
 
 private:
@@ -75,6 +76,11 @@ private:
     // Calls a GlobalShortcuts method whose answer comes as a Request's Response signal.
     void request(const QString& method, QVariantList arguments, QVariantMap options,
                  ResponseHandler handler);
+    // Listens to a portal signal; false when the bus would not deliver it.
+    bool listen(const QString& path, const QString& interface, const QString& name,
+                const char* slot);
+    void stopListening(const QString& path, const QString& interface, const QString& name,
+                       const char* slot);
     QString nextToken();
     QString objectPath(const QString& kind, const QString& token) const;
 
