@@ -31,7 +31,8 @@ public slots:
 
 // The desktop portal's global shortcuts, as far as Ovalith talks to it. Every request is
 // answered with its Response signal before the method's own reply goes out, the earliest a
-// portal can answer, so a caller that listens too late misses it.
+// portal can answer, so a caller that listens too late misses it. Its signals go to the caller
+// alone, or to every connection that asked for them (`broadcast`), as portals may do either.
 class StandInPortal : public QObject {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "org.freedesktop.portal.GlobalShortcuts")
@@ -43,6 +44,7 @@ public:
     }
     uint version() const { return 1; }
 
+    bool broadcast = false;
     uint createSessionAnswer = 0;          // 0 granted, 1 cancelled by the user, 2 other
     QStringList sessions;                  // created, oldest first
     QList<QList<PortalShortcut>> bindings; // each BindShortcuts call's shortcuts
@@ -50,8 +52,8 @@ public:
 
     // The desktop saw the user press the shortcut `id` of `session` (the newest by default).
     void activate(const QString& id, QString session = {}) {
-        QDBusMessage signal = QDBusMessage::createTargetedSignal(
-            m_client, portalPath, u"org.freedesktop.portal.GlobalShortcuts"_s, u"Activated"_s);
+        QDBusMessage signal =
+            signalTo(portalPath, u"org.freedesktop.portal.GlobalShortcuts"_s, u"Activated"_s);
         signal << QVariant::fromValue(
                       QDBusObjectPath(session.isEmpty() ? sessions.last() : session))
                << id << qulonglong(1234) << QVariantMap();
@@ -90,10 +92,15 @@ private:
         return portalPath + u'/' + kind + u'/' + sender + u'/' + token;
     }
 
+    QDBusMessage signalTo(const QString& path, const QString& interface,
+                          const QString& name) const {
+        return broadcast ? QDBusMessage::createSignal(path, interface, name)
+                         : QDBusMessage::createTargetedSignal(m_client, path, interface, name);
+    }
+
     QDBusObjectPath respond(const QVariantMap& options, uint code, const QVariantMap& results) {
         const QString request = pathFor(u"request"_s, options.value(u"handle_token"_s).toString());
-        QDBusMessage signal = QDBusMessage::createTargetedSignal(
-            m_client, request, u"org.freedesktop.portal.Request"_s, u"Response"_s);
+        QDBusMessage signal = signalTo(request, u"org.freedesktop.portal.Request"_s, u"Response"_s);
         signal << code << results;
         m_bus.send(signal);
         return QDBusObjectPath(request);
@@ -161,29 +168,33 @@ TEST(PortalGlobalShortcuts, CombinationsAreWrittenInTheDesktopsShortcutNotation)
 }
 
 TEST(PortalGlobalShortcuts, BindsTheStoredCombinationsAndEachActivationFiresItsTrigger) {
-    PortalBus bus;
-    if (!bus.start())
-        GTEST_SKIP() << "dbus-daemon is not available";
-    ShortcutTriggers triggers;
-    PortalGlobalShortcuts shortcuts(triggers, bus.app);
-    QSignalSpy availability(&shortcuts, &PortalGlobalShortcuts::isAvailableChanged);
-    shortcuts.setCombinations(ctrlAltO, ctrlAltP);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return bus.portal->bindings.size() == 1; }, 5000));
-    EXPECT_TRUE(shortcuts.isAvailable());
-    EXPECT_EQ(availability.count(), 1);
-    EXPECT_EQ(triggersOf(bus.portal->bindings.first()),
-              (QMap<QString, QString>{{u"showMainWindow"_s, u"CTRL+ALT+o"_s},
-                                      {u"togglePinMainWindowOnTop"_s, u"CTRL+ALT+p"_s}}));
+    for (const bool broadcast : {false, true}) {
+        SCOPED_TRACE(broadcast ? "signals to every listener" : "signals to the caller alone");
+        PortalBus bus;
+        if (!bus.start())
+            GTEST_SKIP() << "dbus-daemon is not available";
+        bus.portal->broadcast = broadcast;
+        ShortcutTriggers triggers;
+        PortalGlobalShortcuts shortcuts(triggers, bus.app);
+        QSignalSpy availability(&shortcuts, &PortalGlobalShortcuts::isAvailableChanged);
+        shortcuts.setCombinations(ctrlAltO, ctrlAltP);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return bus.portal->bindings.size() == 1; }, 5000));
+        EXPECT_TRUE(shortcuts.isAvailable());
+        EXPECT_EQ(availability.count(), 1);
+        EXPECT_EQ(triggersOf(bus.portal->bindings.first()),
+                  (QMap<QString, QString>{{u"showMainWindow"_s, u"CTRL+ALT+o"_s},
+                                          {u"togglePinMainWindowOnTop"_s, u"CTRL+ALT+p"_s}}));
 
-    bus.portal->activate(u"showMainWindow"_s);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return triggers.mainWindowTrigger() == 1; }, 5000));
-    bus.portal->activate(u"somethingElse"_s);
-    bus.portal->activate(u"showMainWindow"_s, portalPath + u"/session/other/token"_s);
-    bus.portal->activate(u"togglePinMainWindowOnTop"_s);
-    ASSERT_TRUE(
-        QTest::qWaitFor([&] { return triggers.togglePinMainWindowOnTopTrigger() == 1; }, 5000));
-    EXPECT_EQ(triggers.mainWindowTrigger(),
-              1); // the unknown id and the foreign session did nothing
+        bus.portal->activate(u"showMainWindow"_s);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return triggers.mainWindowTrigger() == 1; }, 5000));
+        bus.portal->activate(u"somethingElse"_s);
+        bus.portal->activate(u"showMainWindow"_s, portalPath + u"/session/other/token"_s);
+        bus.portal->activate(u"togglePinMainWindowOnTop"_s);
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return triggers.togglePinMainWindowOnTopTrigger() == 1; }, 5000));
+        EXPECT_EQ(triggers.mainWindowTrigger(),
+                  1); // the unknown id and the foreign session did nothing
+    }
 }
 
 TEST(PortalGlobalShortcuts, AShortcutWithoutACombinationIsNotBound) {
@@ -296,6 +307,8 @@ TEST(GlobalShortcuts, WithoutX11TheyGoThroughThePortalAndFollowTheStoredCombinat
     EXPECT_EQ(availability.count(), 1);
     EXPECT_EQ(triggersOf(bus.portal->bindings.last()),
               (QMap<QString, QString>{{u"showMainWindow"_s, u"CTRL+ALT+o"_s}}));
+    bus.portal->activate(u"showMainWindow"_s);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return triggers.mainWindowTrigger() == 1; }, 5000));
 
     PreferenceStore::setValue(QString::fromLatin1(GlobalShortcuts::togglePinKey), u"Ctrl+Alt+P"_s);
     shortcuts.reload();
