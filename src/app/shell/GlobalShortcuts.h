@@ -16,8 +16,8 @@ class ShortcutTriggers;
 // "globalShortcutShowMainWindow" and "globalShortcutTogglePinMainWindowOnTop". On X11 the keys
 // are grabbed on the root window and their presses read in a native event filter. Elsewhere
 // (Wayland) they go through the desktop portal where it offers global shortcuts; that answer
-// comes later, so `isAvailable` may change once. Without either they are off, and
-// `isAvailable` says so for the settings screen.
+// comes later, and the desktop may withdraw them again, so `isAvailable` notifies. Without
+// either they are off, and `isAvailable` says so for the settings screen.
 class GlobalShortcuts : public QObject, public QAbstractNativeEventFilter {
     Q_OBJECT
     Q_PROPERTY(bool isAvailable READ isAvailable NOTIFY isAvailableChanged)
