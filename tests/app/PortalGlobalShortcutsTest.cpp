@@ -1,4 +1,5 @@
 #include "app/shell/PortalGlobalShortcuts.h"
+#include "app/settings/GeneralSettings.h"
 #include "app/shell/GlobalShortcuts.h"
 #include "app/shell/ShortcutTriggers.h"
 #include "platform/PreferenceStore.h"
@@ -57,6 +58,14 @@ public:
         signal << QVariant::fromValue(
                       QDBusObjectPath(session.isEmpty() ? sessions.last() : session))
                << id << qulonglong(1234) << QVariantMap();
+        m_bus.send(signal);
+    }
+
+    // The desktop ended the newest session (its user revoked the shortcuts).
+    void closeSession() {
+        QDBusMessage signal =
+            signalTo(sessions.last(), u"org.freedesktop.portal.Session"_s, u"Closed"_s);
+        signal << QVariantMap();
         m_bus.send(signal);
     }
 
@@ -317,6 +326,27 @@ TEST(GlobalShortcuts, WithoutX11TheyGoThroughThePortalAndFollowTheStoredCombinat
               u"CTRL+ALT+p"_s);
     // The old session ends with the change.
     ASSERT_TRUE(QTest::qWaitFor([&] { return bus.portal->sessionObjects.front()->closed; }, 5000));
+}
+
+TEST(GlobalShortcuts, TheGeneralScreenFollowsThePortalGrantingAndWithdrawingThem) {
+    PortalBus bus;
+    if (!bus.start())
+        GTEST_SKIP() << "dbus-daemon is not available";
+    ShortcutTriggers triggers;
+    GlobalShortcuts shortcuts(triggers, bus.app); // the tests run on the offscreen platform
+    GeneralSettings screen({});
+    screen.follow(shortcuts);
+    EXPECT_FALSE(screen.shortcutsAvailable()); // the portal has not answered yet
+    ASSERT_TRUE(QTest::qWaitFor([&] { return screen.shortcutsAvailable(); }, 5000));
+    EXPECT_TRUE(shortcuts.isAvailable());
+    screen.startRecording(QLatin1String(GeneralSettings::togglePinName));
+    EXPECT_FALSE(screen.recording().isEmpty());
+
+    bus.portal->closeSession();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !screen.shortcutsAvailable(); }, 5000));
+    EXPECT_FALSE(shortcuts.isAvailable());
+    EXPECT_TRUE(screen.recording().isEmpty());
+    EXPECT_FALSE(screen.shortcutsUnavailableReason().isEmpty());
 }
 
 #include "PortalGlobalShortcutsTest.moc"

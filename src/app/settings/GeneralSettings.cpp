@@ -85,6 +85,12 @@ void GeneralSettings::setShortcutsAvailable(bool available) {
     emit changed();
 }
 
+void GeneralSettings::follow(const GlobalShortcuts& shortcuts) {
+    setShortcutsAvailable(shortcuts.isAvailable());
+    connect(&shortcuts, &GlobalShortcuts::isAvailableChanged, this,
+            [this, &shortcuts] { setShortcutsAvailable(shortcuts.isAvailable()); });
+}
+
 QString GeneralSettings::shortcutsUnavailableReason() const {
     if (shortcutsAvailable())
         return {};

@@ -7,6 +7,8 @@
 #include <functional>
 #include <optional>
 
+class GlobalShortcuts;
+
 // The General screen: launch at login, notifications, taskbar and tray presence, the main
 // window at launch, the two global shortcut recorders, pin on top and analytics.
 class GeneralSettings : public SettingsPage {
@@ -60,6 +62,8 @@ public:
     // The desktop may grant or withdraw global shortcuts while the screen is open (a Wayland
     // desktop answers after start-up). Withdrawn, a recording in progress ends.
     void setShortcutsAvailable(bool available);
+    // Takes the availability of `shortcuts` now and each time it changes.
+    void follow(const GlobalShortcuts& shortcuts);
     QString shortcutsUnavailableReason() const;
     QString showMainWindowShortcut() const;
     QString togglePinShortcut() const;

@@ -98,15 +98,12 @@ Application::Application(SingleInstance& instance, QObject* parent) : QObject(pa
     m_compress = std::make_unique<CompressViewModel>();
     UsageConsent::apply(prefs::shareAnonymousAnalytics.read());
     SettingsModel::Collaborators settingsWith;
-    settingsWith.general.shortcutsAvailable = m_globalShortcuts->isAvailable();
     settingsWith.general.applyTaskbar = [this] {
         m_shell->applyTaskbarPreference();
     };
     m_settings = std::make_unique<SettingsModel>(settingsWith);
     // Without X11 the desktop portal answers later, and may withdraw the shortcuts.
-    connect(
-        m_globalShortcuts.get(), &GlobalShortcuts::isAvailableChanged, m_settings->general(),
-        [this] { m_settings->general()->setShortcutsAvailable(m_globalShortcuts->isAvailable()); });
+    m_settings->general()->follow(*m_globalShortcuts);
     m_windows = std::make_unique<QuickWindowDeck>(
         *m_engine, QVariantMap{{u"shell"_s, QVariant::fromValue<QObject*>(m_shell.get())},
                                {u"history"_s, QVariant::fromValue<QObject*>(m_history.get())},
