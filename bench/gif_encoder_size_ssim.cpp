@@ -30,7 +30,7 @@ namespace {
 
 constexpr int width = 480;
 constexpr int fps = 15;
-constexpr int ourQualities[] = {40, 50, 60, 70, 80, 90, 100};
+constexpr int ourQualities[] = {10, 20, 30, 40, 50, 60, 70, 80, 90, 100};
 constexpr int timedQuality = 90;
 const char* const ditherSettings[] = {"none", "bayer:bayer_scale=3", "floyd_steinberg",
                                       "sierra2_4a"};

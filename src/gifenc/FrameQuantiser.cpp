@@ -26,8 +26,12 @@ struct ResultDeleter {
 
 float FrameQuantiser::ditherLevel(int quality) {
     // Full dithering at the top; a little less below, where its noise costs more bytes than
-    // it buys in smoothness.
-    return quality >= 90 ? 1.0f : 0.75f;
+    // it buys in smoothness. Under 50, where the smallest file is the aim, light dithering
+    // gives both fewer bytes and a closer likeness on flat pictures (screens, drawings), and
+    // changes next to nothing on photographic ones.
+    if (quality >= 90)
+        return 1.0f;
+    return quality >= 50 ? 0.75f : 0.4f;
 }
 
 IndexedFrame FrameQuantiser::quantise(const FrameChanges& changes) const {
