@@ -1,5 +1,6 @@
 #include "model/Preferences.h"
 #include "platform/PreferenceStore.h"
+#include "support/DragSource.h"
 #include "support/MediaFixtures.h"
 #include "support/OwnXServer.h"
 #include "support/PrivateBus.h"
@@ -28,12 +29,13 @@ QString run(const QString& program, const QStringList& arguments,
 
 } // namespace
 
-// The real program under its own X server: a folder handed to the main window through the
-// paste handler (the "import" command), a click on the compress button, results on disk.
-TEST(CompressEndToEnd, FilesHandedToTheWindowAreCompressedByItsButton) {
+// The real program under its own X server: a folder dragged from another program's window and
+// dropped on the main window, a click on the compress button, results on disk.
+TEST(CompressEndToEnd, FilesDroppedOnTheWindowAreCompressedByItsButton) {
     if (QStandardPaths::findExecutable(u"Xvfb"_s).isEmpty() ||
+        QStandardPaths::findExecutable(u"xdotool"_s).isEmpty() ||
         QStandardPaths::findExecutable(u"ffmpeg"_s).isEmpty())
-        GTEST_SKIP() << "Xvfb or ffmpeg is not installed";
+        GTEST_SKIP() << "Xvfb, xdotool or ffmpeg is not installed";
     OwnXServer x{230};
     ASSERT_FALSE(x.display.isEmpty()) << "no free X display could be started";
     PrivateBus bus;
@@ -80,23 +82,37 @@ TEST(CompressEndToEnd, FilesHandedToTheWindowAreCompressedByItsButton) {
         },
         60000));
 
-    QProcess handOver;
-    handOver.setProcessEnvironment(environment);
-    handOver.start(program, {u"ovalith://import?path="_s + folder});
-    ASSERT_TRUE(handOver.waitForFinished(30000));
-    EXPECT_EQ(handOver.exitCode(), 0);
-    QTest::qWait(1500); // the window lists the two media files
-
-    // The compress button sits at the foot of the option column.
-    const QString geometry = run(u"xdotool"_s, {u"getwindowgeometry"_s, window}, environment);
     // "Window N / Position: X,Y (screen: 0) / Geometry: WxH"
+    const QString geometry = run(u"xdotool"_s, {u"getwindowgeometry"_s, window}, environment);
     const QStringList position =
         geometry.section(u"Position: "_s, 1).section(u' ', 0, 0).split(u',');
     const QStringList size = geometry.section(u"Geometry: "_s, 1).split(u'x');
     ASSERT_EQ(size.size(), 2) << geometry.toStdString();
     ASSERT_EQ(position.size(), 2) << geometry.toStdString();
-    const int buttonX = position[0].toInt() + size[0].toInt() - 16 - 150;
-    const int buttonY = position[1].toInt() + size[1].toInt() - 16 - 16;
+    const int left = position[0].toInt(), top = position[1].toInt();
+    const int width = size[0].toInt(), height = size[1].toInt();
+
+    // Pressed on the source, moved in steps onto the file area and released there.
+    DragSource source(environment, {u"file"_s, folder});
+    ASSERT_TRUE(source.waitFor("ready"));
+    const int dropX = left + width / 3, dropY = top + height / 3;
+    auto moveTo = [&](int x, int y) {
+        QTest::qWait(80);
+        run(u"xdotool"_s, {u"mousemove"_s, QString::number(x), QString::number(y)}, environment);
+    };
+    moveTo(150, 450);
+    run(u"xdotool"_s, {u"mousedown"_s, u"1"_s}, environment);
+    ASSERT_TRUE(source.waitFor("started"));
+    for (int step = 1; step <= 5; ++step)
+        moveTo(150 + (dropX - 150) * step / 5, 450 + (dropY - 450) * step / 5);
+    moveTo(dropX + 2, dropY + 2);
+    run(u"xdotool"_s, {u"mouseup"_s, u"1"_s}, environment);
+    ASSERT_TRUE(source.waitFor("ended copy")) << "the window did not take the drop";
+    QTest::qWait(1500); // the window lists the two media files
+
+    // The compress button sits at the foot of the option column.
+    const int buttonX = left + width - 16 - 150;
+    const int buttonY = top + height - 16 - 16;
     run(u"xdotool"_s,
         {u"mousemove"_s, QString::number(buttonX), QString::number(buttonY), u"click"_s, u"1"_s},
         environment);

@@ -1,3 +1,4 @@
+#include "support/DragSource.h"
 #include "support/MediaFixtures.h"
 #include "support/OwnXServer.h"
 #include "support/TestEnvironment.h"
@@ -122,32 +123,6 @@ struct Desktop {
     }
 };
 
-// The drag source: a window of another program that starts a drag when pressed.
-class DragSource {
-public:
-    DragSource(const Desktop& desktop, const QStringList& arguments) {
-        m_process.setProcessEnvironment(desktop.environment);
-        m_process.setProcessChannelMode(QProcess::SeparateChannels);
-        m_process.start(TestEnvironment::buildDir() + u"/ovalith-drag-source"_s, arguments);
-    }
-    ~DragSource() {
-        m_process.kill();
-        m_process.waitForFinished();
-    }
-    bool waitFor(const QByteArray& line, int timeoutMs = 20000) {
-        return QTest::qWaitFor(
-            [&] {
-                m_output += m_process.readAllStandardOutput();
-                return m_output.contains(line);
-            },
-            timeoutMs);
-    }
-
-private:
-    QProcess m_process;
-    QByteArray m_output;
-};
-
 // Presses on the source and moves the pointer in steps towards the top centre of the screen,
 // where the drop zone appears.
 void dragTowardsTheTop(const Desktop& desktop) {
@@ -186,7 +161,7 @@ TEST(DropZoneEndToEnd, AFileDragShowsTheZoneOnceTextNeverAndADropIsCompressed) {
 
     {
         SCOPED_TRACE("text never shows the drop zone");
-        DragSource text(desktop, {u"text"_s, u"hello"_s});
+        DragSource text(desktop.environment, {u"text"_s, u"hello"_s});
         ASSERT_TRUE(text.waitFor("ready"));
         dragTowardsTheTop(desktop);
         EXPECT_TRUE(text.waitFor("started"));
@@ -197,7 +172,7 @@ TEST(DropZoneEndToEnd, AFileDragShowsTheZoneOnceTextNeverAndADropIsCompressed) {
     }
     {
         SCOPED_TRACE("a file drag shows it once; the drop is taken and compressed");
-        DragSource file(desktop, {u"file"_s, input});
+        DragSource file(desktop.environment, {u"file"_s, input});
         ASSERT_TRUE(file.waitFor("ready"));
         dragTowardsTheTop(desktop);
         ASSERT_TRUE(file.waitFor("started"));
