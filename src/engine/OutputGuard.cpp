@@ -94,7 +94,9 @@ std::optional<QString> publish(Job& job, const Staging& staging, StagingFolders&
         target = folder.filePath(PathNames::numberedName(base, n, ext));
     }
     // The next job starts from an empty folder: nothing it writes can meet this job's leftovers.
-    if (error || !QDir(staging.folder).isEmpty())
+    if (error ||
+        !QDir(staging.folder)
+             .isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
         folders.drop(staging.folder);
     return error;
 }

@@ -598,7 +598,7 @@ TEST_F(RunSafetyTest, ARunWritesThroughOnePrivateFolderPerOutputFolderAndLeavesN
         usedFolder.insert(name, privateFolder);
         startedEmpty.insert(name, QDir(privateFolder).isEmpty());
         if (name == u"b")
-            return QStringList{u"--create"_s, privateFolder + u"/stray.log"_s, u"--bytes"_s,
+            return QStringList{u"--create"_s, privateFolder + u"/.stray.log"_s, u"--bytes"_s,
                                u"50"_s};
         if (name == u"c")
             return QStringList{u"--bytes"_s, u"50"_s, u"--exit"_s, u"1"_s};
