@@ -61,6 +61,14 @@ struct Launch {
                 found.append(line);
         return found;
     }
+    // Why no window came, for the failure message: the program's state and what it said.
+    std::string whyNoWindow() {
+        const QString state = process.state() == QProcess::NotRunning
+                                  ? u"the program ended with status %1"_s.arg(process.exitCode())
+                                  : u"the program is still running"_s;
+        return (state + u"; it said:\n"_s + QString::fromUtf8(process.readAllStandardError()))
+            .toStdString();
+    }
     ~Launch() {
         process.terminate();
         if (!process.waitForFinished(10000))
@@ -106,7 +114,8 @@ TEST(OnboardingEndToEnd, AFreshProfileWalksThroughTheOnboardingToTheCompressView
     ASSERT_TRUE(app->process.waitForStarted());
 
     QString window;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !(window = desk.mainWindow()).isEmpty(); }, 60000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !(window = desk.mainWindow()).isEmpty(); }, 60000))
+        << app->whyNoWindow();
     // The onboarding's own size: 600 wide, 400 high below the menu bar.
     ASSERT_TRUE(QTest::qWaitFor([&] { return desk.size(window).width() == 600; }, 20000))
         << desk.size(window).width();
@@ -145,7 +154,8 @@ TEST(OnboardingEndToEnd, AFreshProfileWalksThroughTheOnboardingToTheCompressView
     // The next launch skips the onboarding.
     Launch again(program, desk.environment);
     ASSERT_TRUE(again.process.waitForStarted());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !(window = desk.mainWindow()).isEmpty(); }, 60000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !(window = desk.mainWindow()).isEmpty(); }, 60000))
+        << again.whyNoWindow();
     EXPECT_TRUE(QTest::qWaitFor([&] { return desk.size(window) == QSize(640, 460); }, 20000))
         << desk.size(window).width() << "x" << desk.size(window).height();
 }
