@@ -16,6 +16,26 @@ bool isClose(const uint8_t* a, const uint8_t* b, int tolerance) {
 
 } // namespace
 
+void ChangeTracker::paintShortGaps(std::vector<PixelFate>& row) {
+    const size_t width = row.size();
+    size_t x = 0;
+    while (x < width) {
+        if (row[x] == PixelFate::Painted) {
+            ++x;
+            continue;
+        }
+        size_t end = x;
+        while (end < width && row[end] != PixelFate::Painted)
+            ++end;
+        if (end - x < shortestKeptRun) {
+            for (size_t i = x; i < end; ++i)
+                if (row[i] == PixelFate::Kept)
+                    row[i] = PixelFate::Painted;
+        }
+        x = end;
+    }
+}
+
 int ChangeTracker::unchangedTolerance(int quality) {
     return 3 + (100 - quality) / 5;
 }
@@ -41,21 +61,34 @@ FrameChanges ChangeTracker::changesIn(const std::vector<uint8_t>& rgba) {
         }
     }
 
-    for (size_t i = 0; i < pixels; ++i) {
-        const uint8_t* source = &rgba[i * 4];
-        uint8_t* painted = &m_painted[i * 4];
-        uint8_t* out = &changes.pixels[i * 4];
-        const bool keep =
-            source[3] < opaqueAlpha || (painted[3] != 0 && isClose(source, painted, m_tolerance));
-        if (keep) {
-            out[0] = out[1] = out[2] = out[3] = 0;
-            continue;
+    std::vector<PixelFate> fates(static_cast<size_t>(m_width));
+    for (int y = 0; y < m_height; ++y) {
+        const size_t rowStart = static_cast<size_t>(y) * m_width;
+        for (int x = 0; x < m_width; ++x) {
+            const uint8_t* source = &rgba[(rowStart + x) * 4];
+            const uint8_t* painted = &m_painted[(rowStart + x) * 4];
+            if (source[3] < opaqueAlpha)
+                fates[x] = PixelFate::Transparent;
+            else if (painted[3] != 0 && isClose(source, painted, m_tolerance))
+                fates[x] = PixelFate::Kept;
+            else
+                fates[x] = PixelFate::Painted;
         }
-        out[0] = painted[0] = source[0];
-        out[1] = painted[1] = source[1];
-        out[2] = painted[2] = source[2];
-        out[3] = painted[3] = 255;
-        ++changes.paintedCount;
+        paintShortGaps(fates);
+        for (int x = 0; x < m_width; ++x) {
+            uint8_t* out = &changes.pixels[(rowStart + x) * 4];
+            if (fates[x] != PixelFate::Painted) {
+                out[0] = out[1] = out[2] = out[3] = 0;
+                continue;
+            }
+            const uint8_t* source = &rgba[(rowStart + x) * 4];
+            uint8_t* painted = &m_painted[(rowStart + x) * 4];
+            out[0] = painted[0] = source[0];
+            out[1] = painted[1] = source[1];
+            out[2] = painted[2] = source[2];
+            out[3] = painted[3] = 255;
+            ++changes.paintedCount;
+        }
     }
     return changes;
 }

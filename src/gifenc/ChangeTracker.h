@@ -36,6 +36,18 @@ public:
     // painted again; lower qualities let more pass.
     static int unchangedTolerance(int quality);
 
+    // A pixel left as it is becomes the GIF's transparent index. A short stretch of those
+    // between painted pixels saves next to nothing, because LZW codes strings of indices and
+    // the stretch cuts the strings on both sides of it; where nearly everything moves a little
+    // (a zoom, a pan over texture), such stretches made files larger and left stale specks on
+    // screen. So a stretch shorter than this, along a row, is painted afresh.
+    static constexpr size_t shortestKeptRun = 12;
+
+    enum class PixelFate : uint8_t { Painted, Kept, Transparent };
+    // Turns the kept pixels of every shorter stretch into painted ones. Transparent pixels
+    // (transparent in the source) count in a stretch but stay transparent.
+    static void paintShortGaps(std::vector<PixelFate>& row);
+
 private:
     int m_width;
     int m_height;
