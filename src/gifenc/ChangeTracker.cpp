@@ -16,6 +16,25 @@ bool isClose(const uint8_t* a, const uint8_t* b, int tolerance) {
 
 } // namespace
 
+int ChangeTracker::toleranceAt(const std::vector<uint8_t>& rgba, int x, int y) const {
+    if (m_quality < detailAwareFrom)
+        return m_tolerance;
+    const uint8_t* pixel = &rgba[(static_cast<size_t>(y) * m_width + x) * 4];
+    int detail = 0;
+    auto compare = [&](int nx, int ny) {
+        if (nx < 0 || ny < 0 || nx >= m_width || ny >= m_height)
+            return;
+        const uint8_t* neighbour = &rgba[(static_cast<size_t>(ny) * m_width + nx) * 4];
+        for (int c = 0; c < 3; ++c)
+            detail = std::max(detail, std::abs(pixel[c] - neighbour[c]));
+    };
+    compare(x - 1, y);
+    compare(x + 1, y);
+    compare(x, y - 1);
+    compare(x, y + 1);
+    return std::min(m_tolerance, 1 + detail);
+}
+
 void ChangeTracker::paintShortGaps(std::vector<PixelFate>& row) {
     const size_t width = row.size();
     size_t x = 0;
@@ -41,7 +60,8 @@ int ChangeTracker::unchangedTolerance(int quality) {
 }
 
 ChangeTracker::ChangeTracker(int width, int height, int quality)
-    : m_width(width), m_height(height), m_tolerance(unchangedTolerance(quality)),
+    : m_width(width), m_height(height), m_quality(quality),
+      m_tolerance(unchangedTolerance(quality)),
       m_painted(static_cast<size_t>(width) * height * 4, 0) {}
 
 FrameChanges ChangeTracker::changesIn(const std::vector<uint8_t>& rgba) {
@@ -69,7 +89,8 @@ FrameChanges ChangeTracker::changesIn(const std::vector<uint8_t>& rgba) {
             const uint8_t* painted = &m_painted[(rowStart + x) * 4];
             if (source[3] < opaqueAlpha)
                 fates[x] = PixelFate::Transparent;
-            else if (painted[3] != 0 && isClose(source, painted, m_tolerance))
+            else if (painted[3] != 0 && isClose(source, painted, m_tolerance) &&
+                     isClose(source, painted, toleranceAt(rgba, x, y)))
                 fates[x] = PixelFate::Kept;
             else
                 fates[x] = PixelFate::Painted;

@@ -48,9 +48,18 @@ public:
     // (transparent in the source) count in a stretch but stay transparent.
     static void paintShortGaps(std::vector<PixelFate>& row);
 
+    // From this quality up, the tolerance also follows the picture: in a flat area a small
+    // shift shows (a moving edge's blend left on a plain background becomes a trail, and trails
+    // pile up over a long clip), so there a pixel may drift only as far as its neighbours
+    // differ from it. Below, the smallest file is the aim and the full tolerance holds.
+    static constexpr int detailAwareFrom = 50;
+
 private:
+    int toleranceAt(const std::vector<uint8_t>& rgba, int x, int y) const;
+
     int m_width;
     int m_height;
+    int m_quality;
     int m_tolerance;
     std::vector<uint8_t> m_painted; // source RGBA each pixel was painted for; alpha 0: unpainted
 };

@@ -62,3 +62,24 @@ TEST(ChangeTracker, AStillPictureIsPaintedOnceThenLeftAlone) {
     EXPECT_EQ(tracker.changesIn(picture).paintedCount, 64u * 3);
     EXPECT_EQ(tracker.changesIn(picture).paintedCount, 0u);
 }
+
+TEST(ChangeTracker, AtHighQualityASmallDriftIsPaintedInFlatAreasAndLeftInDetailedOnes) {
+    // A row of 40 pixels, flat or striped, whose every pixel then drifts by 4: within the
+    // tolerance of either quality, but in a flat area only the lower quality lets it pass.
+    auto paintedAfterDrift = [](int quality, bool striped) {
+        ChangeTracker tracker(40, 1, quality);
+        std::vector<uint8_t> picture;
+        for (int x = 0; x < 40; ++x) {
+            const uint8_t grey = striped && x % 2 ? 160 : 100;
+            picture.insert(picture.end(), {grey, grey, grey, 255});
+        }
+        tracker.changesIn(picture);
+        for (size_t i = 0; i < picture.size(); i += 4)
+            picture[i] = picture[i + 1] = picture[i + 2] = uint8_t(picture[i] + 4);
+        return tracker.changesIn(picture).paintedCount;
+    };
+    ASSERT_GE(ChangeTracker::unchangedTolerance(90), 4);
+    EXPECT_EQ(paintedAfterDrift(90, false), 40u);
+    EXPECT_EQ(paintedAfterDrift(90, true), 0u);
+    EXPECT_EQ(paintedAfterDrift(ChangeTracker::detailAwareFrom - 10, false), 0u);
+}
