@@ -36,8 +36,10 @@ OwnXServer::OwnXServer(int firstDisplay) {
         if (QFile::exists(u"/tmp/.X%1-lock"_s.arg(number)) ||
             QFile::exists(u"/tmp/.X11-unix/X%1"_s.arg(number)))
             continue;
-        m_server.start(program, {u":%1"_s.arg(number), u"-screen"_s, u"0"_s, u"1280x800x24"_s,
-                                 u"-nolisten"_s, u"tcp"_s});
+        // -noreset: by default the server resets whenever its last client leaves (our own check
+        // below, a finished xdotool), and a client that connects during the reset is refused.
+        m_server.start(program, {u":%1"_s.arg(number), u"-noreset"_s, u"-screen"_s, u"0"_s,
+                                 u"1280x800x24"_s, u"-nolisten"_s, u"tcp"_s});
         if (!m_server.waitForStarted())
             return;
         const QString candidate = u":%1"_s.arg(number);
