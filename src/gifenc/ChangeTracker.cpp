@@ -87,6 +87,8 @@ FrameChanges ChangeTracker::changesIn(const std::vector<uint8_t>& rgba) {
         for (int x = 0; x < m_width; ++x) {
             const uint8_t* source = &rgba[(rowStart + x) * 4];
             const uint8_t* painted = &m_painted[(rowStart + x) * 4];
+            // The full tolerance is checked first, so the neighbours are looked at only for the
+            // few pixels it lets stay.
             if (source[3] < opaqueAlpha)
                 fates[x] = PixelFate::Transparent;
             else if (painted[3] != 0 && isClose(source, painted, m_tolerance) &&
