@@ -22,6 +22,8 @@ ColumnLayout {
             text: row.text
             Layout.fillWidth: true
             wrapMode: Text.Wrap
+            // Level with the switch even when the row is taller than the text.
+            verticalAlignment: Text.AlignVCenter
             opacity: row.switchEnabled ? 1 : 0.5
         }
         Switch {
