@@ -142,11 +142,13 @@ void FolderMonitor::cancel() {
     m_inotifyFd = m_stopFd = -1;
 }
 
-void FolderMonitor::recheck() {
+quint64 FolderMonitor::recheck() {
     if (!m_thread.joinable() || m_stopFd < 0)
-        return;
+        return 0;
+    const quint64 ticket = ++m_rechecksAsked;
     const uint64_t one = 1;
     [[maybe_unused]] const ssize_t written = ::write(m_stopFd, &one, sizeof one);
+    return ticket;
 }
 
 void FolderMonitor::loop() {
@@ -162,14 +164,19 @@ void FolderMonitor::loop() {
         }
         if (m_stopped)
             break;
-        if (fds[1].revents & POLLIN) {
+        const bool askedToLook = fds[1].revents & POLLIN;
+        const quint64 asked = m_rechecksAsked.load();
+        if (askedToLook) {
             uint64_t count = 0;
             [[maybe_unused]] const ssize_t read = ::read(wakeFd, &count, sizeof count);
         }
-        if ((fds[0].revents & POLLIN) && !handleEvents(inotifyFd))
+        // Asked to look, the queue is read even if it was empty when poll returned: events
+        // queued since then come from work done before the ticket just taken.
+        if ((askedToLook || (fds[0].revents & POLLIN)) && !handleEvents(inotifyFd))
             break;
         reportSettled();
         ++m_wakes;
+        m_rechecksAnswered = asked;
     }
     m_ended = true;
 }

@@ -65,20 +65,23 @@ public:
     void cancel();
     bool isMonitoring() const { return m_thread.joinable() && !m_ended; }
     // Looks again at the files waiting to settle, as if the quiet period's timer had fired
-    // (after a controlled clock has moved).
-    void recheck();
+    // (after a controlled clock has moved). Returns a ticket: once `stats().rechecksAnswered`
+    // reaches it, a whole pass has run that began after this call, so it read every event of
+    // what was done before and the clock as it then stood.
+    quint64 recheck();
 
     // What the monitor has done so far.
     struct Stats {
-        quint64 changes = 0;        // listings compared
-        quint64 cpuNanoseconds = 0; // thread CPU time spent on them
-        quint64 events = 0;         // inotify events read
-        quint64 wakes = 0;          // wake-ups handled to the end
-        quint64 waiting = 0;        // files that appeared and have not settled yet
+        quint64 changes = 0;          // listings compared
+        quint64 cpuNanoseconds = 0;   // thread CPU time spent on them
+        quint64 events = 0;           // inotify events read
+        quint64 wakes = 0;            // wake-ups handled to the end
+        quint64 waiting = 0;          // files that appeared and have not settled yet
+        quint64 rechecksAnswered = 0; // highest `recheck` ticket a finished pass began after
     };
     Stats stats() const {
-        return {m_changes.load(), m_cpuNanoseconds.load(), m_events.load(), m_wakes.load(),
-                m_waiting.load()};
+        return {m_changes.load(), m_cpuNanoseconds.load(), m_events.load(),
+                m_wakes.load(),   m_waiting.load(),        m_rechecksAnswered.load()};
     }
 
     // The names of `listing` that are new: not in `last` (name to inode), or naming another
@@ -130,4 +133,6 @@ private:
     std::atomic<quint64> m_events = 0;
     std::atomic<quint64> m_wakes = 0;
     std::atomic<quint64> m_waiting = 0;
+    std::atomic<quint64> m_rechecksAsked = 0;
+    std::atomic<quint64> m_rechecksAnswered = 0;
 };

@@ -158,18 +158,19 @@ struct TestClock {
     }
 };
 
-// Waits until the monitor has handled a wake-up that began after this call.
+// Waits until the monitor has finished a pass that began after this call: it has read every event
+// of what was done before and looked at the waiting files by the clock as it stands.
 void lookAgain(FolderMonitor& monitor) {
-    const quint64 before = monitor.stats().wakes;
-    monitor.recheck();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return monitor.stats().wakes > before; }, 5000));
+    const quint64 ticket = monitor.recheck();
+    ASSERT_GT(ticket, 0u);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return monitor.stats().rechecksAnswered >= ticket; }, 5000));
 }
 
-// Waits until the monitor has read the events of something just done.
+// Waits until the monitor has noticed something just done on its own, then until it has read all
+// of it (a write and the close after it may arrive in two wake-ups).
 void waitForEvents(FolderMonitor& monitor, quint64 before) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return monitor.stats().events > before; }, 5000));
-    const quint64 wakes = monitor.stats().wakes;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return monitor.stats().wakes >= wakes; }, 5000));
+    lookAgain(monitor);
 }
 
 } // namespace
