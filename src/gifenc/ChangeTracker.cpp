@@ -46,7 +46,9 @@ void ChangeTracker::paintShortGaps(std::vector<PixelFate>& row) {
         size_t end = x;
         while (end < width && row[end] != PixelFate::Painted)
             ++end;
-        if (end - x < shortestKeptRun) {
+        // A row with nothing painted has no strings to cut, however short it is.
+        const bool wholeRow = x == 0 && end == width;
+        if (end - x < shortestKeptRun && !wholeRow) {
             for (size_t i = x; i < end; ++i)
                 if (row[i] == PixelFate::Kept)
                     row[i] = PixelFate::Painted;

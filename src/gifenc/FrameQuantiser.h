@@ -1,21 +1,19 @@
 #pragma once
 
 #include "ChangeTracker.h"
+#include "SharedPalette.h"
 
 #include <cstdint>
 #include <vector>
 
 namespace gifenc {
 
-struct PaletteColor {
-    uint8_t red = 0, green = 0, blue = 0;
-};
-
 // One output frame in palette form, covering the whole picture. Pixels at `transparentIndex`
 // leave what is already on screen as it is.
 struct IndexedFrame {
-    std::vector<uint8_t> indices; // row by row; empty when the frame changes nothing
-    std::vector<PaletteColor> palette;
+    std::vector<uint8_t> indices;      // row by row; empty when the frame changes nothing
+    std::vector<PaletteColor> palette; // empty when the frame uses the GIF's shared palette
+    bool usesSharedPalette = false;
     int transparentIndex = -1;
     bool clearsScreen = false; // see FrameChanges
 

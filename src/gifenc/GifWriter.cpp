@@ -72,9 +72,30 @@ GifWriter::GifWriter(const std::string& outputPath, int width, int height)
         throw EncodeError("cannot write \"" + outputPath + "\": " + gifErrorText(error));
     }
     EGifSetGifVersion(m_gif, true);
-    if (EGifPutScreenDesc(m_gif, width, height, 8, 0, nullptr) == GIF_ERROR)
+}
+
+void GifWriter::setSharedPalette(const SharedPalette& palette) {
+    m_sharedPalette = palette.colors();
+    m_sharedPalette.emplace_back(); // the transparent index
+}
+
+void GifWriter::writeHeader() {
+    // Written with the first frame, once a shared palette is known.
+    ColorMapObject* colorMap = nullptr;
+    if (!m_sharedPalette.empty()) {
+        GifColorType colors[256] = {};
+        for (size_t i = 0; i < m_sharedPalette.size(); ++i)
+            colors[i] = {m_sharedPalette[i].red, m_sharedPalette[i].green, m_sharedPalette[i].blue};
+        colorMap = GifMakeMapObject(colorTableSize(m_sharedPalette.size()), colors);
+        if (!colorMap)
+            throw EncodeError("out of memory");
+    }
+    const int written = EGifPutScreenDesc(m_gif, m_width, m_height, 8, 0, colorMap);
+    GifFreeMapObject(colorMap);
+    if (written == GIF_ERROR)
         fail("cannot write", m_gif->Error);
     writeLoopExtension();
+    m_headerWritten = true;
 }
 
 GifWriter::~GifWriter() {
@@ -146,6 +167,8 @@ void GifWriter::finish(int64_t end) {
 }
 
 void GifWriter::writeFrame(const PendingFrame& pending, int64_t delay) {
+    if (!m_headerWritten)
+        writeHeader();
     delay = std::max<int64_t>(delay, 1);
     const int disposal = pending.wipeAfter ? DISPOSE_BACKGROUND : DISPOSE_DO_NOT;
     if (pending.frame.indices.empty()) { // only the first frame can be empty: nothing painted
@@ -205,13 +228,15 @@ void GifWriter::writeImage(const IndexedFrame& frame, bool fullScreen, int dispo
         GIF_ERROR)
         fail("cannot write", m_gif->Error);
 
-    const int tableSize = colorTableSize(frame.palette.size());
-    GifColorType colors[256] = {};
-    for (size_t i = 0; i < frame.palette.size(); ++i)
-        colors[i] = {frame.palette[i].red, frame.palette[i].green, frame.palette[i].blue};
-    ColorMapObject* colorMap = GifMakeMapObject(tableSize, colors);
-    if (!colorMap)
-        throw EncodeError("out of memory");
+    ColorMapObject* colorMap = nullptr; // none: the shared palette
+    if (!frame.usesSharedPalette) {
+        GifColorType colors[256] = {};
+        for (size_t i = 0; i < frame.palette.size(); ++i)
+            colors[i] = {frame.palette[i].red, frame.palette[i].green, frame.palette[i].blue};
+        colorMap = GifMakeMapObject(colorTableSize(frame.palette.size()), colors);
+        if (!colorMap)
+            throw EncodeError("out of memory");
+    }
     const int width = right - left + 1;
     const int height = bottom - top + 1;
     const int described = EGifPutImageDesc(m_gif, left, top, width, height, false, colorMap);

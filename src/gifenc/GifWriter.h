@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 struct GifFileType;
 
@@ -25,6 +26,9 @@ public:
     GifWriter(const GifWriter&) = delete;
     GifWriter& operator=(const GifWriter&) = delete;
 
+    // Frames that say `usesSharedPalette` index these colours, stored once for the whole GIF.
+    // Only before the first frame.
+    void setSharedPalette(const SharedPalette& palette);
     // `start` is when the frame appears, in hundredths of a second from the beginning.
     void add(IndexedFrame frame, int64_t start);
     // Writes the last frame up to `end` (hundredths of a second), closes and renames the file.
@@ -38,6 +42,7 @@ private:
     };
     void writeFrame(const PendingFrame& pending, int64_t delay);
     void writeImage(const IndexedFrame& frame, bool fullScreen, int disposal, int delay);
+    void writeHeader();
     void writeLoopExtension();
     [[noreturn]] void fail(const std::string& what, int gifError);
     void discard();
@@ -48,6 +53,8 @@ private:
     int m_height;
     GifFileType* m_gif = nullptr;
     std::optional<PendingFrame> m_pending;
+    std::vector<PaletteColor> m_sharedPalette;
+    bool m_headerWritten = false;
     bool m_finished = false;
 };
 

@@ -3,14 +3,16 @@
 // on any failure prints one line on standard error, exits non-zero and leaves no output file.
 #include "Arguments.h"
 #include "ChangeTracker.h"
+#include "ClipPalette.h"
 #include "EncodeError.h"
+#include "FramePipeline.h"
 #include "FrameQuantiser.h"
 #include "FrameScaler.h"
 #include "FrameTimeline.h"
 #include "GifWriter.h"
 #include "Interruption.h"
+#include "PaletteChangeTracker.h"
 #include "ProgressBar.h"
-#include "QuantisePipeline.h"
 #include "ThreadWaiting.h"
 #include "VideoDecoder.h"
 
@@ -20,6 +22,7 @@ extern "C" {
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <new>
 #include <optional>
 #include <string>
@@ -28,50 +31,118 @@ extern "C" {
 namespace gifenc {
 namespace {
 
-void encode(const Arguments& arguments) {
-    VideoDecoder decoder(arguments.input);
-    const OutputSize size =
-        outputSizeFor(decoder.width(), decoder.height(), arguments.width.value_or(0));
-    FrameScaler scaler(size);
-    ChangeTracker tracker(size.width, size.height, arguments.quality);
-    const FrameQuantiser quantiser(arguments.quality);
-    const FrameTimeline timeline(arguments.fps);
-    GifWriter writer(arguments.output, size.width, size.height);
-    const auto announced = decoder.announcedDuration();
-    ProgressBar bar(stdout, announced ? timeline.frameCountFor(*announced) : 0);
-    QuantisePipeline pipeline(quantiser, writer, [&bar](int64_t done) { bar.update(done); });
+// Below this quality, where the smallest file is the aim, every frame uses one palette made for
+// the whole clip, undithered, and leaves alone each pixel whose colour index stays the same
+// (PaletteChangeTracker): noise and slow drift within one colour's reach cost nothing, and
+// nothing trails. From it up, each frame gets its own dithered palette, which keeps gradients
+// free of bands and follows a clip whose colours change, at the cost of more bytes.
+constexpr int sharedPaletteBelow = 50;
 
-    // The source picture on screen now, and the output frames made so far.
-    std::optional<DecodedFrame> shown;
-    std::vector<uint8_t> shownRgba;
+struct ClipEnd {
+    double seconds = 0;
+    int64_t frames = 0; // output frames shown
+};
+
+// Lays the clip's pictures over the output timeline: `show` gets each picture that at least one
+// output frame shows, scaled, with the output frames [first, end) that show it.
+ClipEnd walkClip(VideoDecoder& decoder, FrameScaler& scaler, const FrameTimeline& timeline,
+                 const std::string& input,
+                 const std::function<void(const std::vector<uint8_t>&, int64_t, int64_t)>& show) {
+    std::optional<DecodedFrame> shown; // the source picture on screen now
     double origin = 0;
-    double end = 0;
-    int64_t written = 0;
-
-    auto writeUpTo = [&](int64_t count) {
-        for (; written < count; ++written) {
-            if (shownRgba.empty()) // scaled once however often it repeats
-                shownRgba = scaler.toRgba(*shown->picture);
-            pipeline.submit(tracker.changesIn(shownRgba), timeline.startCentiseconds(written));
-        }
+    ClipEnd end;
+    auto showUpTo = [&](int64_t count) {
+        if (count <= end.frames)
+            return;
+        show(scaler.toRgba(*shown->picture), end.frames, count);
+        end.frames = count;
     };
-
     while (auto frame = decoder.next()) {
         if (!shown)
             origin = frame->time;
         const double time = frame->time - origin;
         if (shown)
-            writeUpTo(timeline.framesStartingBefore(time));
+            showUpTo(timeline.framesStartingBefore(time));
         const double lasts = frame->duration > 0 ? frame->duration : decoder.nominalFrameDuration();
-        end = std::max(end, time + lasts);
+        end.seconds = std::max(end.seconds, time + lasts);
         shown = std::move(frame);
-        shownRgba.clear();
     }
     if (!shown)
-        throw EncodeError("no picture could be decoded from \"" + arguments.input + "\"");
-    writeUpTo(std::max(written, timeline.frameCountFor(end)));
+        throw EncodeError("no picture could be decoded from \"" + input + "\"");
+    showUpTo(std::max(end.frames, timeline.frameCountFor(end.seconds)));
+    return end;
+}
+
+void encode(const Arguments& arguments) {
+    VideoDecoder decoder(arguments.input);
+    const OutputSize size =
+        outputSizeFor(decoder.width(), decoder.height(), arguments.width.value_or(0));
+    FrameScaler scaler(size);
+    const FrameTimeline timeline(arguments.fps);
+    GifWriter writer(arguments.output, size.width, size.height);
+    const auto announced = decoder.announcedDuration();
+    const int64_t expected = announced ? timeline.frameCountFor(*announced) : 0;
+    const bool sharesPalette = arguments.quality < sharedPaletteBelow;
+    // Reading the clip for its palette counts as half the work.
+    ProgressBar bar(stdout, sharesPalette ? 2 * expected : expected);
+    int64_t progress = 0;
+
+    std::optional<SharedPalette> palette;
+    std::optional<PaletteChangeTracker> sharedTracker;
+    if (sharesPalette) {
+        VideoDecoder firstPass(arguments.input);
+        ClipPalette clip(arguments.quality);
+        walkClip(firstPass, scaler, timeline, arguments.input,
+                 [&](const std::vector<uint8_t>& rgba, int64_t, int64_t end) {
+                     clip.add(rgba, size.width, size.height);
+                     bar.update(std::min(end, expected));
+                 });
+        palette = clip.palette();
+        writer.setSharedPalette(*palette);
+        sharedTracker.emplace(size.width, size.height, palette->transparentIndex());
+        progress = expected;
+    }
+
+    ChangeTracker tracker(size.width, size.height, arguments.quality);
+    const FrameQuantiser quantiser(arguments.quality);
+    FramePipeline pipeline([&](IndexedFrame frame, int64_t start) {
+        // With a shared palette the frame comes as the whole picture's indices; a repeated
+        // picture comes empty and changes nothing.
+        if (sharedTracker && !frame.indices.empty())
+            frame = sharedTracker->changesIn(std::move(frame.indices));
+        writer.add(std::move(frame), start);
+        bar.update(++progress);
+    });
+    const ClipEnd end = walkClip(
+        decoder, scaler, timeline, arguments.input,
+        [&](const std::vector<uint8_t>& rgba, int64_t first, int64_t end) {
+            for (int64_t k = first; k < end; ++k) {
+                const int64_t start = timeline.startCentiseconds(k);
+                if (palette && k > first) {
+                    pipeline.submitReady({}, start);
+                } else if (palette) {
+                    pipeline.submit(
+                        [&palette, rgba] {
+                            IndexedFrame frame;
+                            frame.indices = palette->indicesOf(rgba);
+                            return frame;
+                        },
+                        start);
+                } else if (FrameChanges changes = tracker.changesIn(rgba);
+                           changes.paintedCount == 0) { // nothing to quantise: no thread for it
+                    pipeline.submitReady(quantiser.quantise(changes), start);
+                } else {
+                    pipeline.submit(
+                        [&quantiser, changes = std::move(changes)] {
+                            return quantiser.quantise(changes);
+                        },
+                        start);
+                }
+            }
+        });
     pipeline.drain();
-    writer.finish(std::max(FrameTimeline::centiseconds(end), timeline.startCentiseconds(written)));
+    writer.finish(
+        std::max(FrameTimeline::centiseconds(end.seconds), timeline.startCentiseconds(end.frames)));
     bar.finish();
 }
 

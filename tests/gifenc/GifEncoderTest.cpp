@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <csignal>
+#include <cstdlib>
 
 #include <gtest/gtest.h>
 
@@ -80,6 +81,21 @@ TEST(GifEncoder, VideoBecomesALoopingGifOfTheChosenWidthRateAndLength) {
         // Above the source's rate every picture shows twice; a repeat changes nothing and is
         // folded into the frame before it.
         {"repeats are folded", oneSecond, {u"--fps"_s, u"20"_s}, 160, 120, 10, 1000},
+        // Low qualities share one palette across the clip: the same frames come out.
+        {"one palette, half width",
+         oneSecond,
+         {u"--quality"_s, u"30"_s, u"--width"_s, u"80"_s, u"--fps"_s, u"5"_s},
+         80,
+         60,
+         5,
+         1000},
+        {"one palette, repeats are folded",
+         oneSecond,
+         {u"--quality"_s, u"30"_s, u"--fps"_s, u"20"_s},
+         160,
+         120,
+         10,
+         1000},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -132,52 +148,84 @@ TEST(GifEncoder, TransparentSourcePixelsStayTransparentAsTheShapeShrinks) {
          u"split[a][b];[a]palettegen=reserve_transparent=1[p];[b][p]paletteuse=alpha_threshold=128"_s,
          input}));
     const QString output = work(u"out.gif"_s);
-    expectSucceeded(EncoderRun::run({u"--fps"_s, u"10"_s, u"-o"_s, output, input}));
-    const GifFacts gif = GifFacts::read(output);
-    ASSERT_EQ(gif.frames.size(), 4);
-    for (int n = 0; n < 4; ++n) {
-        SCOPED_TRACE(n);
-        const QImage& frame = gif.frames[n];
-        const int edge = 48 - 8 * n;
-        EXPECT_EQ(qAlpha(frame.pixel(1, 20)), 255);
-        EXPECT_EQ(qAlpha(frame.pixel(edge - 2, 20)), 255);
-        EXPECT_EQ(qAlpha(frame.pixel(edge + 1, 20)), 0);
-        EXPECT_EQ(qAlpha(frame.pixel(62, 20)), 0);
+    for (const char* quality : {"90", "30"}) {
+        SCOPED_TRACE(quality);
+        expectSucceeded(EncoderRun::run({u"--quality"_s, QString::fromLatin1(quality), u"--fps"_s,
+                                         u"10"_s, u"-o"_s, output, input}));
+        const GifFacts gif = GifFacts::read(output);
+        ASSERT_EQ(gif.frames.size(), 4);
+        for (int n = 0; n < 4; ++n) {
+            SCOPED_TRACE(n);
+            const QImage& frame = gif.frames[n];
+            const int edge = 48 - 8 * n;
+            EXPECT_EQ(qAlpha(frame.pixel(1, 20)), 255);
+            EXPECT_EQ(qAlpha(frame.pixel(edge - 2, 20)), 255);
+            EXPECT_EQ(qAlpha(frame.pixel(edge + 1, 20)), 0);
+            EXPECT_EQ(qAlpha(frame.pixel(62, 20)), 0);
+        }
     }
 }
 
-TEST(GifEncoder, LowerQualityMakesASmallerFile) {
+TEST(GifEncoder, LowerQualityMakesASmallerFileThatStillLooksLikeTheSource) {
     const QString input = MediaFixtures::videoClip(work(u"clip.mp4"_s), 160, 120, 1.0, 10);
-    qint64 sizes[2] = {};
-    const int qualities[2] = {50, 90};
-    for (int i = 0; i < 2; ++i) {
-        const QString output = work(u"q%1.gif"_s.arg(qualities[i]));
-        expectSucceeded(EncoderRun::run({u"--quality"_s, QString::number(qualities[i]), u"--fps"_s,
+    // The source's last picture, to compare with the last picture the GIF shows: every frame
+    // before it has left its mark there, so colours that drift or trail would show.
+    const QString last = work(u"last.png"_s);
+    ASSERT_TRUE(MediaFixtures::ffmpeg(
+        {u"-sseof"_s, u"-0.1"_s, u"-i"_s, input, u"-update"_s, u"1"_s, last}));
+    const QImage source = QImage(last).convertToFormat(QImage::Format_RGB32);
+    // 30 shares one palette across the clip, 50 and 90 give each frame its own.
+    const int qualities[] = {30, 50, 90};
+    qint64 previousSize = 0;
+    for (int quality : qualities) {
+        SCOPED_TRACE(quality);
+        const QString output = work(u"q%1.gif"_s.arg(quality));
+        expectSucceeded(EncoderRun::run({u"--quality"_s, QString::number(quality), u"--fps"_s,
                                          u"10"_s, u"-o"_s, output, input}));
-        sizes[i] = QFileInfo(output).size();
+        const qint64 size = QFileInfo(output).size();
+        EXPECT_GT(size, previousSize);
+        previousSize = size;
+
+        const GifFacts gif = GifFacts::read(output);
+        ASSERT_EQ(gif.frames.size(), 10);
+        const QImage shown = gif.frames.last().convertToFormat(QImage::Format_RGB32);
+        ASSERT_EQ(shown.size(), source.size());
+        double difference = 0;
+        for (int y = 0; y < shown.height(); ++y) {
+            for (int x = 0; x < shown.width(); ++x) {
+                const QRgb a = shown.pixel(x, y), b = source.pixel(x, y);
+                difference += std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) +
+                              std::abs(qBlue(a) - qBlue(b));
+            }
+        }
+        EXPECT_LT(difference / (3.0 * shown.width() * shown.height()), 12.0)
+            << "mean difference per channel";
     }
-    EXPECT_GT(sizes[0], 0);
-    EXPECT_LT(sizes[0], sizes[1]);
 }
 
 TEST(GifEncoder, ProgressBarRisesFromEmptyToFullAndIsFlushedAsItGoes) {
     const QString input = MediaFixtures::videoClip(work(u"clip.mp4"_s), 160, 120, 2.0, 10);
-    const EncoderRun run =
-        EncoderRun::run({u"--fps"_s, u"10"_s, u"-o"_s, work(u"out.gif"_s), input});
-    expectSucceeded(run);
-    const QList<double> fractions = barFractions(run.standardOutput);
-    ASSERT_GE(fractions.size(), 3);
-    EXPECT_EQ(fractions.first(), 0.0);
-    EXPECT_EQ(fractions.last(), 1.0);
-    EXPECT_TRUE(std::is_sorted(fractions.cbegin(), fractions.cend()));
-    EXPECT_GT(QSet<double>(fractions.cbegin(), fractions.cend()).size(), 3);
-    EXPECT_GT(run.outputChunks.size(), 1) << "the bar arrives while the encoder works";
-    // Every chunk a reader gets holds a whole bar: a lone newline would read as no progress.
-    for (const QByteArray& chunk : run.outputChunks)
-        EXPECT_GT(chunk.count('#') + chunk.count('.'), 0) << chunk.toStdString();
-    // Nothing but the bar: a reader that counts the characters must not be misled.
-    for (char c : run.standardOutput)
-        EXPECT_TRUE(c == '#' || c == '.' || c == '\r' || c == '\n') << c;
+    // At 30 the clip is read twice, first for its shared palette: one bar covers both.
+    for (const char* quality : {"90", "30"}) {
+        SCOPED_TRACE(quality);
+        const EncoderRun run =
+            EncoderRun::run({u"--quality"_s, QString::fromLatin1(quality), u"--fps"_s, u"10"_s,
+                             u"-o"_s, work(u"out.gif"_s), input});
+        expectSucceeded(run);
+        const QList<double> fractions = barFractions(run.standardOutput);
+        ASSERT_GE(fractions.size(), 3);
+        EXPECT_EQ(fractions.first(), 0.0);
+        EXPECT_EQ(fractions.last(), 1.0);
+        EXPECT_TRUE(std::is_sorted(fractions.cbegin(), fractions.cend()));
+        EXPECT_GT(QSet<double>(fractions.cbegin(), fractions.cend()).size(), 3);
+        EXPECT_GT(run.outputChunks.size(), 1) << "the bar arrives while the encoder works";
+        // Every chunk a reader gets holds a whole bar: a lone newline would read as no progress.
+        for (const QByteArray& chunk : run.outputChunks)
+            EXPECT_GT(chunk.count('#') + chunk.count('.'), 0) << chunk.toStdString();
+        // Nothing but the bar: a reader that counts the characters must not be misled.
+        for (char c : run.standardOutput)
+            EXPECT_TRUE(c == '#' || c == '.' || c == '\r' || c == '\n') << c;
+    }
 }
 
 TEST(GifEncoder, ShortAndJoinedOptionFormsMeanTheSame) {
@@ -257,7 +305,10 @@ TEST(GifEncoder, StoppedMidwayLeavesNeitherOutputNorTemporaryFile) {
     for (const bool interrupt : {false, true}) {
         SCOPED_TRACE(interrupt ? "SIGINT" : "SIGTERM");
         QProcess process;
-        process.start(EncoderRun::program(), {u"--fps"_s, u"25"_s, u"-o"_s, output, input});
+        // The interrupted encode is stopped while it reads the clip for its shared palette.
+        const QString quality = interrupt ? u"30"_s : u"90"_s;
+        process.start(EncoderRun::program(),
+                      {u"--quality"_s, quality, u"--fps"_s, u"25"_s, u"-o"_s, output, input});
         ASSERT_TRUE(process.waitForStarted());
         // The first bar is drawn once the output is being written.
         ASSERT_TRUE(process.waitForReadyRead(60000));
