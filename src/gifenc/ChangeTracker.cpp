@@ -1,13 +1,13 @@
 #include "ChangeTracker.h"
 
+#include "Opacity.h"
+
 #include <algorithm>
 #include <cstdlib>
 
 namespace gifenc {
 
 namespace {
-
-constexpr uint8_t opaqueAlpha = 128; // GIF has no partial transparency: this and above is solid
 
 bool isClose(const uint8_t* a, const uint8_t* b, int tolerance) {
     return std::abs(a[0] - b[0]) <= tolerance && std::abs(a[1] - b[1]) <= tolerance &&

@@ -1,26 +1,12 @@
 #include "ClipPalette.h"
 
 #include "EncodeError.h"
+#include "Opacity.h"
+#include "QuantiserHandles.h"
 
 #include <algorithm>
-#include <memory>
-
-#include <libimagequant.h>
 
 namespace gifenc {
-
-namespace {
-
-constexpr uint8_t opaqueAlpha = 128;
-
-struct ImageDeleter {
-    void operator()(liq_image* image) const { liq_image_destroy(image); }
-};
-struct ResultDeleter {
-    void operator()(liq_result* result) const { liq_result_destroy(result); }
-};
-
-} // namespace
 
 int ClipPalette::targetFor(int quality) {
     return std::max(1, quality * 7 / 10);
@@ -48,8 +34,7 @@ ClipPalette::~ClipPalette() {
 
 void ClipPalette::add(const std::vector<uint8_t>& rgba, int width, int height) {
     // The histogram keeps counts, not the picture: the image only lives for the call.
-    std::unique_ptr<liq_image, ImageDeleter> image(
-        liq_image_create_rgba(m_attributes, rgba.data(), width, height, 0));
+    QuantiserImage image(liq_image_create_rgba(m_attributes, rgba.data(), width, height, 0));
     if (!image || liq_histogram_add_image(m_histogram, m_attributes, image.get()) != LIQ_OK)
         throw EncodeError("the colour quantiser could not take a frame");
     ++m_pictures;
@@ -59,7 +44,7 @@ SharedPalette ClipPalette::palette() {
     liq_result* rawResult = nullptr;
     if (liq_histogram_quantize(m_histogram, m_attributes, &rawResult) != LIQ_OK || !rawResult)
         throw EncodeError("the colour quantiser failed on the clip");
-    std::unique_ptr<liq_result, ResultDeleter> result(rawResult);
+    QuantiserResult result(rawResult);
     const liq_palette* palette = liq_get_palette(result.get());
     std::vector<PaletteColor> colors;
     for (unsigned i = 0; i < palette->count; ++i) {

@@ -1,28 +1,10 @@
 #include "FrameQuantiser.h"
 
 #include "EncodeError.h"
-
-#include <memory>
-
-#include <libimagequant.h>
+#include "Opacity.h"
+#include "QuantiserHandles.h"
 
 namespace gifenc {
-
-namespace {
-
-constexpr uint8_t opaqueAlpha = 128;
-
-struct AttributesDeleter {
-    void operator()(liq_attr* attributes) const { liq_attr_destroy(attributes); }
-};
-struct ImageDeleter {
-    void operator()(liq_image* image) const { liq_image_destroy(image); }
-};
-struct ResultDeleter {
-    void operator()(liq_result* result) const { liq_result_destroy(result); }
-};
-
-} // namespace
 
 float FrameQuantiser::ditherLevel(int quality) {
     // Full dithering at the top; a little less below, where its noise costs more bytes than
@@ -47,7 +29,7 @@ IndexedFrame FrameQuantiser::quantise(const FrameChanges& changes) const {
         return frame;
     }
 
-    std::unique_ptr<liq_attr, AttributesDeleter> attributes(liq_attr_create());
+    QuantiserAttributes attributes(liq_attr_create());
     if (!attributes)
         throw EncodeError("the colour quantiser could not be set up");
     liq_set_max_colors(attributes.get(), 256);
@@ -55,14 +37,14 @@ IndexedFrame FrameQuantiser::quantise(const FrameChanges& changes) const {
     liq_set_quality(attributes.get(), 0, m_quality);
     liq_set_speed(attributes.get(), 6);
 
-    std::unique_ptr<liq_image, ImageDeleter> image(liq_image_create_rgba(
-        attributes.get(), changes.pixels.data(), changes.width, changes.height, 0));
+    QuantiserImage image(liq_image_create_rgba(attributes.get(), changes.pixels.data(),
+                                               changes.width, changes.height, 0));
     if (!image)
         throw EncodeError("the colour quantiser could not take a frame");
     liq_result* rawResult = nullptr;
     if (liq_image_quantize(image.get(), attributes.get(), &rawResult) != LIQ_OK || !rawResult)
         throw EncodeError("the colour quantiser failed on a frame");
-    std::unique_ptr<liq_result, ResultDeleter> result(rawResult);
+    QuantiserResult result(rawResult);
     liq_set_dithering_level(result.get(), ditherLevel(m_quality));
 
     frame.indices.resize(pixels);

@@ -1,5 +1,7 @@
 #include "SharedPalette.h"
 
+#include "Opacity.h"
+
 #include <algorithm>
 #include <bit>
 #include <cassert>
@@ -9,8 +11,6 @@
 namespace gifenc {
 
 namespace {
-
-constexpr uint8_t opaqueAlpha = 128; // GIF has no partial transparency: this and above is solid
 
 // The index found for each colour of one picture. A video frame holds far fewer distinct
 // colours than pixels, so each is searched for once.
