@@ -13,12 +13,14 @@ namespace gifenc {
 namespace {
 
 // The index found for each colour of one picture. A video frame holds far fewer distinct
-// colours than pixels, so each is searched for once.
+// colours than pixels, so each is searched for once. The table has a fixed size however large the
+// picture (several frames are mapped at once); once it is three quarters full, further colours
+// are searched for every time.
 class ColorCache {
 public:
     explicit ColorCache(size_t pixels)
-        : m_keys(std::bit_ceil(std::max<size_t>(pixels * 2, 16)), empty), m_values(m_keys.size()),
-          m_mask(m_keys.size() - 1) {}
+        : m_keys(std::bit_ceil(std::clamp<size_t>(pixels * 2, 16, largest)), empty),
+          m_values(m_keys.size()), m_mask(m_keys.size() - 1), m_room(m_keys.size() / 4 * 3) {}
 
     template <typename Search> uint8_t find(uint32_t key, Search search) {
         size_t slot = (key * 2654435761u) & m_mask;
@@ -27,15 +29,20 @@ public:
                 return m_values[slot];
             slot = (slot + 1) & m_mask;
         }
+        if (m_room == 0)
+            return search();
+        --m_room;
         m_keys[slot] = key;
         return m_values[slot] = search();
     }
 
 private:
+    static constexpr size_t largest = size_t(1) << 20;                      // 5 MB
     static constexpr uint32_t empty = std::numeric_limits<uint32_t>::max(); // keys are 24 bits
     std::vector<uint32_t> m_keys;
     std::vector<uint8_t> m_values;
     size_t m_mask;
+    size_t m_room;
 };
 
 } // namespace

@@ -47,6 +47,35 @@ TEST(SharedPalette, EachPixelTakesItsNearestColourAndTransparentOnesTheFreeIndex
     EXPECT_EQ(palette.indicesOf(rgba), (std::vector<uint8_t>{0, 1, 2, 2, 3, 1}));
 }
 
+TEST(SharedPalette, APictureWithMoreColoursThanTheLookupKeepsStillMapsEveryPixel) {
+    // 1,052,672 pixels, each a colour of its own: more than the per-picture lookup holds.
+    const SharedPalette palette({{0, 0, 0}, {255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {90, 90, 90}});
+    std::vector<uint8_t> rgba;
+    const uint32_t pixels = (uint32_t(1) << 20) + 4096;
+    rgba.reserve(size_t(pixels) * 4);
+    for (uint32_t i = 0; i < pixels; ++i)
+        rgba.insert(rgba.end(), {uint8_t(i), uint8_t(i >> 8), uint8_t((i >> 16) * 15), 255});
+    auto plainSearch = [&](const uint8_t* pixel) {
+        int best = 0, bestDistance = 1 << 30;
+        for (size_t c = 0; c < palette.colors().size(); ++c) {
+            const auto& color = palette.colors()[c];
+            const int r = pixel[0] - color.red, g = pixel[1] - color.green,
+                      b = pixel[2] - color.blue;
+            if (r * r + g * g + b * b < bestDistance) {
+                bestDistance = r * r + g * g + b * b;
+                best = static_cast<int>(c);
+            }
+        }
+        return best;
+    };
+    const std::vector<uint8_t> indices = palette.indicesOf(rgba);
+    ASSERT_EQ(indices.size(), pixels);
+    size_t wrong = 0;
+    for (size_t i = 0; i < indices.size(); ++i)
+        wrong += indices[i] != plainSearch(&rgba[i * 4]);
+    EXPECT_EQ(wrong, 0u);
+}
+
 TEST(PaletteChangeTracker, PaintsWhatChangedIndexAndLeavesLongStillStretches) {
     struct Case {
         const char* first;
