@@ -103,7 +103,10 @@ void encode(const Arguments& arguments) {
         progress = expected;
     }
 
-    ChangeTracker tracker(size.width, size.height, arguments.quality);
+    // Only frames with a palette of their own need the tracker's copy of the screen.
+    std::optional<ChangeTracker> tracker;
+    if (!sharesPalette)
+        tracker.emplace(size.width, size.height, arguments.quality);
     const FrameQuantiser quantiser(arguments.quality);
     FramePipeline pipeline([&](IndexedFrame frame, int64_t start) {
         // With a shared palette the frame comes as the whole picture's indices; a repeated
@@ -128,7 +131,7 @@ void encode(const Arguments& arguments) {
                             return frame;
                         },
                         start);
-                } else if (FrameChanges changes = tracker.changesIn(rgba);
+                } else if (FrameChanges changes = tracker->changesIn(rgba);
                            changes.paintedCount == 0) { // nothing to quantise: no thread for it
                     pipeline.submitReady(quantiser.quantise(changes), start);
                 } else {
