@@ -4,6 +4,10 @@
 #include <QFileInfo>
 #include <QTimer>
 
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
@@ -62,6 +66,44 @@ private:
     QStringList m_recent;
 };
 
+// Where a tool's standard error goes when nobody follows it as it comes: an unnamed file in
+// memory, read once the tool has ended. A tool that talks a lot (ffmpeg writes some sixty
+// lines for one small picture) would otherwise wake this thread for each line, and each
+// wake-up is time the tool and the next job wait for on a busy machine.
+class QuietErrorFile {
+public:
+    explicit QuietErrorFile(bool wanted)
+        : m_fd(wanted ? ::memfd_create("ovalith-tool-stderr", MFD_CLOEXEC) : -1) {}
+    ~QuietErrorFile() {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    QuietErrorFile(const QuietErrorFile&) = delete;
+    QuietErrorFile& operator=(const QuietErrorFile&) = delete;
+
+    // The name the tool's standard error is opened by, or empty when the file was not wanted or
+    // could not be made (the output then goes through a pipe as usual).
+    QString path() const { return m_fd < 0 ? QString() : u"/proc/self/fd/%1"_s.arg(m_fd); }
+
+    // The end of what the tool wrote: enough for the error tail's lines.
+    QByteArray tail() const {
+        constexpr off_t kept = 64 * 1024;
+        struct stat info {};
+        if (m_fd < 0 || ::fstat(m_fd, &info) != 0 || info.st_size <= 0)
+            return {};
+        const off_t from = info.st_size > kept ? info.st_size - kept : 0;
+        QByteArray text(static_cast<qsizetype>(info.st_size - from), Qt::Uninitialized);
+        const ssize_t read = ::pread(m_fd, text.data(), static_cast<size_t>(text.size()), from);
+        text.truncate(read > 0 ? read : 0);
+        if (from > 0) // the cut falls inside a line: start at the next whole one
+            text.remove(0, text.indexOf('\n') + 1);
+        return text;
+    }
+
+private:
+    int m_fd = -1;
+};
+
 } // namespace
 
 void ProcessHandle::requestTerminate() {
@@ -106,6 +148,15 @@ ProcessOutcome runProcess(const BuiltCommand& command, const Callbacks& callback
     process.setArguments(command.arguments);
     process.setStandardInputFile(QProcess::nullDevice());
 
+    // Output nobody follows is not read while the tool runs; standard output is then dropped,
+    // as it would have been anyway.
+    const QuietErrorFile quietErrors(!callbacks.standardOutput && !callbacks.standardError);
+    const bool quiet = !quietErrors.path().isEmpty();
+    if (quiet) {
+        process.setStandardOutputFile(QProcess::nullDevice());
+        process.setStandardErrorFile(quietErrors.path());
+    }
+
     ErrorTail tail;
     QEventLoop loop;
     ProcessHandle handle(process);
@@ -128,7 +179,8 @@ ProcessOutcome runProcess(const BuiltCommand& command, const Callbacks& callback
     }
     process.start(QIODevice::ReadOnly);
     if (!process.waitForStarted(-1)) {
-        outcome.launchError = u"Could not start %1: %2"_s.arg(command.program, process.errorString());
+        outcome.launchError =
+            u"Could not start %1: %2"_s.arg(command.program, process.errorString());
         return outcome;
     }
     if (callbacks.started)
@@ -140,13 +192,18 @@ ProcessOutcome runProcess(const BuiltCommand& command, const Callbacks& callback
     if (callbacks.started)
         callbacks.started(nullptr);
 
-    // Whatever is still buffered belongs to the tool's last words.
-    if (const QByteArray rest = process.readAllStandardOutput(); !rest.isEmpty() && callbacks.standardOutput)
-        callbacks.standardOutput(rest);
-    if (const QByteArray rest = process.readAllStandardError(); !rest.isEmpty()) {
-        tail.add(rest);
-        if (callbacks.standardError)
-            callbacks.standardError(rest);
+    if (quiet) {
+        tail.add(quietErrors.tail());
+    } else {
+        // Whatever is still buffered belongs to the tool's last words.
+        if (const QByteArray rest = process.readAllStandardOutput();
+            !rest.isEmpty() && callbacks.standardOutput)
+            callbacks.standardOutput(rest);
+        if (const QByteArray rest = process.readAllStandardError(); !rest.isEmpty()) {
+            tail.add(rest);
+            if (callbacks.standardError)
+                callbacks.standardError(rest);
+        }
     }
     outcome.crashed = process.exitStatus() == QProcess::CrashExit;
     outcome.exitCode = process.exitCode();
