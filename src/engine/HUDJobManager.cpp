@@ -1,5 +1,6 @@
 #include "engine/HUDJobManager.h"
 
+#include "engine/ImageCommand.h"
 #include "engine/ImageRoutes.h"
 #include "engine/JobManager.h"
 #include "engine/ProgressReader.h"
@@ -45,6 +46,11 @@ JobRunner::Route HUDJobManager::chooseRoute(const Job& job) const {
 
 BuiltCommand HUDJobManager::commandFor(const Job& job) const {
     return m_commands.buildProcess(job);
+}
+
+void HUDJobManager::lookAhead(const Job& next) const {
+    if (next.kind() == OutputKind::image)
+        ImageCommand::lookAhead(next);
 }
 
 bool HUDJobManager::readsProgress(const Job& job) const {

@@ -1,5 +1,6 @@
 #include "engine/ImageCommand.h"
 
+#include "engine/DemuxerLookahead.h"
 #include "engine/ImageSizing.h"
 #include "engine/LiteralMediaFile.h"
 #include "engine/VideoCommand.h"
@@ -212,14 +213,23 @@ BuiltCommand build(const Job& job) {
             if (const auto size = ImageSizing::headerPixelSize(input))
                 width = scaledWidth(image.imageDimension, size->width());
         }
-        command.arguments = ffmpegArguments(input, output, tool, image.imageQuality, width,
-                                            QString::fromStdString(LiteralMediaFile::demuxerName(
-                                                QFile::encodeName(input).toStdString())),
-                                            uprightFilter(orientation));
+        command.arguments =
+            ffmpegArguments(input, output, tool, image.imageQuality, width,
+                            QString::fromStdString(DemuxerLookahead::demuxerName(input)),
+                            uprightFilter(orientation));
         command.program = prefs::runner::ffmpegPath.read();
     }
     command.message = toolPathProblem(tool, command.program);
     return command;
+}
+
+void lookAhead(const Job& job) {
+    const OutputType type = job.outputType();
+    const auto* image = std::get_if<ImageOutput>(&type);
+    if (!image || chooseTool(image->imageFormat, PathNames::lowerExtension(job.inputFileURL()) ==
+                                                     u"png") == Tool::pngquant)
+        return;
+    DemuxerLookahead::lookAhead(job.inputFileURL().toLocalFile());
 }
 
 } // namespace ImageCommand

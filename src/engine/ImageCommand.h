@@ -51,4 +51,8 @@ QHash<int, QString> pngquantExitMessages();
 
 BuiltCommand build(const Job& job);
 
+// What build() will read of the job's input, read now in the background: called for the next
+// job while the current one's tool works.
+void lookAhead(const Job& job);
+
 } // namespace ImageCommand

@@ -101,6 +101,11 @@ BuiltCommand JobManager::buildProcess(const Job& job) const {
     return {};
 }
 
+void JobManager::lookAhead(const Job& next) const {
+    if (next.kind() == OutputKind::image)
+        ImageCommand::lookAhead(next);
+}
+
 JobRunner::Route JobManager::chooseRoute(const Job& job) const {
     const OutputType type = job.outputType();
     if (const auto* video = std::get_if<VideoOutput>(&type);

@@ -83,6 +83,9 @@ protected:
     virtual void publishProgress(const JobPtr& job, double fraction) = 0;
     // On the main thread, once a job has been announced as the current one.
     virtual void jobAnnounced(const JobPtr& job, int position, qsizetype count);
+    // On the worker thread, as a tool starts: the job after it may read ahead what its own
+    // command will need.
+    virtual void lookAhead(const Job& next) const { Q_UNUSED(next); }
     // On the main thread, as a run starts and as it ends.
     virtual void runStarting() {}
     virtual void runEnding() {}
@@ -106,6 +109,7 @@ private:
     std::optional<QString> runToolRoute(const JobPtr& job, bool isRetry);
     std::optional<QString> runTransparentExport(const JobPtr& job);
     std::function<void(ProcessHandle*)> processTracker();
+    JobPtr jobAfterWorkingOne() const;
 
     const QString m_threadName;
     mutable QMutex m_mutex; // guards the published state for readers on the worker thread

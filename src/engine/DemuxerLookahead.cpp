@@ -1,0 +1,90 @@
+#include "engine/DemuxerLookahead.h"
+
+#include "engine/LiteralMediaFile.h"
+#include "platform/FileStamp.h"
+
+#include <QFile>
+#include <QHash>
+#include <QMutex>
+#include <QThreadPool>
+
+#include <future>
+#include <memory>
+#include <optional>
+
+namespace DemuxerLookahead {
+
+namespace {
+
+struct Found {
+    std::optional<FileStamp> stamp; // the file as it was throughout; empty if it changed
+    std::string name;
+};
+
+Found findNow(const QString& path) {
+    const std::optional<FileStamp> before = FileStamp::of(path);
+    Found found{std::nullopt, LiteralMediaFile::demuxerName(QFile::encodeName(path).toStdString())};
+    if (before && before == FileStamp::of(path))
+        found.stamp = before;
+    return found;
+}
+
+// Look-aheads for jobs that never came (a stopped run) are dropped beyond this many.
+constexpr qsizetype keptAhead = 8;
+
+QMutex& mutex() {
+    static QMutex instance;
+    return instance;
+}
+
+QHash<QString, std::shared_future<Found>>& waiting() {
+    static QHash<QString, std::shared_future<Found>> instance;
+    return instance;
+}
+
+// A pool of its own: the shared one may be busy with long work (thumbnails, a library
+// loading), and a job never waits behind that for its look-ahead.
+QThreadPool& pool() {
+    static QThreadPool instance;
+    static const bool oneThread = [] {
+        instance.setMaxThreadCount(1);
+        return true;
+    }();
+    Q_UNUSED(oneThread);
+    return instance;
+}
+
+} // namespace
+
+void lookAhead(const QString& path) {
+    auto task = std::make_shared<std::packaged_task<Found()>>([path] { return findNow(path); });
+    {
+        QMutexLocker lock(&mutex());
+        if (waiting().contains(path))
+            return;
+        if (waiting().size() >= keptAhead)
+            waiting().clear();
+        waiting().insert(path, task->get_future().share());
+    }
+    pool().start([task] { (*task)(); });
+}
+
+std::string demuxerName(const QString& path) {
+    std::shared_future<Found> ahead;
+    {
+        QMutexLocker lock(&mutex());
+        ahead = waiting().take(path);
+    }
+    if (ahead.valid()) {
+        const Found& found = ahead.get();
+        if (found.stamp && found.stamp == FileStamp::of(path))
+            return found.name;
+    }
+    return LiteralMediaFile::demuxerName(QFile::encodeName(path).toStdString());
+}
+
+void waitForLookAheads() {
+    pool().waitForDone();
+}
+
+} // namespace DemuxerLookahead
