@@ -4,6 +4,7 @@
 #include "platform/FileAttributes.h"
 
 #include <QFile>
+#include <QImageReader>
 #include <QThreadPool>
 
 #include <cmath>
@@ -171,7 +172,13 @@ MediaInfo probe(const QString& path) {
 }
 
 void loadLibrariesInBackground() {
-    QThreadPool::globalInstance()->start([] { FFmpegLibraries::get(); });
+    QThreadPool::globalInstance()->start([] {
+        // Qt loads all its image plugins the first time anything reads an image, and one
+        // library load waits for another: a first image job that came while FFmpeg was being
+        // bound waited some 50 ms for its plugins. Loaded first, they are there by then.
+        QImageReader::supportedImageFormats();
+        FFmpegLibraries::get();
+    });
 }
 
 } // namespace MediaProbe

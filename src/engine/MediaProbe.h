@@ -40,7 +40,8 @@ struct MediaInfo {
 namespace MediaProbe {
 // Safe to call from any thread; every call opens the file afresh.
 MediaInfo probe(const QString& path);
-// Starts binding the media libraries on a pool thread, for a caller that knows it will probe
-// soon and has other set-up to do meanwhile. Probes wait for a binding already under way.
+// Starts loading the media libraries on a pool thread, for a caller that knows it will read
+// media soon and has other set-up to do meanwhile: Qt's image plugins, then FFmpeg. Probes wait
+// for a binding already under way.
 void loadLibrariesInBackground();
 } // namespace MediaProbe

@@ -1,6 +1,7 @@
 #include "tools/ToolLocator.h"
 
 #include "model/Preferences.h"
+#include "platform/PreferenceStore.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -68,13 +69,22 @@ std::optional<QString> ToolLocator::findInstalled(ExternalTool tool) const {
 
 QList<ExternalTool> ToolLocator::adoptInstalledTools() const {
     QList<ExternalTool> adopted;
+    QStringList paths;
     for (ExternalTool tool : allExternalTools) {
         if (isStoredPathUsable(tool))
             continue;
         if (const auto found = findInstalled(tool)) {
-            storePath(tool, *found);
             adopted.append(tool);
+            paths.append(*found);
         }
+    }
+    // Stored together: each update of the store waits for the disk, and a first run adopts
+    // all three tools.
+    if (!adopted.isEmpty()) {
+        PreferenceStore::update([&] {
+            for (qsizetype i = 0; i < adopted.size(); ++i)
+                storePath(adopted.at(i), paths.at(i));
+        });
     }
     return adopted;
 }
