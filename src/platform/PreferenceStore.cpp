@@ -1,5 +1,6 @@
 #include "platform/PreferenceStore.h"
 
+#include "platform/FileStamp.h"
 #include "platform/SafeFile.h"
 #include "platform/StoreNotices.h"
 
@@ -206,6 +207,45 @@ std::optional<QVariant> storedValue(const QString& key, QSettings& store) {
     return store.value(key);
 }
 
+// The settings file's values as last read, for reads outside an update. Opening the file
+// through QSettings for each read cost some 50 microseconds, and a job reads about ten
+// settings. The copy holds while the file is the same file in the same state: every update
+// replaces the file (a new inode) and moves its modification time on, and an edit made in
+// place changes the time or the size.
+class ReadCache {
+public:
+    std::optional<QVariant> value(const QString& path, const QString& key) {
+        const std::optional<FileStamp> stamp = FileStamp::of(path);
+        QMutexLocker lock(&m_mutex);
+        if (!m_valid || m_path != path || m_stamp != stamp) {
+            QSettings store(path, QSettings::IniFormat);
+            store.sync(); // pick up writes made by other processes since the last read
+            m_values.clear();
+            for (const QString& each : store.allKeys())
+                m_values.insert(each, store.value(each));
+            // Kept only if the file did not change while it was read.
+            m_valid = FileStamp::of(path) == stamp;
+            m_path = path;
+            m_stamp = stamp;
+        }
+        if (const auto it = m_values.constFind(key); it != m_values.cend())
+            return *it;
+        return std::nullopt;
+    }
+
+private:
+    QMutex m_mutex;
+    bool m_valid = false;
+    QString m_path;
+    std::optional<FileStamp> m_stamp;
+    QHash<QString, QVariant> m_values;
+};
+
+ReadCache& readCache() {
+    static ReadCache cache;
+    return cache;
+}
+
 } // namespace
 
 QString filePath() {
@@ -226,9 +266,12 @@ std::optional<QVariant> value(const QString& key) {
     }
     if (auto overridden = overrideFor(key))
         return overridden;
-    QSettings store(filePath(), QSettings::IniFormat);
-    store.sync(); // pick up writes made by other processes since the last read
-    return storedValue(key, store);
+    if (isDocumentKey(key)) {
+        QSettings store(filePath(), QSettings::IniFormat);
+        store.sync(); // pick up writes made by other processes since the last read
+        return storedValue(key, store);
+    }
+    return readCache().value(filePath(), key);
 }
 
 bool setValue(const QString& key, const QVariant& value) {

@@ -81,6 +81,24 @@ TEST(Preferences, WritesFromAnotherWriterAreSeenAtTheNextRead) {
         other.setValue(u"outputFileNameFormat"_s, u"_small"_s);
     }
     EXPECT_EQ(prefs::outputFileNameFormat.read(), u"_small"_s);
+
+    // An edit in place that keeps the file's size and inode.
+    prefs::outputFileNameFormat.write(u"_aaaa"_s);
+    EXPECT_EQ(prefs::outputFileNameFormat.read(), u"_aaaa"_s);
+    {
+        QFile file(PreferenceStore::filePath());
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        QByteArray text = file.readAll();
+        ASSERT_TRUE(text.contains("_aaaa"));
+        text.replace("_aaaa", "_bbbb");
+        file.seek(0);
+        file.write(text);
+    }
+    EXPECT_EQ(prefs::outputFileNameFormat.read(), u"_bbbb"_s);
+
+    // The file removed: every setting is back to its default.
+    ASSERT_TRUE(QFile::remove(PreferenceStore::filePath()));
+    EXPECT_EQ(prefs::outputFileNameFormat.read(), QString());
 }
 
 TEST(Preferences, EveryKeyIsListedOnceForCommandLineOverrides) {
