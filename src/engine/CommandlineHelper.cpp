@@ -1,9 +1,11 @@
 #include "engine/CommandlineHelper.h"
 
 #include <QEventLoop>
+#include <QFile>
 #include <QFileInfo>
 #include <QTimer>
 
+#include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -73,7 +75,19 @@ private:
 class QuietErrorFile {
 public:
     explicit QuietErrorFile(bool wanted)
-        : m_fd(wanted ? ::memfd_create("ovalith-tool-stderr", MFD_CLOEXEC) : -1) {}
+        : m_fd(wanted ? ::memfd_create("ovalith-tool-stderr", MFD_CLOEXEC) : -1) {
+        // The tool's side opens it by its /proc name: without /proc (some containers) the
+        // output goes through a pipe after all.
+        if (m_fd >= 0) {
+            const int check = ::open(QFile::encodeName(path()).constData(), O_WRONLY | O_CLOEXEC);
+            if (check < 0) {
+                ::close(m_fd);
+                m_fd = -1;
+            } else {
+                ::close(check);
+            }
+        }
+    }
     ~QuietErrorFile() {
         if (m_fd >= 0)
             ::close(m_fd);
