@@ -49,8 +49,7 @@ BuiltCommand HUDJobManager::commandFor(const Job& job) const {
 }
 
 void HUDJobManager::lookAhead(const Job& next) const {
-    if (next.kind() == OutputKind::image)
-        ImageCommand::lookAhead(next);
+    ImageCommand::lookAhead(next);
 }
 
 bool HUDJobManager::readsProgress(const Job& job) const {

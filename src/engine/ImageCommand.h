@@ -52,7 +52,7 @@ QHash<int, QString> pngquantExitMessages();
 BuiltCommand build(const Job& job);
 
 // What build() will read of the job's input, read now in the background: called for the next
-// job while the current one's tool works.
+// job while the current one's tool works. Does nothing for other kinds of job.
 void lookAhead(const Job& job);
 
 } // namespace ImageCommand

@@ -102,8 +102,7 @@ BuiltCommand JobManager::buildProcess(const Job& job) const {
 }
 
 void JobManager::lookAhead(const Job& next) const {
-    if (next.kind() == OutputKind::image)
-        ImageCommand::lookAhead(next);
+    ImageCommand::lookAhead(next);
 }
 
 JobRunner::Route JobManager::chooseRoute(const Job& job) const {
