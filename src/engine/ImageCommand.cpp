@@ -2,13 +2,11 @@
 
 #include "engine/DemuxerLookahead.h"
 #include "engine/ImageSizing.h"
-#include "engine/LiteralMediaFile.h"
 #include "engine/VideoCommand.h"
 #include "model/PathNames.h"
 #include "model/Preferences.h"
 
 #include <QDir>
-#include <QFile>
 #include <QImageWriter>
 #include <QTemporaryDir>
 
@@ -182,14 +180,17 @@ std::optional<QString> preparedPng(const QString& input, ImageDimension dimensio
     return path;
 }
 
+Tool toolFor(const ImageOutput& image, const Job& job) {
+    return chooseTool(image.imageFormat, PathNames::lowerExtension(job.inputFileURL()) == u"png");
+}
+
 } // namespace
 
 BuiltCommand build(const Job& job) {
     const ImageOutput image = std::get<ImageOutput>(job.outputType());
     const QString input = job.inputFileURL().toLocalFile();
     const QString output = job.outputFileURL().toLocalFile();
-    const Tool tool =
-        chooseTool(image.imageFormat, PathNames::lowerExtension(job.inputFileURL()) == u"png");
+    const Tool tool = toolFor(image, job);
     const QImageIOHandler::Transformations orientation = ImageSizing::orientation(input);
 
     BuiltCommand command;
@@ -226,8 +227,7 @@ BuiltCommand build(const Job& job) {
 void lookAhead(const Job& job) {
     const OutputType type = job.outputType();
     const auto* image = std::get_if<ImageOutput>(&type);
-    if (!image || chooseTool(image->imageFormat, PathNames::lowerExtension(job.inputFileURL()) ==
-                                                     u"png") == Tool::pngquant)
+    if (!image || toolFor(*image, job) == Tool::pngquant)
         return;
     DemuxerLookahead::lookAhead(job.inputFileURL().toLocalFile());
 }
