@@ -17,6 +17,8 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include <sys/resource.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <optional>
@@ -60,13 +62,29 @@ double median(std::vector<double> values) {
     return values[values.size() / 2];
 }
 
-bool runTimed(QProcess& process, double& milliseconds) {
+double childrenCpuMs() {
+    rusage usage{};
+    getrusage(RUSAGE_CHILDREN, &usage);
+    const auto ms = [](const timeval& t) { return t.tv_sec * 1e3 + t.tv_usec / 1e3; };
+    return ms(usage.ru_utime) + ms(usage.ru_stime);
+}
+
+struct Timing {
+    double wallMs = 0;
+    // User and system time of the whole process tree: a side that only waits longer shows in the
+    // wall time alone.
+    double cpuMs = 0;
+};
+
+bool runTimed(QProcess& process, Timing& timing) {
+    const double cpuBefore = childrenCpuMs();
     QElapsedTimer timer;
     timer.start();
     process.start();
     const bool ok = process.waitForFinished(-1) && process.exitStatus() == QProcess::NormalExit &&
                     process.exitCode() == 0;
-    milliseconds = timer.nsecsElapsed() / 1e6;
+    timing.wallMs = timer.nsecsElapsed() / 1e6;
+    timing.cpuMs = childrenCpuMs() - cpuBefore;
     return ok;
 }
 
@@ -95,11 +113,11 @@ int main(int argc, char** argv) {
         paths << name + u"png"_s << name + u"jpg"_s;
     }
 
-    std::vector<double> runnerTimes, shellTimes;
+    std::vector<double> runnerTimes, shellTimes, runnerCpu, shellCpu, roundRatios;
     for (int round = 0; round < rounds; ++round) {
         // A, B, B, A, ...: a load that rises or falls during the run does not favour one side.
         const bool shellFirst = round % 2 == 1;
-        auto runOvalith = [&]() -> std::optional<double> {
+        auto runOvalith = [&]() -> std::optional<Timing> {
             // Through the runner, with its own settings folder and output folder.
             const QString runnerOut = root.filePath(u"runner%1"_s.arg(round));
             QDir().mkpath(runnerOut);
@@ -114,8 +132,8 @@ int main(int argc, char** argv) {
                                             u"customOutputFolder="_s + runnerOut} +
                                 paths);
             runner.setStandardInputFile(QProcess::nullDevice());
-            double runnerMs = 0;
-            if (!runTimed(runner, runnerMs)) {
+            Timing timing;
+            if (!runTimed(runner, timing)) {
                 const QByteArray report = runner.readAllStandardOutput();
                 for (const QByteArray& line : report.split('\n'))
                     if (line.startsWith("FAILED"))
@@ -124,9 +142,9 @@ int main(int argc, char** argv) {
                              runner.readAllStandardError().constData());
                 return std::nullopt;
             }
-            return runnerMs;
+            return timing;
         };
-        auto runShell = [&]() -> std::optional<double> {
+        auto runShell = [&]() -> std::optional<Timing> {
             // The same command lines, written out as a shell script.
             const QString shellOut = root.filePath(u"shell%1"_s.arg(round));
             QDir().mkpath(shellOut);
@@ -158,25 +176,30 @@ int main(int argc, char** argv) {
             shell.setStandardInputFile(QProcess::nullDevice());
             shell.setStandardOutputFile(QProcess::nullDevice());
             shell.setStandardErrorFile(QProcess::nullDevice());
-            double shellMs = 0;
-            if (!runTimed(shell, shellMs)) {
+            Timing timing;
+            if (!runTimed(shell, timing)) {
                 std::fprintf(stderr, "the shell script failed\n");
                 return std::nullopt;
             }
-            return shellMs;
+            return timing;
         };
-        // Negative: that side failed.
-        double shellMs = shellFirst ? runShell().value_or(-1) : 0;
-        const double runnerMs = shellMs < 0 ? -1 : runOvalith().value_or(-1);
-        if (!shellFirst && runnerMs >= 0)
-            shellMs = runShell().value_or(-1);
-        if (runnerMs < 0 || shellMs < 0)
+        std::optional<Timing> shell = shellFirst ? runShell() : std::nullopt;
+        if (shellFirst && !shell)
             return 1;
-        runnerTimes.push_back(runnerMs);
-        shellTimes.push_back(shellMs);
-        std::printf("  round %d (%s first): ovalith %.0f ms, shell %.0f ms, ratio %.3f\n",
-                    round + 1, shellFirst ? "shell" : "ovalith", runnerMs, shellMs,
-                    runnerMs / shellMs);
+        const std::optional<Timing> runner = runOvalith();
+        if (!runner)
+            return 1;
+        if (!shellFirst && !(shell = runShell()))
+            return 1;
+        runnerTimes.push_back(runner->wallMs);
+        shellTimes.push_back(shell->wallMs);
+        runnerCpu.push_back(runner->cpuMs);
+        shellCpu.push_back(shell->cpuMs);
+        roundRatios.push_back(runner->wallMs / shell->wallMs);
+        std::printf("  round %d (%s first): ovalith %.0f ms (cpu %.0f), shell %.0f ms (cpu %.0f), "
+                    "ratio %.3f\n",
+                    round + 1, shellFirst ? "shell" : "ovalith", runner->wallMs, runner->cpuMs,
+                    shell->wallMs, shell->cpuMs, roundRatios.back());
         std::fflush(stdout);
     }
 
@@ -184,9 +207,10 @@ int main(int argc, char** argv) {
     const double shellMs = median(shellTimes);
     std::printf("%d PNGs (pngquant) and %d JPEGs (ffmpeg), 160x120, median of %d rounds\n",
                 imagesPerKind, imagesPerKind, rounds);
-    std::printf("  ovalith compress: %8.0f ms\n", runnerMs);
-    std::printf("  shell script:     %8.0f ms\n", shellMs);
-    std::printf("  wall-time ratio: %.3f (goal <= 1.02)\n", runnerMs / shellMs);
+    std::printf("  ovalith compress: %8.0f ms, cpu %8.0f ms\n", runnerMs, median(runnerCpu));
+    std::printf("  shell script:     %8.0f ms, cpu %8.0f ms\n", shellMs, median(shellCpu));
+    std::printf("  wall-time ratio: %.3f (goal <= 1.02); median of the rounds' ratios %.3f\n",
+                runnerMs / shellMs, median(roundRatios));
     QFile load(u"/proc/loadavg"_s);
     if (load.open(QIODevice::ReadOnly))
         std::printf("  load average: %s", load.readAll().constData());
