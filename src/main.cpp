@@ -1,96 +1,15 @@
-#include "app/DesktopApp.h"
-#include "app/settings/VersionText.h"
-#include "cli/CliCommand.h"
-#include "cli/CompressCommand.h"
-#include "cli/HistoryCommand.h"
-#include "cli/OpenCommand.h"
-#include "cli/StoreReport.h"
-#include "cli/ToolsCommand.h"
-#include "cli/WatchCommand.h"
-#include "cli/BashCompletion.h"
-#include "cli/VersionCommand.h"
 #include "OvalithBuildInfo.h" // generated: version and build number
+#include "cli/CommandLine.h"
+#include "platform/DesktopLaunch.h"
 
-#include <QCoreApplication>
-
-#include <cstdio>
-#include <unistd.h>
-
-using namespace Qt::Literals::StringLiterals;
-
-namespace {
-
-QString usage() {
-    return uR"(Usage: ovalith COMMAND [ARGS]
-
-Commands:
-  compress [--set KEY=VALUE]... PATH...   Compress videos, images and GIFs
-  tools [status|install|reinstall]         Show or install ffmpeg, pngquant and the GIF encoder
-  history [--json]                         Show the compression statistics and history
-  open URL|FILE...                         Compress what ovalith:// URLs or files name
-  watch [--add|--remove FOLDER | --list]   Compress new files in watched folders
-  help                                     Show this help
-  -V, --version                            Show the version and the tools' versions
-
-Run 'ovalith COMMAND --help' for the options of a command.
-)"_s;
-}
-
-int runCommand(const QByteArray& command, CliContext& context) {
-    if (command == "compress")
-        return CompressCommand::run(context);
-    if (command == "tools")
-        return ToolsCommand::run(context);
-    if (command == "history")
-        return HistoryCommand::run(context);
-    if (command == "open")
-        return OpenCommand::run(context);
-    if (command == "watch")
-        return WatchCommand::run(context);
-    if (command == "--version" || command == "-V")
-        return VersionCommand::run(context, {QString::fromUtf8(OVALITH_VERSION),
-                                             QString::fromUtf8(OVALITH_BUILD_NUMBER),
-                                             QString::fromUtf8(OVALITH_COMMIT)});
-    if (command == "--bash-completion") { // the script in packaging/bash-completion
-        context.out << BashCompletion::script();
-        return exitSuccess;
-    }
-    if (command.isEmpty() || command == "help" || command == "--help" || command == "-h") {
-        context.out << usage();
-        return command.isEmpty() ? exitUsage : exitSuccess;
-    }
-    if (OpenCommand::isOpenTarget(command)) { // URLs and files as the desktop passes them
-        context.arguments.prepend(command);
-        return OpenCommand::run(context);
-    }
-    context.err << u"ovalith: unknown command \"%1\"\n\n"_s.arg(QString::fromLocal8Bit(command))
-                << usage();
-    return exitUsage;
-}
-
-} // namespace
-
+// `ovalith`: the command line. A launch meant for the desktop application (no arguments, or URLs
+// and files as the desktop's launcher passes them) becomes `ovalith-desktop`, so that commands
+// never load the windows' libraries.
 int main(int argc, char** argv) {
-    VersionText::setBuildNumber(QString::fromUtf8(OVALITH_BUILD_NUMBER));
-    if (DesktopApp::isDesktopLaunch(argc, argv)) // no arguments, or URLs and files
-        if (const int status = DesktopApp::run(argc, argv); status != DesktopApp::noDisplay)
-            return status;
-
-    QByteArrayList arguments;
-    for (int i = 1; i < argc; ++i)
-        arguments.append(QByteArray(argv[i]));
-
-    QCoreApplication app(argc, argv);
-    QCoreApplication::setApplicationName(u"ovalith"_s);
-    QCoreApplication::setOrganizationName(u"ovalith"_s);
-
-    QTextStream out(stdout);
-    QTextStream err(stderr);
-    const QByteArray command = arguments.isEmpty() ? QByteArray() : arguments.takeFirst();
-    CliContext context{arguments, out, err, ::isatty(STDOUT_FILENO) == 1,
-                       ::isatty(STDERR_FILENO) == 1};
-
-    // A settings or history write that fails is told, and the run does not end as a success.
-    StoreReport::follow(err);
-    return StoreReport::finish(runCommand(command, context), err);
+    if (DesktopLaunch::isRequested(argc, argv))
+        DesktopLaunch::replaceWithDesktopApp(argv); // returns only when it cannot
+    return CommandLine::run(argc, argv,
+                            {QString::fromUtf8(OVALITH_VERSION),
+                             QString::fromUtf8(OVALITH_BUILD_NUMBER),
+                             QString::fromUtf8(OVALITH_COMMIT)});
 }

@@ -7,44 +7,16 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QQuickStyle>
 #include <QQuickWindow>
 #include <QSGRendererInterface>
 
 #include "platform/ApplicationId.h"
+#include "platform/DesktopLaunch.h"
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace DesktopApp {
-
-namespace {
-
-const char* const commands[] = {"compress", "tools",  "history", "open",      "watch",
-                                "help",     "--help", "-h",      "--version", "-V"};
-
-bool isURLText(const QString& text) {
-    return text.contains(u"://"_s) || text.startsWith(u"ovalith:"_s, Qt::CaseInsensitive) ||
-           text.startsWith(u"file:"_s, Qt::CaseInsensitive);
-}
-
-bool haveDisplay() {
-    return !qEnvironmentVariableIsEmpty("DISPLAY") ||
-           !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") ||
-           !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM");
-}
-
-} // namespace
-
-bool isDesktopLaunch(int argc, char** argv) {
-    if (argc <= 1) // without a display (a remote shell) the command line's help is more useful
-        return haveDisplay();
-    const QByteArray first(argv[1]);
-    for (const char* command : commands)
-        if (first == command)
-            return false;
-    return isURLText(QString::fromUtf8(first)) || QFileInfo::exists(QFile::decodeName(first));
-}
 
 int run(int argc, char** argv) {
     QStringList targets;
@@ -56,7 +28,7 @@ int run(int argc, char** argv) {
     const InstanceMessage message{targets};
     if (SingleInstance::sendToRunning(message))
         return 0;
-    if (!haveDisplay())
+    if (!DesktopLaunch::haveDisplay())
         return noDisplay;
 
     // No GPU is needed: the windows are plain controls, drawn in software unless asked.

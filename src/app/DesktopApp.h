@@ -1,11 +1,8 @@
 #pragma once
 
 // The desktop application's entry, chosen by `ovalith` without arguments and by
-// `ovalith URL|FILE...` (as the desktop's launcher passes them).
+// `ovalith URL|FILE...` (as the desktop's launcher passes them; see DesktopLaunch).
 namespace DesktopApp {
-// True for no arguments, or when the first argument is a URL or an existing file rather than
-// a command.
-bool isDesktopLaunch(int argc, char** argv);
 // Hands the arguments to the running instance and returns at once, or starts the application.
 // Without a running instance and without a display it does nothing and returns `noDisplay`:
 // the command line then compresses the URLs and files itself.

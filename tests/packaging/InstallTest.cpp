@@ -87,6 +87,7 @@ TEST_F(InstallTest, PutsEveryFileInItsStandardPlace) {
     const QString id = applicationId();
     QStringList expected{
         u"bin/ovalith"_s,
+        u"bin/ovalith-desktop"_s,
         u"bin/ovalith-gifski"_s,
         u"share/applications/"_s + id + u".desktop"_s,
         u"share/metainfo/"_s + id + u".metainfo.xml"_s,
@@ -109,7 +110,8 @@ TEST_F(InstallTest, PutsEveryFileInItsStandardPlace) {
         expected.append(u"share/bash-completion/completions/ovalith"_s);
     for (const QString& relative : expected)
         EXPECT_TRUE(QFileInfo(installed(relative)).isFile()) << relative.toStdString();
-    for (const QString& program : {u"bin/ovalith"_s, u"bin/ovalith-gifski"_s})
+    for (const QString& program :
+         {u"bin/ovalith"_s, u"bin/ovalith-desktop"_s, u"bin/ovalith-gifski"_s})
         EXPECT_TRUE(QFileInfo(installed(program)).isExecutable()) << program.toStdString();
 
     // The PNGs are drawn at their own size, not one picture under many names.

@@ -25,16 +25,33 @@ TEST(SharedLibrary, BindsFunctionsAndSaysWhatIsMissing) {
     EXPECT_NE(math.error().find("ovalith_no_such_function"), std::string::npos);
 }
 
-// FFmpeg and librsvg bring some hundred libraries between them; every launch, the desktop
-// application's first, would load them before its first window.
-TEST(SharedLibrary, TheProgramOpensFFmpegAndLibrsvgOnlyWhenItUsesThem) {
+namespace {
+
+QString neededLibraries(const QString& program) {
     QProcess readelf;
     readelf.start(u"readelf"_s,
-                  {u"--dynamic"_s, QDir(TestEnvironment::buildDir()).filePath(u"ovalith"_s)});
-    ASSERT_TRUE(readelf.waitForFinished(60000));
-    const QString entries = QString::fromUtf8(readelf.readAllStandardOutput());
-    ASSERT_TRUE(entries.contains(u"libQt6Core"_s)) << entries.toStdString();
+                  {u"--dynamic"_s, QDir(TestEnvironment::buildDir()).filePath(program)});
+    readelf.waitForFinished(60000);
+    return QString::fromUtf8(readelf.readAllStandardOutput());
+}
+
+} // namespace
+
+// FFmpeg and librsvg bring some hundred libraries between them; every launch, the desktop
+// application's first, would load them before its first window. The command line does not even
+// load the windows' libraries, which would double the start of every command.
+TEST(SharedLibrary, TheProgramsLoadOnlyWhatEveryLaunchNeeds) {
+    for (const QString& program : {u"ovalith"_s, u"ovalith-desktop"_s}) {
+        SCOPED_TRACE(program.toStdString());
+        const QString entries = neededLibraries(program);
+        ASSERT_TRUE(entries.contains(u"libQt6Core"_s)) << entries.toStdString();
+        for (const QString& library :
+             {u"libavformat"_s, u"libavcodec"_s, u"libavutil"_s, u"librsvg"_s, u"libcairo"_s})
+            EXPECT_FALSE(entries.contains(library)) << library.toStdString();
+    }
+    const QString commandLine = neededLibraries(u"ovalith"_s);
     for (const QString& library :
-         {u"libavformat"_s, u"libavcodec"_s, u"libavutil"_s, u"librsvg"_s, u"libcairo"_s})
-        EXPECT_FALSE(entries.contains(library)) << library.toStdString();
+         {u"libQt6Quick"_s, u"libQt6Qml"_s, u"libQt6Widgets"_s, u"libQt6Multimedia"_s})
+        EXPECT_FALSE(commandLine.contains(library)) << library.toStdString();
+    EXPECT_TRUE(neededLibraries(u"ovalith-desktop"_s).contains(u"libQt6Quick"_s));
 }

@@ -1,0 +1,91 @@
+#include "cli/CommandLine.h"
+
+#include "cli/BashCompletion.h"
+#include "cli/CliCommand.h"
+#include "cli/CompressCommand.h"
+#include "cli/HistoryCommand.h"
+#include "cli/OpenCommand.h"
+#include "cli/StoreReport.h"
+#include "cli/ToolsCommand.h"
+#include "cli/WatchCommand.h"
+
+#include <QCoreApplication>
+
+#include <unistd.h>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+QString usage() {
+    return uR"(Usage: ovalith COMMAND [ARGS]
+
+Commands:
+  compress [--set KEY=VALUE]... PATH...   Compress videos, images and GIFs
+  tools [status|install|reinstall]         Show or install ffmpeg, pngquant and the GIF encoder
+  history [--json]                         Show the compression statistics and history
+  open URL|FILE...                         Compress what ovalith:// URLs or files name
+  watch [--add|--remove FOLDER | --list]   Compress new files in watched folders
+  help                                     Show this help
+  -V, --version                            Show the version and the tools' versions
+
+Run 'ovalith COMMAND --help' for the options of a command.
+)"_s;
+}
+
+int runCommand(const QByteArray& command, CliContext& context,
+               const VersionCommand::BuildInfo& build) {
+    if (command == "compress")
+        return CompressCommand::run(context);
+    if (command == "tools")
+        return ToolsCommand::run(context);
+    if (command == "history")
+        return HistoryCommand::run(context);
+    if (command == "open")
+        return OpenCommand::run(context);
+    if (command == "watch")
+        return WatchCommand::run(context);
+    if (command == "--version" || command == "-V")
+        return VersionCommand::run(context, build);
+    if (command == "--bash-completion") { // the script in packaging/bash-completion
+        context.out << BashCompletion::script();
+        return exitSuccess;
+    }
+    if (command.isEmpty() || command == "help" || command == "--help" || command == "-h") {
+        context.out << usage();
+        return command.isEmpty() ? exitUsage : exitSuccess;
+    }
+    if (OpenCommand::isOpenTarget(command)) { // URLs and files as the desktop passes them
+        context.arguments.prepend(command);
+        return OpenCommand::run(context);
+    }
+    context.err << u"ovalith: unknown command \"%1\"\n\n"_s.arg(QString::fromLocal8Bit(command))
+                << usage();
+    return exitUsage;
+}
+
+} // namespace
+
+namespace CommandLine {
+
+int run(int argc, char** argv, const VersionCommand::BuildInfo& build) {
+    QByteArrayList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments.append(QByteArray(argv[i]));
+
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(u"ovalith"_s);
+    QCoreApplication::setOrganizationName(u"ovalith"_s);
+
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    const QByteArray command = arguments.isEmpty() ? QByteArray() : arguments.takeFirst();
+    CliContext context{arguments, out, err, ::isatty(STDOUT_FILENO) == 1,
+                       ::isatty(STDERR_FILENO) == 1};
+
+    // A settings or history write that fails is told, and the run does not end as a success.
+    StoreReport::follow(err);
+    return StoreReport::finish(runCommand(command, context, build), err);
+}
+
+} // namespace CommandLine
