@@ -1,6 +1,8 @@
 #include "platform/StandInJpeg.h"
 
 #include "model/PathNames.h"
+#include "platform/HeifLibrary.h"
+#include "platform/RawLibrary.h"
 
 #include <QColorSpace>
 #include <QDir>
@@ -8,9 +10,6 @@
 #include <QFileInfo>
 #include <QImageWriter>
 #include <QUuid>
-
-#include <libheif/heif.h>
-#include <libraw/libraw.h>
 
 #include <memory>
 
@@ -26,20 +25,21 @@ namespace {
 
 // What the HEIC's numbers mean: its ICC profile (what phone cameras write, often Display P3),
 // or else its coded primaries and transfer curve. An invalid space means plain sRGB.
-QColorSpace heicColorSpace(const heif_image_handle* handle) {
-    if (const size_t size = heif_image_handle_get_raw_color_profile_size(handle); size > 0) {
+QColorSpace heicColorSpace(const HeifLibrary& heif, const heif_image_handle* handle) {
+    if (const size_t size = heif.heif_image_handle_get_raw_color_profile_size(handle); size > 0) {
         QByteArray icc(qsizetype(size), '\0');
-        if (heif_image_handle_get_raw_color_profile(handle, icc.data()).code == heif_error_Ok) {
+        if (heif.heif_image_handle_get_raw_color_profile(handle, icc.data()).code ==
+            heif_error_Ok) {
             const QColorSpace space = QColorSpace::fromIccProfile(icc);
             if (space.isValid())
                 return space;
         }
     }
     heif_color_profile_nclx* raw = nullptr;
-    if (heif_image_handle_get_nclx_color_profile(handle, &raw).code != heif_error_Ok || !raw)
+    if (heif.heif_image_handle_get_nclx_color_profile(handle, &raw).code != heif_error_Ok || !raw)
         return {};
     const std::unique_ptr<heif_color_profile_nclx, decltype(&heif_nclx_color_profile_free)> nclx(
-        raw, heif_nclx_color_profile_free);
+        raw, heif.heif_nclx_color_profile_free);
     if (nclx->color_primaries == heif_color_primaries_unspecified ||
         nclx->color_primaries == heif_color_primaries_ITU_R_BT_709_5)
         return {};
@@ -74,52 +74,66 @@ QColorSpace heicColorSpace(const heif_image_handle* handle) {
 } // namespace
 
 QImage decodeHeic(const QString& path) {
-    std::unique_ptr<heif_context, decltype(&heif_context_free)> context(heif_context_alloc(),
-                                                                        heif_context_free);
+    const HeifLibrary* heif = HeifLibrary::get();
+    if (!heif)
+        return {};
+    std::unique_ptr<heif_context, decltype(&heif_context_free)> context(heif->heif_context_alloc(),
+                                                                        heif->heif_context_free);
     if (!context)
         return {};
-    if (heif_context_read_from_file(context.get(), QFile::encodeName(path).constData(), nullptr)
+    if (heif->heif_context_read_from_file(context.get(), QFile::encodeName(path).constData(),
+                                          nullptr)
             .code != heif_error_Ok)
         return {};
     heif_image_handle* rawHandle = nullptr;
-    if (heif_context_get_primary_image_handle(context.get(), &rawHandle).code != heif_error_Ok)
+    if (heif->heif_context_get_primary_image_handle(context.get(), &rawHandle).code !=
+        heif_error_Ok)
         return {};
     std::unique_ptr<heif_image_handle, decltype(&heif_image_handle_release)> handle(
-        rawHandle, heif_image_handle_release);
+        rawHandle, heif->heif_image_handle_release);
     heif_image* rawImage = nullptr;
-    if (heif_decode_image(handle.get(), &rawImage, heif_colorspace_RGB,
-                          heif_chroma_interleaved_RGBA, nullptr)
+    if (heif->heif_decode_image(handle.get(), &rawImage, heif_colorspace_RGB,
+                                heif_chroma_interleaved_RGBA, nullptr)
             .code != heif_error_Ok)
         return {};
-    std::unique_ptr<heif_image, decltype(&heif_image_release)> image(rawImage, heif_image_release);
+    std::unique_ptr<heif_image, decltype(&heif_image_release)> image(rawImage,
+                                                                     heif->heif_image_release);
     int stride = 0;
     const uint8_t* data =
-        heif_image_get_plane_readonly(image.get(), heif_channel_interleaved, &stride);
-    const int width = heif_image_get_width(image.get(), heif_channel_interleaved);
-    const int height = heif_image_get_height(image.get(), heif_channel_interleaved);
+        heif->heif_image_get_plane_readonly(image.get(), heif_channel_interleaved, &stride);
+    const int width = heif->heif_image_get_width(image.get(), heif_channel_interleaved);
+    const int height = heif->heif_image_get_height(image.get(), heif_channel_interleaved);
     if (!data || width <= 0 || height <= 0)
         return {};
     QImage decoded = QImage(data, width, height, stride, QImage::Format_RGBA8888).copy();
-    decoded.setColorSpace(heicColorSpace(handle.get()));
+    decoded.setColorSpace(heicColorSpace(*heif, handle.get()));
     return decoded;
 }
 
 QImage decodeRaw(const QString& path) {
-    auto processor = std::make_unique<LibRaw>();
-    if (processor->open_file(QFile::encodeName(path).constData()) != LIBRAW_SUCCESS)
+    const RawLibrary* raw = RawLibrary::get();
+    if (!raw)
         return {};
-    if (processor->unpack() != LIBRAW_SUCCESS)
+    const std::unique_ptr<libraw_data_t, decltype(&libraw_close)> processor(raw->libraw_init(0),
+                                                                            raw->libraw_close);
+    if (!processor)
         return {};
-    processor->imgdata.params.output_color = 1; // sRGB
-    processor->imgdata.params.output_bps = 8;
-    if (processor->dcraw_process() != LIBRAW_SUCCESS)
+    if (raw->libraw_open_file(processor.get(), QFile::encodeName(path).constData()) !=
+        LIBRAW_SUCCESS)
+        return {};
+    if (raw->libraw_unpack(processor.get()) != LIBRAW_SUCCESS)
+        return {};
+    processor->params.output_color = 1; // sRGB
+    processor->params.output_bps = 8;
+    if (raw->libraw_dcraw_process(processor.get()) != LIBRAW_SUCCESS)
         return {};
     int status = LIBRAW_SUCCESS;
-    libraw_processed_image_t* processed = processor->dcraw_make_mem_image(&status);
+    libraw_processed_image_t* processed =
+        raw->libraw_dcraw_make_mem_image(processor.get(), &status);
     if (!processed || status != LIBRAW_SUCCESS)
         return {};
-    std::unique_ptr<libraw_processed_image_t, decltype(&LibRaw::dcraw_clear_mem)> guard(
-        processed, LibRaw::dcraw_clear_mem);
+    std::unique_ptr<libraw_processed_image_t, decltype(&libraw_dcraw_clear_mem)> guard(
+        processed, raw->libraw_dcraw_clear_mem);
     if (processed->type != LIBRAW_IMAGE_BITMAP || processed->colors != 3 || processed->bits != 8)
         return {};
     return QImage(processed->data, processed->width, processed->height, processed->width * 3,

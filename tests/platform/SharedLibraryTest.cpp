@@ -39,7 +39,8 @@ QString neededLibraries(const QString& program) {
 
 // FFmpeg and librsvg bring some hundred libraries between them; every launch, the desktop
 // application's first, would load them before its first window. The command line does not even
-// load the windows' libraries, which would double the start of every command.
+// load the windows' libraries, which would double the start of every command, nor the HEIC and
+// raw decoders with their codecs.
 TEST(SharedLibrary, TheProgramsLoadOnlyWhatEveryLaunchNeeds) {
     for (const QString& program : {u"ovalith"_s, u"ovalith-desktop"_s}) {
         SCOPED_TRACE(program.toStdString());
@@ -50,8 +51,8 @@ TEST(SharedLibrary, TheProgramsLoadOnlyWhatEveryLaunchNeeds) {
             EXPECT_FALSE(entries.contains(library)) << library.toStdString();
     }
     const QString commandLine = neededLibraries(u"ovalith"_s);
-    for (const QString& library :
-         {u"libQt6Quick"_s, u"libQt6Qml"_s, u"libQt6Widgets"_s, u"libQt6Multimedia"_s})
+    for (const QString& library : {u"libQt6Quick"_s, u"libQt6Qml"_s, u"libQt6Widgets"_s,
+                                   u"libQt6Multimedia"_s, u"libheif"_s, u"libraw"_s})
         EXPECT_FALSE(commandLine.contains(library)) << library.toStdString();
     EXPECT_TRUE(neededLibraries(u"ovalith-desktop"_s).contains(u"libQt6Quick"_s));
 }
