@@ -1,6 +1,6 @@
 #include "engine/ImageCommand.h"
 
-#include "engine/DemuxerLookahead.h"
+#include "engine/ImageLookahead.h"
 #include "engine/ImageSizing.h"
 #include "engine/VideoCommand.h"
 #include "model/PathNames.h"
@@ -191,7 +191,8 @@ BuiltCommand build(const Job& job) {
     const QString input = job.inputFileURL().toLocalFile();
     const QString output = job.outputFileURL().toLocalFile();
     const Tool tool = toolFor(image, job);
-    const QImageIOHandler::Transformations orientation = ImageSizing::orientation(input);
+    const ImageLookahead::Facts facts = ImageLookahead::facts(input, tool != Tool::pngquant);
+    const QImageIOHandler::Transformations orientation = facts.orientation;
 
     BuiltCommand command;
     if (tool == Tool::pngquant) {
@@ -216,8 +217,7 @@ BuiltCommand build(const Job& job) {
         }
         command.arguments =
             ffmpegArguments(input, output, tool, image.imageQuality, width,
-                            QString::fromStdString(DemuxerLookahead::demuxerName(input)),
-                            uprightFilter(orientation));
+                            QString::fromStdString(facts.demuxer), uprightFilter(orientation));
         command.program = prefs::runner::ffmpegPath.read();
     }
     command.message = toolPathProblem(tool, command.program);
@@ -226,10 +226,9 @@ BuiltCommand build(const Job& job) {
 
 void lookAhead(const Job& job) {
     const OutputType type = job.outputType();
-    const auto* image = std::get_if<ImageOutput>(&type);
-    if (!image || toolFor(*image, job) == Tool::pngquant)
-        return;
-    DemuxerLookahead::lookAhead(job.inputFileURL().toLocalFile());
+    if (const auto* image = std::get_if<ImageOutput>(&type))
+        ImageLookahead::lookAhead(job.inputFileURL().toLocalFile(),
+                                  toolFor(*image, job) != Tool::pngquant);
 }
 
 } // namespace ImageCommand

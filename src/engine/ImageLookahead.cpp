@@ -1,5 +1,6 @@
-#include "engine/DemuxerLookahead.h"
+#include "engine/ImageLookahead.h"
 
+#include "engine/ImageSizing.h"
 #include "engine/LiteralMediaFile.h"
 #include "platform/FileStamp.h"
 
@@ -12,18 +13,27 @@
 #include <memory>
 #include <optional>
 
-namespace DemuxerLookahead {
+namespace ImageLookahead {
 
 namespace {
 
+Facts readNow(const QString& path, bool withDemuxer) {
+    Facts facts;
+    if (withDemuxer)
+        facts.demuxer = LiteralMediaFile::demuxerName(QFile::encodeName(path).toStdString());
+    facts.orientation = ImageSizing::orientation(path);
+    return facts;
+}
+
 struct Found {
     std::optional<FileStamp> stamp; // the file as it was throughout; empty if it changed
-    std::string name;
+    bool withDemuxer = false;
+    Facts facts;
 };
 
-Found findNow(const QString& path) {
+Found findNow(const QString& path, bool withDemuxer) {
     const std::optional<FileStamp> before = FileStamp::of(path);
-    Found found{std::nullopt, LiteralMediaFile::demuxerName(QFile::encodeName(path).toStdString())};
+    Found found{std::nullopt, withDemuxer, readNow(path, withDemuxer)};
     if (before && before == FileStamp::of(path))
         found.stamp = before;
     return found;
@@ -56,8 +66,9 @@ QThreadPool& pool() {
 
 } // namespace
 
-void lookAhead(const QString& path) {
-    auto task = std::make_shared<std::packaged_task<Found()>>([path] { return findNow(path); });
+void lookAhead(const QString& path, bool withDemuxer) {
+    auto task = std::make_shared<std::packaged_task<Found()>>(
+        [path, withDemuxer] { return findNow(path, withDemuxer); });
     {
         QMutexLocker lock(&mutex());
         if (waiting().contains(path))
@@ -69,7 +80,7 @@ void lookAhead(const QString& path) {
     pool().start([task] { (*task)(); });
 }
 
-std::string demuxerName(const QString& path) {
+Facts facts(const QString& path, bool withDemuxer) {
     std::shared_future<Found> ahead;
     {
         QMutexLocker lock(&mutex());
@@ -77,14 +88,15 @@ std::string demuxerName(const QString& path) {
     }
     if (ahead.valid()) {
         const Found& found = ahead.get();
-        if (found.stamp && found.stamp == FileStamp::of(path))
-            return found.name;
+        if (found.stamp && found.stamp == FileStamp::of(path) &&
+            (found.withDemuxer || !withDemuxer))
+            return found.facts;
     }
-    return LiteralMediaFile::demuxerName(QFile::encodeName(path).toStdString());
+    return readNow(path, withDemuxer);
 }
 
 void waitForLookAheads() {
     pool().waitForDone();
 }
 
-} // namespace DemuxerLookahead
+} // namespace ImageLookahead

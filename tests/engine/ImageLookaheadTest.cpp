@@ -1,4 +1,6 @@
-#include "engine/DemuxerLookahead.h"
+#include "engine/ImageLookahead.h"
+#include "engine/ImageSamples.h"
+#include "engine/ImageSizing.h"
 #include "engine/LiteralMediaFile.h"
 #include "support/MediaFixtures.h"
 #include "support/TestEnvironment.h"
@@ -17,23 +19,35 @@ std::string probedNow(const QString& path) {
 
 } // namespace
 
-TEST(DemuxerLookahead, ANameFoundAheadIsTheOneFoundNowAndIsUsedOnce) {
+TEST(ImageLookahead, FactsFoundAheadAreThoseFoundNowAndAreUsedOnce) {
     const QString jpeg = MediaFixtures::image(TestEnvironment::path(u"ahead.jpg"_s));
+    ImageSamples::setOrientation(jpeg, 6); // turned a quarter to the right
     const std::string expected = probedNow(jpeg);
     ASSERT_FALSE(expected.empty());
+    ASSERT_EQ(ImageSizing::orientation(jpeg), QImageIOHandler::TransformationRotate90);
 
-    DemuxerLookahead::lookAhead(jpeg);
-    DemuxerLookahead::lookAhead(jpeg); // asked twice while waiting: one look-ahead
-    EXPECT_EQ(DemuxerLookahead::demuxerName(jpeg), expected);
-    EXPECT_EQ(DemuxerLookahead::demuxerName(jpeg), expected); // without one, found now
+    ImageLookahead::lookAhead(jpeg, true);
+    ImageLookahead::lookAhead(jpeg, true); // asked twice while waiting: one look-ahead
+    for (int i = 0; i < 2; ++i) {          // the second time without one: read now
+        const ImageLookahead::Facts facts = ImageLookahead::facts(jpeg, true);
+        EXPECT_EQ(facts.demuxer, expected);
+        EXPECT_EQ(facts.orientation, QImageIOHandler::TransformationRotate90);
+    }
+
+    // Ahead without the reader, for pngquant: a job that turns out to want it reads it now.
+    ImageLookahead::lookAhead(jpeg, false);
+    ImageLookahead::waitForLookAheads();
+    EXPECT_EQ(ImageLookahead::facts(jpeg, true).demuxer, expected);
 
     // Nothing readable: nothing found, ahead or not.
     const QString missing = TestEnvironment::path(u"missing.jpg"_s);
-    DemuxerLookahead::lookAhead(missing);
-    EXPECT_EQ(DemuxerLookahead::demuxerName(missing), "");
+    ImageLookahead::lookAhead(missing, true);
+    const ImageLookahead::Facts none = ImageLookahead::facts(missing, true);
+    EXPECT_EQ(none.demuxer, "");
+    EXPECT_EQ(none.orientation, QImageIOHandler::TransformationNone);
 }
 
-TEST(DemuxerLookahead, AFileReplacedOrRewrittenAfterTheLookAheadIsLookedAtAgain) {
+TEST(ImageLookahead, AFileReplacedOrRewrittenAfterTheLookAheadIsReadAgain) {
     // The same name holds a GIF by the time its job builds the command: the reader found for
     // the JPEG that was there would misread it.
     const QString path = TestEnvironment::path(u"changing.jpg"_s);
@@ -63,11 +77,11 @@ TEST(DemuxerLookahead, AFileReplacedOrRewrittenAfterTheLookAheadIsLookedAtAgain)
         QFile::remove(path);
         MediaFixtures::image(path);
         const std::string before = probedNow(path);
-        DemuxerLookahead::lookAhead(path);
-        DemuxerLookahead::waitForLookAheads(); // found for the file as it was
+        ImageLookahead::lookAhead(path, true);
+        ImageLookahead::waitForLookAheads(); // found for the file as it was
         c.change();
         const std::string after = probedNow(path);
         ASSERT_NE(before, after);
-        EXPECT_EQ(DemuxerLookahead::demuxerName(path), after);
+        EXPECT_EQ(ImageLookahead::facts(path, true).demuxer, after);
     }
 }
