@@ -7,8 +7,10 @@
 #include <QFile>
 #include <QHash>
 #include <QMutex>
+#include <QThread>
 #include <QThreadPool>
 
+#include <chrono>
 #include <future>
 #include <memory>
 #include <optional>
@@ -77,7 +79,13 @@ void lookAhead(const QString& path, bool withDemuxer) {
             waiting().clear();
         waiting().insert(path, task->get_future().share());
     }
-    pool().start([task] { (*task)(); });
+    pool().start([task] {
+        // Reading ahead must not hold up the tool that is just starting, nor the job thread:
+        // on two cores both are often busy then. An idle-class thread runs only on a core that
+        // would otherwise idle.
+        QThread::currentThread()->setPriority(QThread::IdlePriority);
+        (*task)();
+    });
 }
 
 Facts facts(const QString& path, bool withDemuxer) {
@@ -86,7 +94,9 @@ Facts facts(const QString& path, bool withDemuxer) {
         QMutexLocker lock(&mutex());
         ahead = waiting().take(path);
     }
-    if (ahead.valid()) {
+    // A look-ahead still at work is not waited for: on a busy machine its idle-class thread may
+    // not get a core for a while, and this job would wait behind everything else.
+    if (ahead.valid() && ahead.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
         const Found& found = ahead.get();
         if (found.stamp && found.stamp == FileStamp::of(path) &&
             (found.withDemuxer || !withDemuxer))

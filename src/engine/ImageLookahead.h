@@ -24,8 +24,8 @@ struct Facts {
 // nothing while a look-ahead for the same path is waiting to be used.
 void lookAhead(const QString& path, bool withDemuxer);
 
-// The facts of `path`: those found ahead if they still hold (and include the reader when it is
-// asked for), otherwise read now. A look-ahead is used once.
+// The facts of `path`: those found ahead if they are ready and still hold (and include the
+// reader when it is asked for), otherwise read now. A look-ahead is used once.
 Facts facts(const QString& path, bool withDemuxer);
 
 // Blocks until every look-ahead started so far has finished.

@@ -28,7 +28,8 @@ TEST(ImageLookahead, FactsFoundAheadAreThoseFoundNowAndAreUsedOnce) {
 
     ImageLookahead::lookAhead(jpeg, true);
     ImageLookahead::lookAhead(jpeg, true); // asked twice while waiting: one look-ahead
-    for (int i = 0; i < 2; ++i) {          // the second time without one: read now
+    ImageLookahead::waitForLookAheads();
+    for (int i = 0; i < 2; ++i) { // the second time without one: read now
         const ImageLookahead::Facts facts = ImageLookahead::facts(jpeg, true);
         EXPECT_EQ(facts.demuxer, expected);
         EXPECT_EQ(facts.orientation, QImageIOHandler::TransformationRotate90);
