@@ -4,7 +4,12 @@
 // in the machine's load hits both alike) and the medians are compared: the wall-time ratio, goal at
 // most 1.02.
 //
-//   bench_runner_overhead_ratio [rounds, default 3] [files, default 200]
+// With "steady", both sides run a stand-in of steady duration under the tools' names instead
+// (bench/support/steady_tool.cpp, 80 ms a run, about the real tools' mean here): the tools' own
+// time, which moves by a tenth from one minute to the next on a shared machine, then drops out
+// and the ratio shows the runner's own time.
+//
+//   bench_runner_overhead_ratio [rounds, default 3] [files, default 200] [steady]
 #include "engine/ImageCommand.h"
 #include "engine/LiteralMediaFile.h"
 
@@ -65,7 +70,9 @@ double median(std::vector<double> values) {
 double childrenCpuMs() {
     rusage usage{};
     getrusage(RUSAGE_CHILDREN, &usage);
-    const auto ms = [](const timeval& t) { return t.tv_sec * 1e3 + t.tv_usec / 1e3; };
+    const auto ms = [](const timeval& t) {
+        return t.tv_sec * 1e3 + t.tv_usec / 1e3;
+    };
     return ms(usage.ru_utime) + ms(usage.ru_stime);
 }
 
@@ -94,15 +101,32 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const int rounds = argc > 1 ? std::max(1, atoi(argv[1])) : 3;
     const int imagesPerKind = argc > 2 ? std::max(1, atoi(argv[2]) / 2) : 100;
-    const QString ffmpeg = QStandardPaths::findExecutable(u"ffmpeg"_s);
-    const QString pngquant = QStandardPaths::findExecutable(u"pngquant"_s);
+    const bool steady = argc > 3 && QByteArray(argv[3]) == "steady";
+    QString ffmpeg = QStandardPaths::findExecutable(u"ffmpeg"_s);
+    QString pngquant = QStandardPaths::findExecutable(u"pngquant"_s);
     const QString ovalith = QCoreApplication::applicationDirPath() + u"/ovalith"_s;
-    if (ffmpeg.isEmpty() || pngquant.isEmpty() || !QFile::exists(ovalith)) {
-        std::fprintf(stderr, "needs ffmpeg, pngquant and %s\n", qPrintable(ovalith));
+    const QString steadyTool = QCoreApplication::applicationDirPath() + u"/ovalith-steady-tool"_s;
+    if (ffmpeg.isEmpty() || pngquant.isEmpty() || !QFile::exists(ovalith) ||
+        (steady && !QFile::exists(steadyTool))) {
+        std::fprintf(stderr, "needs ffmpeg, pngquant, %s and %s\n", qPrintable(ovalith),
+                     qPrintable(steadyTool));
         return 2;
     }
 
     QTemporaryDir root;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    if (steady) {
+        // The stand-in under the names the runner checks, with the results it hands out.
+        const QDir tools(root.filePath(u"steady"_s));
+        QDir().mkpath(tools.path());
+        ffmpeg = tools.filePath(u"ffmpeg"_s);
+        pngquant = tools.filePath(u"pngquant"_s);
+        QFile::link(steadyTool, ffmpeg);
+        QFile::link(steadyTool, pngquant);
+        screenshot(1).save(tools.filePath(u"result.png"_s));
+        photo(1).save(tools.filePath(u"result.jpg"_s));
+        environment.insert(u"STEADY_TOOL_RESULTS"_s, tools.path());
+    }
     const QDir inputs(root.filePath(u"inputs"_s));
     QDir().mkpath(inputs.path());
     QStringList paths;
@@ -122,7 +146,7 @@ int main(int argc, char** argv) {
             const QString runnerOut = root.filePath(u"runner%1"_s.arg(round));
             QDir().mkpath(runnerOut);
             QProcess runner;
-            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            QProcessEnvironment env = environment;
             env.insert(u"XDG_CONFIG_HOME"_s, root.filePath(u"config%1"_s.arg(round)));
             runner.setProcessEnvironment(env);
             runner.setProgram(ovalith);
@@ -171,6 +195,7 @@ int main(int argc, char** argv) {
             scriptFile.write(script.toUtf8());
             scriptFile.close();
             QProcess shell;
+            shell.setProcessEnvironment(environment);
             shell.setProgram(u"/bin/sh"_s);
             shell.setArguments({scriptPath});
             shell.setStandardInputFile(QProcess::nullDevice());
@@ -205,8 +230,9 @@ int main(int argc, char** argv) {
 
     const double runnerMs = median(runnerTimes);
     const double shellMs = median(shellTimes);
-    std::printf("%d PNGs (pngquant) and %d JPEGs (ffmpeg), 160x120, median of %d rounds\n",
-                imagesPerKind, imagesPerKind, rounds);
+    std::printf("%d PNGs (pngquant) and %d JPEGs (ffmpeg), 160x120, median of %d rounds%s\n",
+                imagesPerKind, imagesPerKind, rounds,
+                steady ? "; tools: a stand-in of steady duration" : "");
     std::printf("  ovalith compress: %8.0f ms, cpu %8.0f ms\n", runnerMs, median(runnerCpu));
     std::printf("  shell script:     %8.0f ms, cpu %8.0f ms\n", shellMs, median(shellCpu));
     std::printf("  wall-time ratio: %.3f (goal <= 1.02); median of the rounds' ratios %.3f\n",
