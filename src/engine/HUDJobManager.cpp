@@ -52,6 +52,10 @@ void HUDJobManager::lookAhead(const Job& next) const {
     ImageCommand::lookAhead(next);
 }
 
+void HUDJobManager::endLookAheads() const {
+    ImageCommand::endLookAheads();
+}
+
 bool HUDJobManager::readsProgress(const Job& job) const {
     return job.kind() != OutputKind::image; // every input, "mkv" included
 }

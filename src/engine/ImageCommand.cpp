@@ -224,6 +224,10 @@ BuiltCommand build(const Job& job) {
     return command;
 }
 
+void endLookAheads() {
+    ImageLookahead::waitForLookAheads();
+}
+
 void lookAhead(const Job& job) {
     const OutputType type = job.outputType();
     if (const auto* image = std::get_if<ImageOutput>(&type))

@@ -162,6 +162,7 @@ void JobRunner::finishRun() {
         m_worker->wait();
         m_worker.reset();
     }
+    endLookAheads();
     m_staging.removeAll();
     runEnding();
     AfterJobSteps::wrapUpRun(jobs);

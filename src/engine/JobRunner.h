@@ -86,6 +86,9 @@ protected:
     // On the worker thread, as a tool starts: the job after it may read ahead what its own
     // command will need.
     virtual void lookAhead(const Job& next) const { Q_UNUSED(next); }
+    // On the main thread, once the worker has stopped: look-aheads still at work end before the
+    // run does, so none outlives the program's own objects.
+    virtual void endLookAheads() const {}
     // On the main thread, as a run starts and as it ends.
     virtual void runStarting() {}
     virtual void runEnding() {}

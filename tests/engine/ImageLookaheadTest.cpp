@@ -43,6 +43,7 @@ TEST(ImageLookahead, FactsFoundAheadAreThoseFoundNowAndAreUsedOnce) {
     // Nothing readable: nothing found, ahead or not.
     const QString missing = TestEnvironment::path(u"missing.jpg"_s);
     ImageLookahead::lookAhead(missing, true);
+    ImageLookahead::waitForLookAheads();
     const ImageLookahead::Facts none = ImageLookahead::facts(missing, true);
     EXPECT_EQ(none.demuxer, "");
     EXPECT_EQ(none.orientation, QImageIOHandler::TransformationNone);
