@@ -18,6 +18,9 @@
 #include <QElapsedTimer>
 #include <QThread>
 
+#include <algorithm>
+#include <utility>
+
 using namespace Qt::Literals::StringLiterals;
 
 JobRunner::JobRunner(const QString& threadName, QObject* parent)
@@ -77,6 +80,7 @@ bool JobRunner::run() {
         m_isRunning = true;
     }
     m_isTerminated = false;
+    m_sendsChangesAtOnce = false;
     runStarting();
     if (prefs::copyOutputFilesToClipboard.read())
         DesktopServices::clipboard().clear();
@@ -133,6 +137,7 @@ void JobRunner::runLoop() {
         onMainThread([this, job] { emit jobFinished(job); });
     }
     onMainThread([this] { finishRun(); });
+    sendHeldChanges();
 }
 
 void JobRunner::afterJob(const JobPtr& job) {
@@ -145,7 +150,8 @@ void JobRunner::afterJob(const JobPtr& job) {
         AfterJobSteps::retainMetadata(*job);
     AfterJobSteps::copyTags(*job);
     AfterJobSteps::cleanUpInput(*job);
-    ResultsStep::record(job);
+    ResultsStep::record(job,
+                        [this](std::function<void()> apply) { onMainThread(std::move(apply)); });
     AfterJobSteps::retainCreationDate(*job);
 }
 
@@ -194,11 +200,13 @@ void JobRunner::terminate() {
             QList<JobPtr> dropped;
             {
                 QMutexLocker lock(&m_mutex);
-                const QUuid id = m_currentJob ? m_currentJob->id() : QUuid();
-                const auto it =
-                    m_currentJob ? std::find_if(m_jobs.begin(), m_jobs.end(),
-                                                [&](const JobPtr& job) { return job->id() == id; })
-                                 : m_jobs.begin();
+                // The worker's place, not the job shown as current: the worker may be a job
+                // ahead of what the main thread has been told. The job being stopped goes with
+                // those that never ran, even when the worker is already past it.
+                qsizetype first = std::min(m_position, m_jobs.size());
+                if (first > 0 && m_jobs.at(first - 1)->error() == stoppedMessage())
+                    --first;
+                const auto it = m_jobs.begin() + first;
                 for (auto each = it; each != m_jobs.end(); ++each)
                     if (*each != m_workingJob)
                         dropped.append(*each);
@@ -253,9 +261,13 @@ std::optional<QString> JobRunner::runRoute(const JobPtr& job, bool isRetry) {
     switch (route.kind) {
     case Route::Kind::transparentExport:
         return runTransparentExport(job);
-    case Route::Kind::inProcessImage:
+    case Route::Kind::inProcessImage: {
         setStatus(job, u"Compressing"_s);
-        return ImageRoutes::run(route.imageRoute, *job);
+        sendHeldChanges();
+        std::optional<QString> error = ImageRoutes::run(route.imageRoute, *job);
+        holdChanges();
+        return error;
+    }
     case Route::Kind::tool:
         break;
     }
@@ -264,8 +276,14 @@ std::optional<QString> JobRunner::runRoute(const JobPtr& job, bool isRetry) {
 
 std::function<void(ProcessHandle*)> JobRunner::processTracker() {
     return [this](ProcessHandle* handle) {
-        QMutexLocker lock(&m_mutex);
-        m_currentProcess = handle;
+        {
+            QMutexLocker lock(&m_mutex);
+            m_currentProcess = handle;
+        }
+        if (handle)
+            sendHeldChanges();
+        else
+            holdChanges();
     };
 }
 
@@ -336,7 +354,28 @@ void JobRunner::setCurrentProgress(double progress) {
 }
 
 void JobRunner::onMainThread(std::function<void()> change) {
+    if (QThread::currentThread() == m_worker.get() && !m_sendsChangesAtOnce) {
+        m_heldChanges.append(std::move(change));
+        return;
+    }
     QMetaObject::invokeMethod(this, std::move(change), Qt::QueuedConnection);
+}
+
+void JobRunner::sendHeldChanges() {
+    m_sendsChangesAtOnce = true;
+    if (m_heldChanges.isEmpty())
+        return;
+    QMetaObject::invokeMethod(
+        this,
+        [changes = std::exchange(m_heldChanges, {})] {
+            for (const auto& change : changes)
+                change();
+        },
+        Qt::QueuedConnection);
+}
+
+void JobRunner::holdChanges() {
+    m_sendsChangesAtOnce = false;
 }
 
 bool JobRunner::isRunning() const {

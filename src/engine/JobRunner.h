@@ -95,6 +95,11 @@ protected:
 
     void setStatus(const JobPtr& job, const QString& status);
     void setCurrentProgress(double progress);
+    // A change for the main thread. From the worker, changes made between two tools are held
+    // and sent together once the next tool or encoder has started (or the run ends), in the
+    // order they were made; while a tool or encoder works they go at once. Between tools the
+    // worker then has a core to itself: the main thread and the history writer wake while the
+    // tool starts, not while the worker prepares it.
     void onMainThread(std::function<void()> change);
 
     // The job list, for the runners' own ways of filling it; each emits `jobsChanged`. A file
@@ -113,6 +118,10 @@ private:
     std::optional<QString> runTransparentExport(const JobPtr& job);
     std::function<void(ProcessHandle*)> processTracker();
     JobPtr jobAfterWorkingOne() const;
+    // On the worker: what was held goes to the main thread, and later changes go at once until
+    // holdChanges() (a tool or encoder is at work).
+    void sendHeldChanges();
+    void holdChanges();
 
     const QString m_threadName;
     mutable QMutex m_mutex; // guards the published state for readers on the worker thread
@@ -128,4 +137,7 @@ private:
     ProcessHandle* m_currentProcess = nullptr; // guarded by m_mutex; lives on the worker thread
     std::unique_ptr<QThread> m_worker;
     StagingFolders m_staging; // the run's private output folders
+    // The worker's changes not sent yet, and whether they go at once (worker thread only).
+    QList<std::function<void()>> m_heldChanges;
+    bool m_sendsChangesAtOnce = false;
 };

@@ -108,7 +108,7 @@ void apply(const Outcome& outcome) {
     store.apply(change);
 }
 
-void record(const JobPtr& job) {
+void record(const JobPtr& job, const std::function<void(std::function<void()>)>& send) {
     if (const auto error = job->error()) {
         sendError(*job, *error);
         return;
@@ -116,9 +116,14 @@ void record(const JobPtr& job) {
     auto outcome = measure(*job);
     if (!outcome)
         return;
-    QMetaObject::invokeMethod(
-        &CompressionHistoryStore::shared(), [outcome = std::move(*outcome)] { apply(outcome); },
-        Qt::QueuedConnection);
+    std::function<void()> task = [outcome = std::move(*outcome)] {
+        apply(outcome);
+    };
+    if (send)
+        send(std::move(task));
+    else
+        QMetaObject::invokeMethod(&CompressionHistoryStore::shared(), std::move(task),
+                                  Qt::QueuedConnection);
 }
 
 } // namespace ResultsStep

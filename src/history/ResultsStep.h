@@ -4,6 +4,7 @@
 #include "model/Job.h"
 #include "platform/UsageAnalytics.h"
 
+#include <functional>
 #include <optional>
 
 // Records a finished job: the usage signals, the lifetime counters and the history list. Both
@@ -21,8 +22,9 @@ struct Outcome {
 
 // Called on the runner's thread. A failed job only sends "compress.error"; a job without an
 // output of positive size records nothing. Otherwise the counters and the list are updated by
-// a task on the main thread that the runner does not wait for.
-void record(const JobPtr& job);
+// a task on the main thread that the runner does not wait for: `send` takes it there (the
+// runner sends it with its other changes), or without one it is queued to the history store.
+void record(const JobPtr& job, const std::function<void(std::function<void()>)>& send = {});
 
 // The measuring part of record(): nothing when the job records nothing.
 std::optional<Outcome> measure(const Job& job);

@@ -1,4 +1,5 @@
 #include "engine/JobManager.h"
+#include "history/CompressionHistoryStore.h"
 #include "model/Preferences.h"
 #include "platform/DesktopServices.h"
 #include "support/FakeDesktop.h"
@@ -7,9 +8,9 @@
 #include "support/TestEnvironment.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QTimer>
 
@@ -73,7 +74,9 @@ TEST_F(JobManagerTest, RetryLadderEndsAndKeepsTheLastResultEvenIfLarger) {
     const QString path = TestEnvironment::path(u"late.mp4"_s);
     const auto j = job(path, video(K::high));
     file(u"late.mp4"_s, 10);
-    manager.toolArguments = [&](const Job&) { return QStringList{u"--record"_s, record}; };
+    manager.toolArguments = [&](const Job&) {
+        return QStringList{u"--record"_s, record};
+    };
     manager.addJobs({j});
     RunnerHarness::runToEnd(manager);
     EXPECT_EQ(RunnerHarness::runCount(record), 5);
@@ -107,7 +110,8 @@ TEST_F(JobManagerTest, FailingToolFailsTheJobRemovesItsOutputAndKeepsTheInput) {
     manager.toolArguments = [&](const Job& j) {
         const QString name = QFileInfo(j.inputFileURL().toLocalFile()).fileName();
         if (name == u"exits.mp4")
-            return QStringList{u"--exit"_s, u"3"_s, u"--stderr"_s, u"frame=1\nInvalid data found\n"_s};
+            return QStringList{u"--exit"_s, u"3"_s, u"--stderr"_s,
+                               u"frame=1\nInvalid data found\n"_s};
         if (name == u"killed.mp4")
             return QStringList{u"--signal"_s, u"9"_s};
         return QStringList{u"--bytes"_s, u"0"_s};
@@ -133,7 +137,9 @@ TEST_F(JobManagerTest, InputsThatCannotBeUsedGetClearErrorsAndTheRunGoesOn) {
     const auto folder = job(TestEnvironment::path(u"folder.mp4"_s), video());
     const auto text = job(file(u"notes.txt"_s), video());
     const auto good = job(file(u"good.mp4"_s), video());
-    manager.toolArguments = [&](const Job&) { return QStringList{u"--bytes"_s, u"50"_s}; };
+    manager.toolArguments = [&](const Job&) {
+        return QStringList{u"--bytes"_s, u"50"_s};
+    };
     manager.addJobs({missing, empty, folder, text, good});
     RunnerHarness::runToEnd(manager);
     EXPECT_EQ(missing->error(), u"Input file does not exist"_s);
@@ -159,7 +165,9 @@ TEST_F(JobManagerTest, RemovedInputGoesToTheTrashAndTheResultTakesItsName) {
     const QString input = file(u"clip.mp4"_s, 100);
     const auto j = job(input, video(K::high, VideoFormat::same), true, QString());
     EXPECT_EQ(QFileInfo(j->outputFileURL().toLocalFile()).fileName(), u"clip 1.mp4"_s);
-    manager.toolArguments = [&](const Job&) { return QStringList{u"--bytes"_s, u"40"_s}; };
+    manager.toolArguments = [&](const Job&) {
+        return QStringList{u"--bytes"_s, u"40"_s};
+    };
     manager.addJobs({j});
     RunnerHarness::runToEnd(manager);
     EXPECT_FALSE(j->error());
@@ -174,7 +182,8 @@ TEST_F(JobManagerTest, AResultNeverOverwritesAFileThatAppearedAfterTheJobWasMade
     const auto second = job(file(u"a.bmp"_s), image); // both were named a_out.jpg
     EXPECT_EQ(first->outputFileURL(), second->outputFileURL());
     manager.toolArguments = [&](const Job& j) {
-        return QStringList{u"--bytes"_s, j.inputFileURL().path().endsWith(u".png"_s) ? u"11"_s : u"22"_s};
+        return QStringList{u"--bytes"_s,
+                           j.inputFileURL().path().endsWith(u".png"_s) ? u"11"_s : u"22"_s};
     };
     manager.addJobs({first, second});
     RunnerHarness::runToEnd(manager);
@@ -214,6 +223,50 @@ TEST_F(JobManagerTest, TerminateStopsTheRunningToolAndKeepsOnlyEarlierJobs) {
     EXPECT_FALSE(manager.isRunning());
 }
 
+TEST_F(JobManagerTest, TheMainThreadHearsOfEachJobInTheOrderThingsHappened) {
+    const auto missing = job(TestEnvironment::path(u"missing.mp4"_s), video());
+    const auto first = job(file(u"first.mp4"_s), video());
+    const auto failing = job(file(u"failing.mp4"_s), video());
+    const auto last = job(file(u"last.mp4"_s), video());
+    manager.toolArguments = [&](const Job& job) {
+        if (job.inputFileURL() == failing->inputFileURL())
+            return QStringList{u"--exit"_s, u"1"_s};
+        return QStringList{u"--bytes"_s, u"10"_s};
+    };
+    const auto nameOf = [](const JobPtr& job) {
+        return job ? job->inputFileURL().fileName() : u"none"_s;
+    };
+    const int countedBefore = CompressionHistoryStore::shared().counters().videoCompressed;
+    QStringList heard;
+    QObject::connect(&manager, &JobManager::currentJobChanged, &manager,
+                     [&] { heard << u"current "_s + nameOf(manager.currentJob()); });
+    QObject::connect(&manager, &JobManager::jobStatusChanged, &manager,
+                     [&](const JobPtr& job) { heard << u"status "_s + nameOf(job); });
+    QObject::connect(&manager, &JobManager::jobFinished, &manager, [&](const JobPtr& job) {
+        // A result is counted before its job is reported finished.
+        const int counted =
+            CompressionHistoryStore::shared().counters().videoCompressed - countedBefore;
+        heard << u"finished %1, %2 counted"_s.arg(nameOf(job)).arg(counted);
+    });
+    manager.addJobs({missing, first, failing, last});
+    RunnerHarness::runToEnd(manager);
+    heard.removeAll(u"current none"_s); // the run's end
+    EXPECT_EQ(heard, (QStringList{
+                         u"current missing.mp4"_s,
+                         u"finished missing.mp4, 0 counted"_s,
+                         u"current first.mp4"_s,
+                         u"status first.mp4"_s,
+                         u"finished first.mp4, 1 counted"_s,
+                         u"current failing.mp4"_s,
+                         u"status failing.mp4"_s,
+                         u"finished failing.mp4, 1 counted"_s,
+                         u"current last.mp4"_s,
+                         u"status last.mp4"_s,
+                         u"finished last.mp4, 2 counted"_s,
+                     }));
+    EXPECT_TRUE(failing->error());
+}
+
 TEST_F(JobManagerTest, RunWrapUpFillsClipboardCelebratesAndReleasesTheSleepAssertion) {
     prefs::copyOutputFilesToClipboard.write(true);
     prefs::confettiEnabled.write(true);
@@ -222,7 +275,8 @@ TEST_F(JobManagerTest, RunWrapUpFillsClipboardCelebratesAndReleasesTheSleepAsser
     manager.addJobs({failed, done});
     RunnerHarness::runToEnd(manager);
 
-    EXPECT_EQ(desktop.log->clipboardURLs, (QList<QUrl>{failed->inputFileURL(), done->inputFileURL()}));
+    EXPECT_EQ(desktop.log->clipboardURLs,
+              (QList<QUrl>{failed->inputFileURL(), done->inputFileURL()}));
     EXPECT_EQ(desktop.log->openedURLs, QList<QUrl>{QUrl(u"raycast://confetti"_s)});
     EXPECT_EQ(desktop.log->calledWith(u"inhibit"_s).size(), 1);
     EXPECT_EQ(desktop.log->calledWith(u"uninhibit"_s).size(), 1);
@@ -261,13 +315,15 @@ TEST_F(JobManagerTest, JobsAddedDuringARunRunInTheSamePassAndDuplicatesAreIgnore
 }
 
 TEST_F(JobManagerTest, VideoProgressFollowsTheToolsTimeFieldButMkvShowsNone) {
-    const QString clip = MediaFixtures::videoClip(TestEnvironment::path(u"clip.mp4"_s), 64, 48, 2.0);
+    const QString clip =
+        MediaFixtures::videoClip(TestEnvironment::path(u"clip.mp4"_s), 64, 48, 2.0);
     const QString mkv = MediaFixtures::videoClip(TestEnvironment::path(u"clip.mkv"_s), 64, 48, 2.0);
     const auto withReader = job(clip, video());
     const auto withoutReader = job(mkv, video());
     manager.toolArguments = [&](const Job&) {
         return QStringList{u"--stderr"_s, u"frame=10 fps=0 time=00:00:01.00 bitrate=1"_s,
-                           u"--sleep"_s, u"200"_s, u"--bytes"_s, u"10"_s};
+                           u"--sleep"_s,  u"200"_s,
+                           u"--bytes"_s,  u"10"_s};
     };
     QList<double> progress;
     QObject::connect(&manager, &JobManager::currentProgressChanged, &manager,
@@ -293,7 +349,9 @@ TEST_F(JobManagerTest, TagsAndCreationDateAreCarriedToTheResult) {
     if (::setxattr(QFile::encodeName(input).constData(), "user.xdg.tags", "red,work", 8, 0) != 0)
         GTEST_SKIP() << "this file system keeps no user attributes";
     const auto j = job(input, video());
-    manager.toolArguments = [&](const Job&) { return QStringList{u"--bytes"_s, u"10"_s}; };
+    manager.toolArguments = [&](const Job&) {
+        return QStringList{u"--bytes"_s, u"10"_s};
+    };
     manager.addJobs({j});
     RunnerHarness::runToEnd(manager);
     char value[32] = {};
@@ -328,7 +386,8 @@ TEST(JobFactory, BuildsOneJobPerSupportedInputWithTheOptionsOfItsKind) {
     EXPECT_TRUE(v.hasAudio);
     EXPECT_EQ(v.startTime, (MediaTime{600, 600}));
     EXPECT_EQ(QFileInfo(jobs[0]->outputFileURL().toLocalFile()).fileName(), u"clip_small.webm"_s);
-    EXPECT_EQ(std::get<GifCompressOutput>(jobs[1]->outputType()).gifQuality, VideoQuality(K::medium));
+    EXPECT_EQ(std::get<GifCompressOutput>(jobs[1]->outputType()).gifQuality,
+              VideoQuality(K::medium));
     EXPECT_EQ(std::get<ImageOutput>(jobs[2]->outputType()).imageFormat, ImageFormat::png);
 
     options.videoFormat = VideoFormat::gif;
