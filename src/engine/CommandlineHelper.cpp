@@ -206,8 +206,13 @@ ProcessOutcome runProcess(const BuiltCommand& command, const Callbacks& callback
     if (callbacks.started)
         callbacks.started(nullptr);
 
+    outcome.crashed = process.exitStatus() == QProcess::CrashExit;
+    outcome.exitCode = process.exitCode();
+    outcome.terminated = handle.terminateRequested();
     if (quiet) {
-        tail.add(quietErrors.tail());
+        // What a tool says is only shown when it failed: otherwise it is not even read.
+        if (!outcome.succeeded())
+            tail.add(quietErrors.tail());
     } else {
         // Whatever is still buffered belongs to the tool's last words.
         if (const QByteArray rest = process.readAllStandardOutput();
@@ -219,11 +224,10 @@ ProcessOutcome runProcess(const BuiltCommand& command, const Callbacks& callback
                 callbacks.standardError(rest);
         }
     }
-    outcome.crashed = process.exitStatus() == QProcess::CrashExit;
-    outcome.exitCode = process.exitCode();
-    outcome.terminated = handle.terminateRequested();
-    outcome.lastErrorLine = tail.lastLine();
-    outcome.recentErrorLines = tail.recentLines();
+    if (!outcome.succeeded()) {
+        outcome.lastErrorLine = tail.lastLine();
+        outcome.recentErrorLines = tail.recentLines();
+    }
     return outcome;
 }
 

@@ -14,8 +14,9 @@ struct ProcessOutcome {
     bool crashed = false;               // ended by a signal
     int exitCode = 0;                   // exit status, or the signal number when crashed
     bool terminated = false;            // stopped on request
-    QString lastErrorLine;              // the last non-empty line the tool wrote on stderr
-    QStringList recentErrorLines;       // the last few non-empty lines, oldest first
+    // What the tool said on stderr, kept only when it did not succeed:
+    QString lastErrorLine;        // the last non-empty line
+    QStringList recentErrorLines; // the last few non-empty lines, oldest first
 
     bool succeeded() const { return !launchError && !crashed && exitCode == 0 && !terminated; }
     // A sentence for the job's error, naming the tool, its status and its last words.

@@ -150,8 +150,9 @@ void JobRunner::afterJob(const JobPtr& job) {
         AfterJobSteps::retainMetadata(*job);
     AfterJobSteps::copyTags(*job);
     AfterJobSteps::cleanUpInput(*job);
-    ResultsStep::record(job,
-                        [this](std::function<void()> apply) { onMainThread(std::move(apply)); });
+    // Measured and counted on the main thread, with the job's other news: the worker meanwhile
+    // goes on to the next job.
+    onMainThread([job] { ResultsStep::record(job); });
     AfterJobSteps::retainCreationDate(*job);
 }
 

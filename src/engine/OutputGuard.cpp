@@ -9,6 +9,10 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cstring>
+
+#include <dirent.h>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace OutputGuard {
@@ -22,6 +26,24 @@ bool occupied(const QString& path) {
 bool samePath(const QString& a, const QString& b) {
     const QString ca = QFileInfo(a).canonicalFilePath();
     return !ca.isEmpty() && ca == QFileInfo(b).canonicalFilePath();
+}
+
+// Whether a folder holds no entry, hidden ones included. It runs after every job, so a few
+// readdir calls instead of Qt's directory iterator. A folder that cannot be read holds
+// something as far as the caller is concerned.
+bool holdsNothing(const QString& folder) {
+    DIR* dir = ::opendir(QFile::encodeName(folder).constData());
+    if (!dir)
+        return false;
+    bool empty = true;
+    while (const dirent* entry = ::readdir(dir)) {
+        if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0) {
+            empty = false;
+            break;
+        }
+    }
+    ::closedir(dir);
+    return empty;
 }
 } // namespace
 
@@ -94,9 +116,7 @@ std::optional<QString> publish(Job& job, const Staging& staging, StagingFolders&
         target = folder.filePath(PathNames::numberedName(base, n, ext));
     }
     // The next job starts from an empty folder: nothing it writes can meet this job's leftovers.
-    if (error ||
-        !QDir(staging.folder)
-             .isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
+    if (error || !holdsNothing(staging.folder))
         folders.drop(staging.folder);
     return error;
 }

@@ -7,6 +7,7 @@
 
 #include <QFileInfo>
 #include <QLocale>
+#include <QThread>
 #include <QUuid>
 
 #include <cmath>
@@ -108,7 +109,7 @@ void apply(const Outcome& outcome) {
     store.apply(change);
 }
 
-void record(const JobPtr& job, const std::function<void(std::function<void()>)>& send) {
+void record(const JobPtr& job) {
     if (const auto error = job->error()) {
         sendError(*job, *error);
         return;
@@ -116,14 +117,13 @@ void record(const JobPtr& job, const std::function<void(std::function<void()>)>&
     auto outcome = measure(*job);
     if (!outcome)
         return;
-    std::function<void()> task = [outcome = std::move(*outcome)] {
-        apply(outcome);
-    };
-    if (send)
-        send(std::move(task));
-    else
-        QMetaObject::invokeMethod(&CompressionHistoryStore::shared(), std::move(task),
-                                  Qt::QueuedConnection);
+    CompressionHistoryStore& store = CompressionHistoryStore::shared();
+    if (QThread::currentThread() == store.thread()) {
+        apply(*outcome);
+        return;
+    }
+    QMetaObject::invokeMethod(
+        &store, [outcome = std::move(*outcome)] { apply(outcome); }, Qt::QueuedConnection);
 }
 
 } // namespace ResultsStep

@@ -4,7 +4,6 @@
 #include "model/Job.h"
 #include "platform/UsageAnalytics.h"
 
-#include <functional>
 #include <optional>
 
 // Records a finished job: the usage signals, the lifetime counters and the history list. Both
@@ -12,7 +11,7 @@
 // file at its final path.
 namespace ResultsStep {
 
-// What a successful job adds, measured on the runner's thread.
+// What a successful job adds.
 struct Outcome {
     OutputKind kind = OutputKind::video;
     qint64 reduced = 0; // input size minus output size; negative when the result grew
@@ -20,11 +19,11 @@ struct Outcome {
     CompressionHistory record;
 };
 
-// Called on the runner's thread. A failed job only sends "compress.error"; a job without an
-// output of positive size records nothing. Otherwise the counters and the list are updated by
-// a task on the main thread that the runner does not wait for: `send` takes it there (the
-// runner sends it with its other changes), or without one it is queued to the history store.
-void record(const JobPtr& job, const std::function<void(std::function<void()>)>& send = {});
+// Called once the job's last step is done. A failed job only sends "compress.error"; a job
+// without an output of positive size records nothing. Otherwise the counters and the list are
+// updated on the history store's thread: at once when called there, else by a task queued there
+// that the caller does not wait for.
+void record(const JobPtr& job);
 
 // The measuring part of record(): nothing when the job records nothing.
 std::optional<Outcome> measure(const Job& job);
