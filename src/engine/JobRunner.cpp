@@ -294,6 +294,7 @@ std::optional<QString> JobRunner::runToolRoute(const JobPtr& job, bool isRetry) 
 
     std::optional<ProgressReader> reader;
     if (readsProgress(*job)) {
+        sendHeldChanges(); // the probe may take a while on a long video
         onMainThread([this] { setCurrentProgress(0); });
         reader = ProgressReader::forJob(
             *job, MediaProbe::probe(job->inputFileURL().toLocalFile()).duration);
@@ -326,6 +327,7 @@ JobPtr JobRunner::jobAfterWorkingOne() const {
 }
 
 std::optional<QString> JobRunner::runTransparentExport(const JobPtr& job) {
+    sendHeldChanges(); // the first export asks ffmpeg what it can encode
     auto prepared = TransparentExport::prepare(*job);
     if (const auto* message = std::get_if<QString>(&prepared))
         return *message;
