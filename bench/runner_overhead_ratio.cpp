@@ -323,7 +323,7 @@ int main(int argc, char** argv) {
                     : ImageCommand::ffmpegArguments(
                           path, out, ImageCommand::Tool::ffmpegQuality, ImageQuality::highest,
                           std::nullopt,
-                          QString::fromStdString(LiteralMediaFile::demuxerName(
+                          QString::fromStdString(LiteralMediaFile::stillImageReaderName(
                               QFile::encodeName(path).toStdString())));
             script += quoted(png ? pngquant : ffmpeg);
             for (const QString& argument : arguments)

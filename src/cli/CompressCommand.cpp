@@ -14,6 +14,7 @@
 #include "engine/UniqueInputs.h"
 #include "history/ByteCountText.h"
 #include "model/FileType.h"
+#include "model/PathNames.h"
 #include "model/Preferences.h"
 #include "platform/PreferenceStore.h"
 #include "tools/ToolLocator.h"
@@ -23,6 +24,8 @@
 #include <QFileInfo>
 #include <QScopeGuard>
 #include <QSet>
+
+#include <algorithm>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -312,8 +315,15 @@ int run(const CliContext& context) {
     }
 
     // Binding FFmpeg loads some seventy libraries, a good part of a short run's start; the first
-    // job's probe would wait for it. Loaded meanwhile, it overlaps the set-up below.
-    MediaProbe::loadLibrariesInBackground();
+    // job's probe would wait for it. Loaded meanwhile, it overlaps the set-up below. JPEG and PNG
+    // jobs mostly go without it (their readers are known from their first bytes), and a run of
+    // them does not load it at all.
+    const bool allJpegOrPng =
+        std::all_of(inputs.urls.cbegin(), inputs.urls.cend(), [](const QUrl& url) {
+            const QString extension = PathNames::lowerExtension(url);
+            return extension == u"jpg" || extension == u"jpeg" || extension == u"png";
+        });
+    MediaProbe::loadLibrariesInBackground(!allJpegOrPng);
 
     // Usable out of the box: tools installed on this machine stand in for unset locations.
     if (arguments.dryRun)

@@ -36,9 +36,9 @@ QStringList pngquantArguments(const QString& input, const QString& output, Image
 // empty when they already are.
 QString uprightFilter(QImageIOHandler::Transformations orientation);
 
-// `demuxer` is the reader for the input's content (LiteralMediaFile::demuxerName); the image
-// sequence reader, and an unknown one, are told to read just that one file. The output is
-// written as exactly the one file named.
+// `demuxer` is the reader for the input's content (LiteralMediaFile::stillImageReaderName);
+// the image sequence reader, and an unknown one, are told to read just that one file. The
+// output is written as exactly the one file named.
 QStringList ffmpegArguments(const QString& input, const QString& output, Tool tool,
                             ImageQuality quality, std::optional<int> width,
                             const QString& demuxer = {}, const QString& upright = {});

@@ -22,7 +22,8 @@ namespace {
 Facts readNow(const QString& path, bool withDemuxer) {
     Facts facts;
     if (withDemuxer)
-        facts.demuxer = LiteralMediaFile::demuxerName(QFile::encodeName(path).toStdString());
+        facts.demuxer =
+            LiteralMediaFile::stillImageReaderName(QFile::encodeName(path).toStdString());
     facts.orientation = ImageSizing::orientation(path);
     return facts;
 }

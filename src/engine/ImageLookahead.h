@@ -5,11 +5,11 @@
 
 #include <string>
 
-// What an image job's command is built from that takes reading the input: the reader libavformat
-// picks for it (see LiteralMediaFile::demuxerName; finding it walks every reader libavformat
-// knows, some 0.4 ms for a small picture) and the orientation its metadata asks for (Qt's image
-// reader opening the file). Found while the previous job's tool is still working, a run of small
-// pictures starts each tool that much sooner.
+// What an image job's command is built from that takes reading the input: its ffmpeg reader
+// (see LiteralMediaFile::stillImageReaderName; for anything but a JPEG or PNG, finding it walks
+// every reader libavformat knows, some 0.4 ms for a small picture) and the orientation its
+// metadata asks for (Qt's image reader opening the file). Found while the previous job's tool is
+// still working, a run of small pictures starts each tool that much sooner.
 //
 // Facts found ahead are used only for the same file unchanged (device, inode, size and
 // modification time as they were around the look-ahead); otherwise the file is read again.

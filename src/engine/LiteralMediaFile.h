@@ -22,6 +22,13 @@ std::string url(const std::string& path);
 // nothing recognises it.
 std::string demuxerName(const std::string& path);
 
+// The reader for a still picture. Two common cases are known from the first bytes, without
+// binding FFmpeg or asking every reader: a PNG gets "png_pipe", which libavformat picks for
+// anything that starts like one, and a JPEG named .jpg or .jpeg gets "image2", which then
+// decodes it by that extension (libavformat picks it too for any JPEG bigger than its first
+// look). Anything else is probed as by demuxerName().
+std::string stillImageReaderName(const std::string& path);
+
 // avformat_open_input for exactly this file; returns libavformat's status (0 on success).
 int open(AVFormatContext** context, const std::string& path);
 

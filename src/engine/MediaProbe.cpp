@@ -171,13 +171,14 @@ MediaInfo probe(const QString& path) {
     return info;
 }
 
-void loadLibrariesInBackground() {
-    QThreadPool::globalInstance()->start([] {
+void loadLibrariesInBackground(bool withFFmpeg) {
+    QThreadPool::globalInstance()->start([withFFmpeg] {
         // Qt loads all its image plugins the first time anything reads an image, and one
         // library load waits for another: a first image job that came while FFmpeg was being
         // bound waited some 50 ms for its plugins. Loaded first, they are there by then.
         QImageReader::supportedImageFormats();
-        FFmpegLibraries::get();
+        if (withFFmpeg)
+            FFmpegLibraries::get();
     });
 }
 

@@ -41,7 +41,7 @@ namespace MediaProbe {
 // Safe to call from any thread; every call opens the file afresh.
 MediaInfo probe(const QString& path);
 // Starts loading the media libraries on a pool thread, for a caller that knows it will read
-// media soon and has other set-up to do meanwhile: Qt's image plugins, then FFmpeg. Probes wait
-// for a binding already under way.
-void loadLibrariesInBackground();
+// media soon and has other set-up to do meanwhile: Qt's image plugins, then, `withFFmpeg`,
+// FFmpeg. Probes wait for a binding already under way.
+void loadLibrariesInBackground(bool withFFmpeg = true);
 } // namespace MediaProbe

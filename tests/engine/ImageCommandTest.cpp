@@ -21,7 +21,7 @@ namespace {
 // image-sequence reader held to the one file.
 QStringList readerOf(const QString& path) {
     const QString name = QString::fromStdString(
-        LiteralMediaFile::demuxerName(QFile::encodeName(path).toStdString()));
+        LiteralMediaFile::stillImageReaderName(QFile::encodeName(path).toStdString()));
     if (name == u"image2")
         return {u"-f"_s, name, u"-pattern_type"_s, u"none"_s};
     return {u"-f"_s, name.section(u',', 0, 0)};
@@ -49,6 +49,49 @@ TEST(ImageCommand, ReaderPickedFromTheContent) {
     EXPECT_EQ(name(tiff), "tiff_pipe");
     EXPECT_EQ(name(text), "image2");
     EXPECT_EQ(name(TestEnvironment::path(u"in/missing.png"_s)), "");
+}
+
+// A JPEG or PNG is known from its first bytes; the reader is then the one libavformat's own probe
+// gives. Anything else, a JPEG under another name among them, is left to that probe.
+TEST(ImageCommand, StillImageReadersKnownFromTheFirstBytesAreTheProbesOwn) {
+    const QImage picture = ImageSamples::gradient(320, 240, false);
+    const QString png = ImageSamples::write(TestEnvironment::path(u"still/pic%d.png"_s), picture);
+    const QString jpeg = ImageSamples::write(TestEnvironment::path(u"still/photo.jpg"_s), picture);
+    ASSERT_GT(QFileInfo(jpeg).size(), 4096); // more than the probe's first look
+    const auto copyAs = [](const QString& from, const QString& name) {
+        const QString to = TestEnvironment::path(u"still/"_s + name);
+        QFile::copy(from, to);
+        return to;
+    };
+    const QString pngNamedJpeg = copyAs(png, u"really a png.JPG"_s);
+    const QString jpegUpperCase = copyAs(jpeg, u"PHOTO.JPEG"_s);
+    const QString jpegNamedPng = copyAs(jpeg, u"photo.png"_s);
+    const QString jpegWithoutExtension = copyAs(jpeg, u"photo"_s);
+    const QString text = MediaFixtures::textFile(TestEnvironment::path(u"still/notes.jpg"_s));
+    const QString empty = MediaFixtures::textFile(TestEnvironment::path(u"still/empty.png"_s), {});
+    const QString missing = TestEnvironment::path(u"still/missing.jpg"_s);
+
+    const auto fast = [](const QString& path) {
+        return LiteralMediaFile::stillImageReaderName(QFile::encodeName(path).toStdString());
+    };
+    const auto probed = [](const QString& path) {
+        return LiteralMediaFile::demuxerName(QFile::encodeName(path).toStdString());
+    };
+    const struct {
+        QString path;
+        std::string reader;
+    } known[] = {
+        {png, "png_pipe"},
+        {pngNamedJpeg, "png_pipe"},
+        {jpeg, "image2"},
+        {jpegUpperCase, "image2"},
+    };
+    for (const auto& each : known) {
+        EXPECT_EQ(fast(each.path), each.reader) << each.path.toStdString();
+        EXPECT_EQ(probed(each.path), each.reader) << each.path.toStdString();
+    }
+    for (const QString& path : {jpegNamedPng, jpegWithoutExtension, text, empty, missing})
+        EXPECT_EQ(fast(path), probed(path)) << path.toStdString();
 }
 
 TEST(ImageCommand, ToolChoiceByFormatAndWhetherTheInputIsPng) {

@@ -14,7 +14,7 @@ using namespace Qt::Literals::StringLiterals;
 namespace {
 
 std::string probedNow(const QString& path) {
-    return LiteralMediaFile::demuxerName(QFile::encodeName(path).toStdString());
+    return LiteralMediaFile::stillImageReaderName(QFile::encodeName(path).toStdString());
 }
 
 } // namespace
