@@ -62,15 +62,15 @@ std::string demuxerName(const std::string& path) {
 
 std::string stillImageReaderName(const std::string& path) {
     unsigned char head[8] = {};
-    ssize_t read = 0;
+    ssize_t got = 0;
     if (const int file = ::open(path.c_str(), O_RDONLY | O_CLOEXEC); file >= 0) {
-        read = ::read(file, head, sizeof head);
+        got = ::read(file, head, sizeof head);
         ::close(file);
     }
     static constexpr unsigned char pngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-    if (read == sizeof head && std::memcmp(head, pngSignature, sizeof head) == 0)
+    if (got == sizeof head && std::memcmp(head, pngSignature, sizeof head) == 0)
         return "png_pipe";
-    if (read >= 3 && head[0] == 0xff && head[1] == 0xd8 && head[2] == 0xff) {
+    if (got >= 3 && head[0] == 0xff && head[1] == 0xd8 && head[2] == 0xff) {
         std::string extension = hintName(path);
         for (char& c : extension)
             c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
