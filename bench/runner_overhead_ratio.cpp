@@ -85,13 +85,18 @@ double median(std::vector<double> values) {
     return values[values.size() / 2];
 }
 
-double childrenCpuMs() {
-    rusage usage{};
-    getrusage(RUSAGE_CHILDREN, &usage);
+// User and system time, in ms.
+double cpuMsOf(const rusage& usage) {
     const auto ms = [](const timeval& t) {
         return t.tv_sec * 1e3 + t.tv_usec / 1e3;
     };
     return ms(usage.ru_utime) + ms(usage.ru_stime);
+}
+
+double childrenCpuMs() {
+    rusage usage{};
+    getrusage(RUSAGE_CHILDREN, &usage);
+    return cpuMsOf(usage);
 }
 
 struct Timing {
@@ -226,10 +231,7 @@ bool runSliced(const Command& a, const Command& b, bool bFirst, double sliceMs, 
             int status = 0;
             rusage usage{};
             ::wait4(side.pid, &status, 0, &usage);
-            const auto ms = [](const timeval& t) {
-                return t.tv_sec * 1e3 + t.tv_usec / 1e3;
-            };
-            side.cpuMs = ms(usage.ru_utime) + ms(usage.ru_stime);
+            side.cpuMs = cpuMsOf(usage);
             side.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
             side.ended = true;
             ::close(side.exitFd);
