@@ -1,21 +1,15 @@
 #include "engine/CommandlineHelper.h"
 
-#include <QEventLoop>
-#include <QFile>
-#include <QFileInfo>
-#include <QTimer>
+#include "engine/QuietToolProcess.h"
 
-#include <fcntl.h>
-#include <sys/mman.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include <QEventLoop>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTimer>
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-
-// Tools that ignore SIGTERM get SIGKILL after this long.
-constexpr int killGraceMs = 5000;
 
 class ErrorTail {
 public:
@@ -68,68 +62,35 @@ private:
     QStringList m_recent;
 };
 
-// Where a tool's standard error goes when nobody follows it as it comes: an unnamed file in
-// memory, read once the tool has ended. A tool that talks a lot (ffmpeg writes some sixty
-// lines for one small picture) would otherwise wake this thread for each line, and each
-// wake-up is time the tool and the next job wait for on a busy machine.
-class QuietErrorFile {
+// A tool run through QProcess lives in the waiting thread: a stop asked for from elsewhere is
+// carried out there, by its event loop.
+class QtProcessHandle final : public QObject, public ProcessHandle {
 public:
-    explicit QuietErrorFile(bool wanted)
-        : m_fd(wanted ? ::memfd_create("ovalith-tool-stderr", MFD_CLOEXEC) : -1) {
-        // The tool's side opens it by its /proc name: without /proc (some containers) the
-        // output goes through a pipe after all.
-        if (m_fd >= 0) {
-            const int check = ::open(QFile::encodeName(path()).constData(), O_WRONLY | O_CLOEXEC);
-            if (check < 0) {
-                ::close(m_fd);
-                m_fd = -1;
-            } else {
-                ::close(check);
-            }
-        }
-    }
-    ~QuietErrorFile() {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    QuietErrorFile(const QuietErrorFile&) = delete;
-    QuietErrorFile& operator=(const QuietErrorFile&) = delete;
+    QtProcessHandle(QProcess& process, int killGraceMs)
+        : m_process(process), m_killGraceMs(killGraceMs) {}
 
-    // The name the tool's standard error is opened by, or empty when the file was not wanted or
-    // could not be made (the output then goes through a pipe as usual).
-    QString path() const { return m_fd < 0 ? QString() : u"/proc/self/fd/%1"_s.arg(m_fd); }
-
-    // The end of what the tool wrote: enough for the error tail's lines.
-    QByteArray tail() const {
-        constexpr off_t kept = 64 * 1024;
-        struct stat info {};
-        if (m_fd < 0 || ::fstat(m_fd, &info) != 0 || info.st_size <= 0)
-            return {};
-        const off_t from = info.st_size > kept ? info.st_size - kept : 0;
-        QByteArray text(static_cast<qsizetype>(info.st_size - from), Qt::Uninitialized);
-        const ssize_t read = ::pread(m_fd, text.data(), static_cast<size_t>(text.size()), from);
-        text.truncate(read > 0 ? read : 0);
-        if (from > 0) // the cut falls inside a line: start at the next whole one
-            text.remove(0, text.indexOf('\n') + 1);
-        return text;
+    void requestTerminate() override {
+        m_requested = true;
+        QMetaObject::invokeMethod(
+            this, [this] { terminate(); }, Qt::QueuedConnection);
     }
 
 private:
-    int m_fd = -1;
+    void terminate() {
+        if (m_process.state() == QProcess::NotRunning)
+            return;
+        m_process.terminate();
+        QTimer::singleShot(m_killGraceMs, this, [this] {
+            if (m_process.state() != QProcess::NotRunning)
+                m_process.kill();
+        });
+    }
+
+    QProcess& m_process;
+    int m_killGraceMs;
 };
 
 } // namespace
-
-void ProcessHandle::requestTerminate() {
-    m_requested = true;
-    if (m_process.state() == QProcess::NotRunning)
-        return;
-    m_process.terminate();
-    QTimer::singleShot(killGraceMs, this, [this] {
-        if (m_process.state() != QProcess::NotRunning)
-            m_process.kill();
-    });
-}
 
 QString ProcessOutcome::failureMessage(const QString& program) const {
     const QString tool = QFileInfo(program).fileName();
@@ -156,24 +117,37 @@ QString ProcessOutcome::failureMessage(const BuiltCommand& command) const {
 namespace CommandlineHelper {
 
 ProcessOutcome runProcess(const BuiltCommand& command, const Callbacks& callbacks) {
+    if (command.program.isEmpty()) {
+        ProcessOutcome outcome;
+        outcome.launchError = u"No program is configured for this tool"_s;
+        return outcome;
+    }
+    ErrorTail tail;
+    const auto withErrorLines = [&tail](ProcessOutcome outcome) {
+        if (!outcome.succeeded()) {
+            outcome.lastErrorLine = tail.lastLine();
+            outcome.recentErrorLines = tail.recentLines();
+        }
+        return outcome;
+    };
+
+    // Output nobody follows is not read while the tool runs; standard output is then dropped,
+    // as it would have been anyway.
+    if (!callbacks.standardOutput && !callbacks.standardError) {
+        if (auto quiet = QuietToolProcess::run(command, callbacks)) {
+            tail.add(quiet->errorTail);
+            return withErrorLines(quiet->outcome);
+        }
+    }
+
     ProcessOutcome outcome;
     QProcess process;
     process.setProgram(command.program);
     process.setArguments(command.arguments);
     process.setStandardInputFile(QProcess::nullDevice());
 
-    // Output nobody follows is not read while the tool runs; standard output is then dropped,
-    // as it would have been anyway.
-    const QuietErrorFile quietErrors(!callbacks.standardOutput && !callbacks.standardError);
-    const bool quiet = !quietErrors.path().isEmpty();
-    if (quiet) {
-        process.setStandardOutputFile(QProcess::nullDevice());
-        process.setStandardErrorFile(quietErrors.path());
-    }
-
-    ErrorTail tail;
     QEventLoop loop;
-    ProcessHandle handle(process);
+    QtProcessHandle handle(process, callbacks.killGraceMs);
     QObject::connect(&process, &QProcess::readyReadStandardOutput, &loop, [&] {
         const QByteArray chunk = process.readAllStandardOutput();
         if (callbacks.standardOutput)
@@ -187,10 +161,6 @@ ProcessOutcome runProcess(const BuiltCommand& command, const Callbacks& callback
     });
     QObject::connect(&process, &QProcess::finished, &loop, &QEventLoop::quit);
 
-    if (command.program.isEmpty()) {
-        outcome.launchError = u"No program is configured for this tool"_s;
-        return outcome;
-    }
     process.start(QIODevice::ReadOnly);
     if (!process.waitForStarted(-1)) {
         outcome.launchError =
@@ -209,26 +179,16 @@ ProcessOutcome runProcess(const BuiltCommand& command, const Callbacks& callback
     outcome.crashed = process.exitStatus() == QProcess::CrashExit;
     outcome.exitCode = process.exitCode();
     outcome.terminated = handle.terminateRequested();
-    if (quiet) {
-        // What a tool says is only shown when it failed: otherwise it is not even read.
-        if (!outcome.succeeded())
-            tail.add(quietErrors.tail());
-    } else {
-        // Whatever is still buffered belongs to the tool's last words.
-        if (const QByteArray rest = process.readAllStandardOutput();
-            !rest.isEmpty() && callbacks.standardOutput)
-            callbacks.standardOutput(rest);
-        if (const QByteArray rest = process.readAllStandardError(); !rest.isEmpty()) {
-            tail.add(rest);
-            if (callbacks.standardError)
-                callbacks.standardError(rest);
-        }
+    // Whatever is still buffered belongs to the tool's last words.
+    if (const QByteArray rest = process.readAllStandardOutput();
+        !rest.isEmpty() && callbacks.standardOutput)
+        callbacks.standardOutput(rest);
+    if (const QByteArray rest = process.readAllStandardError(); !rest.isEmpty()) {
+        tail.add(rest);
+        if (callbacks.standardError)
+            callbacks.standardError(rest);
     }
-    if (!outcome.succeeded()) {
-        outcome.lastErrorLine = tail.lastLine();
-        outcome.recentErrorLines = tail.recentLines();
-    }
-    return outcome;
+    return withErrorLines(outcome);
 }
 
 } // namespace CommandlineHelper

@@ -2,9 +2,10 @@
 
 #include "engine/BuiltCommand.h"
 
-#include <QObject>
-#include <QProcess>
+#include <QString>
+#include <QStringList>
 
+#include <atomic>
 #include <functional>
 #include <optional>
 
@@ -25,18 +26,17 @@ struct ProcessOutcome {
     QString failureMessage(const BuiltCommand& command) const;
 };
 
-// Lets another thread stop a running tool. Lives in the thread that runs the process; other
-// threads call requestTerminate() through a queued call.
-class ProcessHandle : public QObject {
-    Q_OBJECT
+// Lets another thread stop a running tool: SIGTERM at once, SIGKILL if it is still running
+// the callbacks' `killGraceMs` later. Valid from the `started` callback that hands it out
+// until the one with null; in that time any thread may call requestTerminate().
+class ProcessHandle {
 public:
-    explicit ProcessHandle(QProcess& process) : m_process(process) {}
-    Q_INVOKABLE void requestTerminate();
+    virtual ~ProcessHandle() = default;
+    virtual void requestTerminate() = 0;
     bool terminateRequested() const { return m_requested; }
 
-private:
-    QProcess& m_process;
-    bool m_requested = false;
+protected:
+    std::atomic_bool m_requested = false;
 };
 
 namespace CommandlineHelper {
@@ -46,10 +46,13 @@ struct Callbacks {
     std::function<void(const QByteArray&)> standardError;
     std::function<void(ProcessHandle*)> started; // the handle is valid until the process ends
     std::function<bool()> shouldStop;            // checked once the tool has started
+    int killGraceMs = 5000; // a stopped tool that has not ended this long after gets SIGKILL
 };
 
 // Launches the command and waits for it in the calling thread, which needs no event loop of
-// its own: a local one runs while the tool works so its output is handled as it arrives.
+// its own. A tool whose output is followed runs through QProcess, with a local event loop while
+// it works so its output is handled as it arrives; one whose output is not followed is waited
+// for without one (QuietToolProcess).
 ProcessOutcome runProcess(const BuiltCommand& command, const Callbacks& callbacks = {});
 
 } // namespace CommandlineHelper

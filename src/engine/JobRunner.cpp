@@ -32,8 +32,7 @@ JobRunner::~JobRunner() {
         {
             QMutexLocker lock(&m_mutex);
             if (m_currentProcess)
-                QMetaObject::invokeMethod(m_currentProcess, &ProcessHandle::requestTerminate,
-                                          Qt::QueuedConnection);
+                m_currentProcess->requestTerminate();
         }
         m_worker->wait();
         DisplaySleepAssertion::release();
@@ -188,8 +187,7 @@ void JobRunner::terminate() {
     {
         QMutexLocker lock(&m_mutex);
         if (m_currentProcess)
-            QMetaObject::invokeMethod(m_currentProcess, &ProcessHandle::requestTerminate,
-                                      Qt::QueuedConnection);
+            m_currentProcess->requestTerminate();
     }
     // The worker removes what the stopped job wrote (only it knows whether the result was
     // already complete), so nothing is deleted from here.

@@ -1,6 +1,12 @@
 #include "engine/CommandlineHelper.h"
 
+#include <QElapsedTimer>
+
 #include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <thread>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -73,4 +79,98 @@ TEST(CommandlineHelper, ASilentToolAndAMissingOne) {
     const ProcessOutcome outcome = CommandlineHelper::runProcess(missing);
     ASSERT_TRUE(outcome.launchError.has_value());
     EXPECT_TRUE(outcome.launchError->startsWith(u"Could not start /nonexistent/ffmpeg"_s));
+}
+
+// Whether its output is followed decides how a tool is run (QProcess, or the quiet way): what a
+// caller learns of its end must not depend on it.
+TEST(CommandlineHelper, HowAToolEndedReadsTheSameWhetherOrNotItsOutputIsFollowed) {
+    struct Case {
+        const char* name;
+        BuiltCommand command;
+        bool succeeded;
+        bool crashed;
+        int exitCode;
+        QString lastErrorLine;
+    };
+    BuiltCommand byName;
+    byName.program = u"sh"_s; // looked up in PATH
+    byName.arguments = {u"-c"_s, u"exit 0"_s};
+    BuiltCommand missing;
+    missing.program = u"/nonexistent/ffmpeg"_s;
+    BuiltCommand notRunnable;
+    notRunnable.program = u"/etc/hostname"_s;
+    const Case cases[] = {
+        {"a status", shell(u"echo 'why it failed' >&2; exit 7"_s), false, false, 7,
+         u"why it failed"_s},
+        {"a signal", shell(u"echo 'before the crash' >&2; kill -SEGV $$"_s), false, true, SIGSEGV,
+         u"before the crash"_s},
+        {"a program found in PATH", byName, true, false, 0, {}},
+        {"a missing program", missing, false, false, 0, {}},
+        {"a file that is not a program", notRunnable, false, false, 0, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ProcessOutcome quiet = CommandlineHelper::runProcess(c.command);
+        CommandlineHelper::Callbacks following;
+        following.standardError = [](const QByteArray&) {
+        };
+        const ProcessOutcome followed = CommandlineHelper::runProcess(c.command, following);
+        for (const ProcessOutcome* outcome : {&quiet, &followed}) {
+            EXPECT_EQ(outcome->succeeded(), c.succeeded);
+            EXPECT_EQ(outcome->crashed, c.crashed);
+            EXPECT_EQ(outcome->exitCode, c.exitCode);
+            EXPECT_EQ(outcome->lastErrorLine, c.lastErrorLine);
+            EXPECT_FALSE(outcome->terminated);
+        }
+        EXPECT_EQ(quiet.launchError, followed.launchError);
+        if (quiet.launchError)
+            EXPECT_TRUE(quiet.launchError->startsWith(u"Could not start "_s + c.command.program +
+                                                      u": execvp: "_s))
+                << quiet.launchError->toStdString();
+    }
+}
+
+// The runner asks from the main thread while the tool's own thread waits for it.
+TEST(CommandlineHelper, AToolIsStoppedFromAnotherThreadAndKilledWhenItIgnoresTheRequest) {
+    struct Case {
+        const char* name;
+        bool follow;
+        bool ignoresTerm;
+    };
+    for (const Case& c : {Case{"quiet", false, false}, Case{"followed", true, false},
+                          Case{"quiet, ignoring SIGTERM", false, true},
+                          Case{"followed, ignoring SIGTERM", true, true}}) {
+        SCOPED_TRACE(c.name);
+        CommandlineHelper::Callbacks callbacks;
+        if (c.follow)
+            callbacks.standardError = [](const QByteArray&) {
+            };
+        callbacks.killGraceMs = 300;
+        std::thread asker;
+        callbacks.started = [&](ProcessHandle* handle) {
+            if (handle) {
+                asker = std::thread([handle] {
+                    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+                    handle->requestTerminate();
+                });
+            } else {
+                asker.join(); // the handle is valid until this call returns
+            }
+        };
+        QElapsedTimer timer;
+        timer.start();
+        // Short sleeps, so nothing the shell started outlives the test for long.
+        const ProcessOutcome outcome = CommandlineHelper::runProcess(
+            shell(c.ignoresTerm ? u"trap '' TERM; while :; do sleep 0.05; done"_s
+                                : u"while :; do sleep 0.05; done"_s),
+            callbacks);
+        EXPECT_TRUE(outcome.terminated);
+        EXPECT_FALSE(outcome.succeeded());
+        EXPECT_EQ(outcome.failureMessage(u"/bin/sh"_s), u"Compression stopped"_s);
+        EXPECT_TRUE(outcome.crashed);
+        EXPECT_EQ(outcome.exitCode, c.ignoresTerm ? SIGKILL : SIGTERM);
+        if (c.ignoresTerm)
+            EXPECT_GE(timer.elapsed(), 200 + 300);
+        EXPECT_LT(timer.elapsed(), 5000);
+    }
 }
