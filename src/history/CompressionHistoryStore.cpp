@@ -152,12 +152,15 @@ private:
     }
 
     // A run of small jobs finishes one every few milliseconds, and each store update takes a
-    // lock, rewrites the settings file and syncs two files. Records that come soon after a
-    // write are therefore gathered for a while and stored together; the first record after a
-    // quiet spell is stored at once, and nobody who waits for the store is kept waiting.
+    // lock, rewrites the settings file and syncs files some seven times: about 4 ms of CPU
+    // time, which a run of small pictures would pay ten times a second. Records that come soon
+    // after a write are therefore gathered for a while and stored together; the first record
+    // after a quiet spell is stored at once, and nobody who waits for the store (the end of a
+    // run, a window that reads the list) is kept waiting. Only other processes see the gathered
+    // records late, by at most the gathering time; this process shows them at once.
     // How long to hold the queue now (under the mutex); 0: write it.
     qint64 coalescingWait() const {
-        static constexpr qint64 gatheringMs = 1000;
+        static constexpr qint64 gatheringMs = 4000;
         if (m_queue.isEmpty() || m_requestsReload || m_stopping || m_waiters > 0 ||
             !m_sinceWrite.isValid())
             return 0;
