@@ -123,10 +123,11 @@ TEST(CommandlineHelper, HowAToolEndedReadsTheSameWhetherOrNotItsOutputIsFollowed
             EXPECT_FALSE(outcome->terminated);
         }
         EXPECT_EQ(quiet.launchError, followed.launchError);
-        if (quiet.launchError)
+        if (quiet.launchError) {
             EXPECT_TRUE(quiet.launchError->startsWith(u"Could not start "_s + c.command.program +
                                                       u": execvp: "_s))
                 << quiet.launchError->toStdString();
+        }
     }
 }
 
@@ -169,8 +170,9 @@ TEST(CommandlineHelper, AToolIsStoppedFromAnotherThreadAndKilledWhenItIgnoresThe
         EXPECT_EQ(outcome.failureMessage(u"/bin/sh"_s), u"Compression stopped"_s);
         EXPECT_TRUE(outcome.crashed);
         EXPECT_EQ(outcome.exitCode, c.ignoresTerm ? SIGKILL : SIGTERM);
-        if (c.ignoresTerm)
+        if (c.ignoresTerm) {
             EXPECT_GE(timer.elapsed(), 200 + 300);
+        }
         EXPECT_LT(timer.elapsed(), 5000);
     }
 }
