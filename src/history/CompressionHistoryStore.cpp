@@ -66,8 +66,12 @@ public:
 
     void enqueue(quint64 sequence, const HistoryChange& change) {
         QMutexLocker lock(&m_mutex);
+        // A queue that already holds something is being gathered, and the writer wakes for it
+        // at its time: waking it for every record of a run would only put it back to sleep.
+        const bool wasEmpty = m_queue.isEmpty();
         m_queue.append({sequence, change});
-        m_wake.wakeAll();
+        if (wasEmpty)
+            m_wake.wakeAll();
     }
 
     void requestReload() {
