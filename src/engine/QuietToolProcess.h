@@ -10,7 +10,7 @@
 // device, standard error into an unnamed file in memory, and the waiting thread asleep on the
 // process itself until the tool ends or someone asks it to stop. A run of small pictures starts
 // a tool every few tens of milliseconds; QProcess's pipes, notifiers and event loop cost the
-// waiting thread about three times what this does.
+// waiting thread about 0.55 ms a tool, this about 0.4 ms.
 namespace QuietToolProcess {
 
 struct Result {
