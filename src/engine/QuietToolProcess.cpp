@@ -1,5 +1,7 @@
 #include "engine/QuietToolProcess.h"
 
+#include "engine/ToolLaunch.h"
+
 #include <QDeadlineTimer>
 #include <QStandardPaths>
 
@@ -8,17 +10,13 @@
 #include <cstring>
 #include <vector>
 
-#include <fcntl.h>
 #include <poll.h>
-#include <spawn.h>
 #include <sys/eventfd.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-extern char** environ;
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -30,6 +28,13 @@ constexpr idtype_t P_PIDFD = idtype_t(3);
 
 int pidfdOpen(pid_t pid) {
     return int(::syscall(SYS_pidfd_open, pid, 0));
+}
+
+siginfo_t reap(int pidfd) {
+    siginfo_t info{};
+    while (::waitid(P_PIDFD, id_t(pidfd), &info, WEXITED) != 0 && errno == EINTR) {
+    }
+    return info;
 }
 
 // Unlike kill(), never reaches another process that took the number over.
@@ -114,10 +119,7 @@ public:
                 killAt = QDeadlineTimer(QDeadlineTimer::Forever);
             }
         }
-        siginfo_t info{};
-        while (::waitid(P_PIDFD, id_t(m_pidfd), &info, WEXITED) != 0 && errno == EINTR) {
-        }
-        return info;
+        return reap(m_pidfd);
     }
 
 private:
@@ -167,42 +169,18 @@ std::optional<Result> run(const BuiltCommand& command,
         argv.push_back(each.data());
     argv.push_back(nullptr);
 
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_adddup2(&actions, errors.get(), STDERR_FILENO);
-    posix_spawnattr_t attributes;
-    posix_spawnattr_init(&attributes);
-    // The tool starts with no signal blocked, and with a broken pipe ending it as it would
-    // from a shell, whatever this process does with those.
-    sigset_t none;
-    sigemptyset(&none);
-    sigset_t toDefault;
-    sigemptyset(&toDefault);
-    sigaddset(&toDefault, SIGPIPE);
-    posix_spawnattr_setsigmask(&attributes, &none);
-    posix_spawnattr_setsigdefault(&attributes, &toDefault);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
-    pid_t pid = -1;
     const QByteArray path = program.toLocal8Bit();
-    const int spawnError =
-        ::posix_spawn(&pid, path.constData(), &actions, &attributes, argv.data(), environ);
-    posix_spawnattr_destroy(&attributes);
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawnError != 0)
-        return launchFailed(spawnError);
-
-    // Only this thread reaps the child, so its number stays its own until then.
-    const Descriptor pidfd(pidfdOpen(pid));
-    const int pidfdError = errno;
+    const ToolLaunch::Launched launched =
+        ToolLaunch::start(path.constData(), argv.data(), errors.get());
+    if (launched.error != 0)
+        return launchFailed(launched.error);
+    const Descriptor pidfd(launched.pidfd);
     const Descriptor wake(::eventfd(0, EFD_CLOEXEC));
-    const int wakeError = errno;
-    if (!pidfd.valid() || !wake.valid()) { // out of descriptors
-        ::kill(pid, SIGKILL);
-        while (::waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
-        }
-        return launchFailed(!pidfd.valid() ? pidfdError : wakeError);
+    if (!wake.valid()) { // out of descriptors
+        const int error = errno;
+        pidfdSignal(pidfd.get(), SIGKILL);
+        reap(pidfd.get());
+        return launchFailed(error);
     }
 
     SpawnedTool tool(pidfd.get(), wake.get());
