@@ -48,14 +48,6 @@ BuiltCommand HUDJobManager::commandFor(const Job& job) const {
     return m_commands.buildProcess(job);
 }
 
-void HUDJobManager::lookAhead(const Job& next) const {
-    ImageCommand::lookAhead(next);
-}
-
-void HUDJobManager::endLookAheads() const {
-    ImageCommand::endLookAheads();
-}
-
 bool HUDJobManager::readsProgress(const Job& job) const {
     return job.kind() != OutputKind::image; // every input, "mkv" included
 }

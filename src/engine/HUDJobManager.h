@@ -35,8 +35,6 @@ public:
 protected:
     Route chooseRoute(const Job& job) const override;
     BuiltCommand commandFor(const Job& job) const override;
-    void lookAhead(const Job& next) const override;
-    void endLookAheads() const override;
     bool readsProgress(const Job& job) const override;
     bool retriesAtLowerQuality(OutputKind kind) const override;
     void publishProgress(const JobPtr& job, double fraction) override;

@@ -1,12 +1,13 @@
 #include "engine/ImageCommand.h"
 
-#include "engine/ImageLookahead.h"
 #include "engine/ImageSizing.h"
+#include "engine/LiteralMediaFile.h"
 #include "engine/VideoCommand.h"
 #include "model/PathNames.h"
 #include "model/Preferences.h"
 
 #include <QDir>
+#include <QFile>
 #include <QImageWriter>
 #include <QTemporaryDir>
 
@@ -191,8 +192,7 @@ BuiltCommand build(const Job& job) {
     const QString input = job.inputFileURL().toLocalFile();
     const QString output = job.outputFileURL().toLocalFile();
     const Tool tool = toolFor(image, job);
-    const ImageLookahead::Facts facts = ImageLookahead::facts(input, tool != Tool::pngquant);
-    const QImageIOHandler::Transformations orientation = facts.orientation;
+    const QImageIOHandler::Transformations orientation = ImageSizing::orientation(input);
 
     BuiltCommand command;
     if (tool == Tool::pngquant) {
@@ -215,24 +215,15 @@ BuiltCommand build(const Job& job) {
             if (const auto size = ImageSizing::headerPixelSize(input))
                 width = scaledWidth(image.imageDimension, size->width());
         }
+        const std::string demuxer =
+            LiteralMediaFile::stillImageReaderName(QFile::encodeName(input).toStdString());
         command.arguments =
             ffmpegArguments(input, output, tool, image.imageQuality, width,
-                            QString::fromStdString(facts.demuxer), uprightFilter(orientation));
+                            QString::fromStdString(demuxer), uprightFilter(orientation));
         command.program = prefs::runner::ffmpegPath.read();
     }
     command.message = toolPathProblem(tool, command.program);
     return command;
-}
-
-void endLookAheads() {
-    ImageLookahead::waitForLookAheads();
-}
-
-void lookAhead(const Job& job) {
-    const OutputType type = job.outputType();
-    if (const auto* image = std::get_if<ImageOutput>(&type))
-        ImageLookahead::lookAhead(job.inputFileURL().toLocalFile(),
-                                  toolFor(*image, job) != Tool::pngquant);
 }
 
 } // namespace ImageCommand

@@ -51,11 +51,4 @@ QHash<int, QString> pngquantExitMessages();
 
 BuiltCommand build(const Job& job);
 
-// What build() will read of the job's input, read now in the background: called for the next
-// job while the current one's tool works. Does nothing for other kinds of job.
-void lookAhead(const Job& job);
-// Waits for the look-aheads still at work: they read with Qt's image reader, which must not run
-// while the program ends.
-void endLookAheads();
-
 } // namespace ImageCommand

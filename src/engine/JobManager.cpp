@@ -101,14 +101,6 @@ BuiltCommand JobManager::buildProcess(const Job& job) const {
     return {};
 }
 
-void JobManager::lookAhead(const Job& next) const {
-    ImageCommand::lookAhead(next);
-}
-
-void JobManager::endLookAheads() const {
-    ImageCommand::endLookAheads();
-}
-
 JobRunner::Route JobManager::chooseRoute(const Job& job) const {
     const OutputType type = job.outputType();
     if (const auto* video = std::get_if<VideoOutput>(&type);

@@ -168,7 +168,6 @@ void JobRunner::finishRun() {
         m_worker->wait();
         m_worker.reset();
     }
-    endLookAheads();
     m_staging.removeAll();
     runEnding();
     AfterJobSteps::wrapUpRun(jobs);
@@ -308,20 +307,11 @@ std::optional<QString> JobRunner::runToolRoute(const JobPtr& job, bool isRetry) 
     hooks.progress = [this, job](double fraction) {
         onMainThread([this, job, fraction] { publishProgress(job, fraction); });
     };
-    if (!isRetry) {
-        if (const JobPtr next = jobAfterWorkingOne())
-            lookAhead(*next);
-    }
     const ToolRoute::Outcome outcome =
         ToolRoute::run(*job, command, reader, retriesAtLowerQuality(kind), hooks);
     if (outcome.runAgainAtLowerQuality)
         return runToolRoute(job, true); // same private output, lower quality
     return outcome.error;
-}
-
-JobPtr JobRunner::jobAfterWorkingOne() const {
-    QMutexLocker lock(&m_mutex);
-    return m_position + 1 < m_jobs.size() ? m_jobs.at(m_position + 1) : JobPtr();
 }
 
 std::optional<QString> JobRunner::runTransparentExport(const JobPtr& job) {

@@ -83,12 +83,6 @@ protected:
     virtual void publishProgress(const JobPtr& job, double fraction) = 0;
     // On the main thread, once a job has been announced as the current one.
     virtual void jobAnnounced(const JobPtr& job, int position, qsizetype count);
-    // On the worker thread, as a tool starts: the job after it may read ahead what its own
-    // command will need.
-    virtual void lookAhead(const Job& next) const { Q_UNUSED(next); }
-    // On the main thread, once the worker has stopped: look-aheads still at work end before the
-    // run does, so none outlives the program's own objects.
-    virtual void endLookAheads() const {}
     // On the main thread, as a run starts and as it ends.
     virtual void runStarting() {}
     virtual void runEnding() {}
@@ -117,7 +111,6 @@ private:
     std::optional<QString> runToolRoute(const JobPtr& job, bool isRetry);
     std::optional<QString> runTransparentExport(const JobPtr& job);
     std::function<void(ProcessHandle*)> processTracker();
-    JobPtr jobAfterWorkingOne() const;
     // On the worker: what was held goes to the main thread, and later changes go at once until
     // holdChanges() (a tool or encoder is at work).
     void sendHeldChanges();
