@@ -134,13 +134,13 @@ childMain(ChildPlan* plan) {
 }
 
 // clone3 returns twice on different stacks, so the child's side cannot come back through a C++
-// function: it calls childMain straight from here, on the stack it was given.
+// function: it calls childMain straight from here, on the stack it was given. Only rdi is
+// written before the call, and neither operand can sit there (it holds the arguments).
 __attribute__((noinline)) long cloneInto(CloneArgs* args, ChildPlan* plan) {
     long result = SYS_clone3;
     __asm__ __volatile__("syscall\n\t"
                          "testq %%rax, %%rax\n\t"
                          "jnz 1f\n\t"
-                         "xorl %%ebp, %%ebp\n\t"
                          "movq %[plan], %%rdi\n\t"
                          "callq *%[entry]\n\t"
                          "ud2\n"
