@@ -22,19 +22,8 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-#ifndef P_PIDFD
-constexpr idtype_t P_PIDFD = idtype_t(3);
-#endif
-
 int pidfdOpen(pid_t pid) {
     return int(::syscall(SYS_pidfd_open, pid, 0));
-}
-
-siginfo_t reap(int pidfd) {
-    siginfo_t info{};
-    while (::waitid(P_PIDFD, id_t(pidfd), &info, WEXITED) != 0 && errno == EINTR) {
-    }
-    return info;
 }
 
 // Unlike kill(), never reaches another process that took the number over.
@@ -119,7 +108,7 @@ public:
                 killAt = QDeadlineTimer(QDeadlineTimer::Forever);
             }
         }
-        return reap(m_pidfd);
+        return ToolLaunch::reap(m_pidfd);
     }
 
 private:
@@ -179,7 +168,7 @@ std::optional<Result> run(const BuiltCommand& command,
     if (!wake.valid()) { // out of descriptors
         const int error = errno;
         pidfdSignal(pidfd.get(), SIGKILL);
-        reap(pidfd.get());
+        ToolLaunch::reap(pidfd.get());
         return launchFailed(error);
     }
 

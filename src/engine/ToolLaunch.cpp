@@ -73,16 +73,6 @@ ToolLaunch::Launched startBySpawn(const char* path, char* const argv[], int null
 
 #if defined(__x86_64__) && defined(SYS_clone3)
 
-#ifndef P_PIDFD
-constexpr idtype_t P_PIDFD = idtype_t(3);
-#endif
-
-void reap(int pidfd) {
-    siginfo_t ignored{};
-    while (::waitid(P_PIDFD, id_t(pidfd), &ignored, WEXITED) != 0 && errno == EINTR) {
-    }
-}
-
 // The kernel's clone3 arguments, first version.
 struct CloneArgs {
     uint64_t flags;
@@ -181,7 +171,7 @@ std::optional<ToolLaunch::Launched> startByClone(const char* path, char* const a
         return ToolLaunch::Launched{-1, -1, error};
     }
     if (plan.error != 0) {
-        reap(pidfd);
+        ToolLaunch::reap(pidfd);
         ::close(pidfd);
         return ToolLaunch::Launched{-1, -1, plan.error};
     }
@@ -220,6 +210,17 @@ Launched start(const char* path, char* const argv[], int errorFd, Way way) {
     if (movedErrorFd >= 0)
         ::close(movedErrorFd);
     return *launched;
+}
+
+#ifndef P_PIDFD
+constexpr idtype_t P_PIDFD = idtype_t(3);
+#endif
+
+siginfo_t reap(int pidfd) {
+    siginfo_t info{};
+    while (::waitid(P_PIDFD, id_t(pidfd), &info, WEXITED) != 0 && errno == EINTR) {
+    }
+    return info;
 }
 
 } // namespace ToolLaunch

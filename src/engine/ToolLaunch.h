@@ -1,5 +1,7 @@
 #pragma once
 
+#include <csignal>
+
 #include <sys/types.h>
 
 // Starts a tool whose output nobody follows: standard input and output on the null device,
@@ -25,5 +27,8 @@ struct Launched {
 
 // `path` is what exec runs (no lookup in PATH); `argv` ends with a null pointer.
 Launched start(const char* path, char* const argv[], int errorFd, Way way = Way::fastest);
+
+// Waits for the child behind `pidfd` to end and reaps it: how it ended.
+siginfo_t reap(int pidfd);
 
 } // namespace ToolLaunch
