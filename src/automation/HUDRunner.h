@@ -7,9 +7,8 @@
 class HUDJobManager;
 
 // The background runner the watcher, the URL commands and `ovalith open`/`watch` hand their
-// jobs to: the shared HUDJobManager, plus one guarantee it does not give by itself. Jobs
-// appended just as a pass ends (after it read its list for the last time) would be listed but
-// never run; they run in a follow-up pass instead.
+// jobs to: the shared HUDJobManager. Jobs appended while a pass is going, even as it ends, run
+// in that pass.
 class HUDRunner : public BackgroundRunner {
     Q_OBJECT
 public:
@@ -22,9 +21,5 @@ public:
     QList<JobPtr> jobs() const override;
 
 private:
-    void onRunFinished(const QList<JobPtr>& jobs);
-
     HUDJobManager& m_hud;
-    QSet<const Job*> m_finished;
-    bool m_terminated = false;
 };

@@ -77,14 +77,10 @@ QList<JobPtr> JobManagerRunner::jobs() const {
 
 void JobManagerRunner::onRunFinished() {
     if (!m_terminated) {
-        // A job appended after the pass read the list for the last time has not run yet.
         QList<JobPtr> left;
-        for (const JobPtr& job : m_manager->jobs())
-            if (!m_finished.contains(job.get()))
-                left.append(job);
         {
             QMutexLocker lock(&m_deferredMutex);
-            left += std::exchange(m_deferred, {});
+            left = std::exchange(m_deferred, {});
         }
         if (!left.isEmpty()) {
             replaceJobsAndRun(left);

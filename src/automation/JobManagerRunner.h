@@ -10,8 +10,8 @@
 class JobManager;
 
 // A background runner made of a private `JobManager`, for the command line. It makes sure no
-// handed-over job is lost: jobs the manager would not list (its list refuses a second job for
-// the same input) and jobs appended while a pass was already ending run in a follow-up pass.
+// handed-over job is lost: a file sent again after its job ran (the manager's list refuses a
+// second job for the same input) runs again in a follow-up pass.
 class JobManagerRunner : public BackgroundRunner {
     Q_OBJECT
 public:

@@ -84,17 +84,20 @@ bool JobRunner::run() {
     if (prefs::copyOutputFilesToClipboard.read())
         DesktopServices::clipboard().clear();
     emit isRunningChanged(true);
+    startWorker(0);
+    return true;
+}
 
-    m_worker.reset(QThread::create([this] { runLoop(); }));
+void JobRunner::startWorker(qsizetype from) {
+    m_worker.reset(QThread::create([this, from] { runLoop(from); }));
     m_worker->setObjectName(m_threadName);
     m_worker->start(QThread::LowPriority);
-    return true;
 }
 
 void JobRunner::jobAnnounced(const JobPtr&, int, qsizetype) {}
 
-void JobRunner::runLoop() {
-    for (int position = 0;; ++position) {
+void JobRunner::runLoop(qsizetype from) {
+    for (qsizetype position = from;; ++position) {
         if (m_isTerminated)
             break;
         JobPtr job;
@@ -114,11 +117,11 @@ void JobRunner::runLoop() {
             {
                 QMutexLocker lock(&m_mutex);
                 m_currentJob = job;
-                m_currentIndex = position + 1;
+                m_currentIndex = int(position + 1);
             }
             emit currentJobChanged();
             emit currentIndexChanged();
-            jobAnnounced(job, position, count);
+            jobAnnounced(job, int(position), count);
         });
 
         std::optional<QString> error = runJob(job, false);
@@ -156,6 +159,22 @@ void JobRunner::afterJob(const JobPtr& job) {
 }
 
 void JobRunner::finishRun() {
+    if (m_worker) {
+        m_worker->wait();
+        m_worker.reset();
+    }
+    // Jobs appended after the worker read the list for the last time, but before the run could
+    // end here on the main thread, belong to this run: the worker goes on with them.
+    qsizetype resumeAt = -1;
+    {
+        QMutexLocker lock(&m_mutex);
+        if (!m_isTerminated && m_position < m_jobs.size())
+            resumeAt = m_position;
+    }
+    if (resumeAt >= 0) {
+        startWorker(resumeAt);
+        return;
+    }
     QList<JobPtr> jobs;
     {
         QMutexLocker lock(&m_mutex);
@@ -163,10 +182,6 @@ void JobRunner::finishRun() {
         m_currentIndex.reset();
         m_isRunning = false;
         jobs = m_jobs;
-    }
-    if (m_worker) {
-        m_worker->wait();
-        m_worker.reset();
     }
     m_staging.removeAll();
     runEnding();

@@ -104,7 +104,8 @@ protected:
     void appendUniqueJobs(const QList<JobPtr>& jobs, bool onlyUnfinished);
 
 private:
-    void runLoop();
+    void startWorker(qsizetype from);
+    void runLoop(qsizetype from);
     void finishRun();
     void afterJob(const JobPtr& job);
     std::optional<QString> runRoute(const JobPtr& job, bool isRetry);

@@ -314,6 +314,34 @@ TEST_F(JobManagerTest, JobsAddedDuringARunRunInTheSamePassAndDuplicatesAreIgnore
     EXPECT_EQ(manager.inputFileURLs(), (QList<QUrl>{first->inputFileURL(), later->inputFileURL()}));
 }
 
+// The last job's news reaches the main thread after the worker has found the list exhausted:
+// jobs appended then still belong to the run, and run in the order given.
+TEST_F(JobManagerTest, JobsAppendedAsThePassEndsStillRunInOrder) {
+    const auto first = job(file(u"first.mp4"_s), video());
+    const QList<JobPtr> late{job(file(u"late1.mp4"_s), video()),
+                             job(file(u"late2.mp4"_s), video())};
+    manager.toolArguments = [&](const Job&) {
+        return QStringList{u"--record"_s, record, u"--bytes"_s, u"10"_s};
+    };
+    manager.addJobs({first});
+    QList<QUrl> order;
+    QObject::connect(&manager, &JobManager::jobFinished, &manager, [&](const JobPtr& done) {
+        order.append(done->inputFileURL());
+        if (done == first)
+            manager.addJobs(late);
+    });
+    QSignalSpy ended(&manager, &JobManager::runFinished);
+    const QList<JobPtr> jobs = RunnerHarness::runToEnd(manager);
+    EXPECT_EQ(ended.size(), 1);
+    EXPECT_EQ(RunnerHarness::runCount(record), 3);
+    EXPECT_EQ(jobs.size(), 3);
+    EXPECT_EQ(order, (QList<QUrl>{first->inputFileURL(), late[0]->inputFileURL(),
+                                  late[1]->inputFileURL()}));
+    for (const JobPtr& each : jobs)
+        EXPECT_FALSE(each->error().has_value()) << each->error()->toStdString();
+    EXPECT_FALSE(manager.isRunning());
+}
+
 TEST_F(JobManagerTest, VideoProgressFollowsTheToolsTimeFieldButMkvShowsNone) {
     const QString clip =
         MediaFixtures::videoClip(TestEnvironment::path(u"clip.mp4"_s), 64, 48, 2.0);
