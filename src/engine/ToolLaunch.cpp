@@ -1,11 +1,7 @@
 #include "engine/ToolLaunch.h"
 
-#include <atomic>
 #include <cerrno>
 #include <csignal>
-#include <cstddef>
-#include <cstdint>
-#include <optional>
 
 #include <fcntl.h>
 #include <spawn.h>
@@ -71,126 +67,11 @@ ToolLaunch::Launched startBySpawn(const char* path, char* const argv[], int null
     return launched;
 }
 
-#if defined(__x86_64__) && defined(SYS_clone3)
-
-// The kernel's clone3 arguments, first version.
-struct CloneArgs {
-    uint64_t flags;
-    uint64_t pidfd;
-    uint64_t childTid;
-    uint64_t parentTid;
-    uint64_t exitSignal;
-    uint64_t stack;
-    uint64_t stackSize;
-    uint64_t tls;
-};
-
-constexpr uint64_t cloneVm = 0x100;
-constexpr uint64_t cloneVfork = 0x4000;
-constexpr uint64_t clonePidfd = 0x1000;
-constexpr uint64_t cloneClearSighand = 0x100000000ULL;
-
-struct ChildPlan {
-    const char* path;
-    char* const* argv;
-    char* const* envp;
-    int nullFd;
-    int errorFd;
-    int error; // written by the child when exec fails
-};
-
-// Runs in the child on its own small stack, sharing this process's memory while the parent
-// sleeps: only system calls, through syscall() which no sanitizer intercepts, and no return.
-// The kernel has already put every caught signal back to its default.
-[[noreturn]] __attribute__((noinline, no_sanitize("address", "undefined"))) void
-childMain(ChildPlan* plan) {
-    struct {
-        void* handler; // SIG_DFL
-        unsigned long flags;
-        void* restorer;
-        unsigned long mask;
-    } byDefault{};
-    const unsigned long none = 0;
-    const std::size_t setSize = sizeof none;
-    if (::syscall(SYS_rt_sigaction, SIGPIPE, &byDefault, nullptr, setSize) == 0 &&
-        ::syscall(SYS_rt_sigprocmask, SIG_SETMASK, &none, nullptr, setSize) == 0 &&
-        ::syscall(SYS_dup2, plan->nullFd, STDIN_FILENO) >= 0 &&
-        ::syscall(SYS_dup2, plan->nullFd, STDOUT_FILENO) >= 0 &&
-        ::syscall(SYS_dup2, plan->errorFd, STDERR_FILENO) >= 0)
-        ::syscall(SYS_execve, plan->path, plan->argv, plan->envp);
-    plan->error = errno;
-    ::syscall(SYS_exit_group, 127);
-    __builtin_unreachable();
-}
-
-// clone3 returns twice on different stacks, so the child's side cannot come back through a C++
-// function: it calls childMain straight from here, on the stack it was given. Only rdi is
-// written before the call, and neither operand can sit there (it holds the arguments).
-__attribute__((noinline)) long cloneInto(CloneArgs* args, ChildPlan* plan) {
-    long result = SYS_clone3;
-    __asm__ __volatile__("syscall\n\t"
-                         "testq %%rax, %%rax\n\t"
-                         "jnz 1f\n\t"
-                         "movq %[plan], %%rdi\n\t"
-                         "callq *%[entry]\n\t"
-                         "ud2\n"
-                         "1:"
-                         : "+a"(result)
-                         : "D"(args),
-                           "S"(sizeof(CloneArgs)), [entry] "r"(&childMain), [plan] "r"(plan)
-                         : "rcx", "r11", "memory", "cc");
-    return result;
-}
-
-std::atomic<bool> cloneRefused{false};
-
-// Empty when this system will not make such a child: the caller then spawns.
-std::optional<ToolLaunch::Launched> startByClone(const char* path, char* const argv[], int nullFd,
-                                                 int errorFd) {
-    if (cloneRefused.load(std::memory_order_relaxed))
-        return std::nullopt;
-    // The child's stack lies in this frame: the parent sleeps until the child has exec'd or
-    // ended, and the child only makes system calls.
-    alignas(64) std::byte stack[16 * 1024];
-    ChildPlan plan{path, argv, environ, nullFd, errorFd, 0};
-    int pidfd = -1;
-    CloneArgs args{};
-    args.flags = cloneVm | cloneVfork | clonePidfd | cloneClearSighand;
-    args.pidfd = reinterpret_cast<uintptr_t>(&pidfd);
-    args.exitSignal = SIGCHLD;
-    args.stack = reinterpret_cast<uintptr_t>(stack);
-    args.stackSize = sizeof stack;
-    const long result = cloneInto(&args, &plan);
-    if (result < 0) {
-        const int error = int(-result);
-        // Not offered here (an older kernel, a sandbox's filter): never ask again.
-        if (error == ENOSYS || error == EINVAL || error == EPERM) {
-            cloneRefused.store(true, std::memory_order_relaxed);
-            return std::nullopt;
-        }
-        return ToolLaunch::Launched{-1, -1, error};
-    }
-    if (plan.error != 0) {
-        ToolLaunch::reap(pidfd);
-        ::close(pidfd);
-        return ToolLaunch::Launched{-1, -1, plan.error};
-    }
-    return ToolLaunch::Launched{pid_t(result), pidfd, 0};
-}
-
-#else
-
-std::optional<ToolLaunch::Launched> startByClone(const char*, char* const[], int, int) {
-    return std::nullopt;
-}
-
-#endif
-
 } // namespace
 
 namespace ToolLaunch {
 
-Launched start(const char* path, char* const argv[], int errorFd, Way way) {
+Launched start(const char* path, char* const argv[], int errorFd) {
     const NullDevice& null = nullDevice();
     if (null.fd < 0)
         return {-1, -1, null.error};
@@ -202,14 +83,10 @@ Launched start(const char* path, char* const argv[], int errorFd, Way way) {
             return {-1, -1, errno};
         errorFd = movedErrorFd;
     }
-    std::optional<Launched> launched;
-    if (way == Way::fastest)
-        launched = startByClone(path, argv, null.fd, errorFd);
-    if (!launched)
-        launched = startBySpawn(path, argv, null.fd, errorFd);
+    const Launched launched = startBySpawn(path, argv, null.fd, errorFd);
     if (movedErrorFd >= 0)
         ::close(movedErrorFd);
-    return *launched;
+    return launched;
 }
 
 #ifndef P_PIDFD
