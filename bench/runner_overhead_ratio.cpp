@@ -20,7 +20,7 @@
 //   bench_runner_overhead_ratio [rounds, default 3] [files, default 200]
 //                               [steady | sliced [control]]
 #include "engine/ImageCommand.h"
-#include "engine/LiteralMediaFile.h"
+#include "media/LiteralMediaFile.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "engine/BuiltCommand.h"
 #include "model/Dimension.h"
 #include "model/Job.h"
 #include "model/VideoQuality.h"
+#include "process/BuiltCommand.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,8 +1,8 @@
 #include "engine/ImageCommand.h"
 
 #include "engine/ImageSizing.h"
-#include "engine/LiteralMediaFile.h"
 #include "engine/VideoCommand.h"
+#include "media/LiteralMediaFile.h"
 #include "model/PathNames.h"
 #include "model/Preferences.h"
 

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "engine/BuiltCommand.h"
 #include "model/Dimension.h"
 #include "model/ImageFormat.h"
 #include "model/ImageQuality.h"
 #include "model/Job.h"
+#include "process/BuiltCommand.h"
 
 #include <QImageIOHandler>
 

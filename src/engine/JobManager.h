@@ -1,9 +1,9 @@
 #pragma once
 
-#include "engine/BuiltCommand.h"
 #include "engine/JobOptions.h"
 #include "engine/JobRunner.h"
 #include "model/Job.h"
+#include "process/BuiltCommand.h"
 
 #include <QList>
 #include <QUrl>

@@ -1,7 +1,6 @@
 #include "engine/JobRunner.h"
 
 #include "engine/AfterJobSteps.h"
-#include "engine/CommandlineHelper.h"
 #include "engine/MediaProbe.h"
 #include "engine/OutputGuard.h"
 #include "engine/ProgressReader.h"
@@ -14,6 +13,7 @@
 #include "model/Preferences.h"
 #include "platform/DesktopServices.h"
 #include "platform/FileStamp.h"
+#include "process/CommandlineHelper.h"
 
 #include <QElapsedTimer>
 #include <QThread>

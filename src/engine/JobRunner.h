@@ -1,9 +1,9 @@
 #pragma once
 
-#include "engine/BuiltCommand.h"
 #include "engine/ImageRoutes.h"
 #include "engine/StagingFolders.h"
 #include "model/Job.h"
+#include "process/BuiltCommand.h"
 
 #include <QList>
 #include <QMutex>

@@ -1,6 +1,6 @@
 #include "engine/MediaProbe.h"
 
-#include "engine/LiteralMediaFile.h"
+#include "media/LiteralMediaFile.h"
 #include "platform/FileAttributes.h"
 
 #include <QFile>
@@ -11,7 +11,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/FFmpegLibraries.h"
+#include "media/FFmpegLibraries.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>

@@ -1,6 +1,6 @@
 #include "engine/SvgLibraries.h"
 
-#include "platform/SharedLibrary.h"
+#include "media/SharedLibrary.h"
 
 #include <memory>
 

@@ -1,8 +1,8 @@
 #include "engine/ToolRoute.h"
 
-#include "engine/CommandlineHelper.h"
 #include "engine/OutputGuard.h"
-#include "engine/ToolFailureText.h"
+#include "process/CommandlineHelper.h"
+#include "process/ToolFailureText.h"
 
 #include <QFile>
 #include <QFileInfo>

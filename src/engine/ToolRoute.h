@@ -1,8 +1,8 @@
 #pragma once
 
-#include "engine/BuiltCommand.h"
 #include "engine/ProgressReader.h"
 #include "model/Job.h"
+#include "process/BuiltCommand.h"
 
 #include <functional>
 #include <optional>

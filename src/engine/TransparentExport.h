@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/BuiltCommand.h"
 #include "model/Job.h"
+#include "process/BuiltCommand.h"
 
 #include <QSize>
 

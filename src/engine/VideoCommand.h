@@ -1,10 +1,10 @@
 #pragma once
 
-#include "engine/BuiltCommand.h"
 #include "engine/MediaProbe.h"
 #include "model/Codec.h"
 #include "model/Job.h"
 #include "model/TargetVideoFPS.h"
+#include "process/BuiltCommand.h"
 
 #include <optional>
 

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "engine/FFmpegLibraries.h"
+#include "media/FFmpegLibraries.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>

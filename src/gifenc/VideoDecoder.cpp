@@ -1,7 +1,7 @@
 #include "VideoDecoder.h"
 
 #include "EncodeError.h"
-#include "engine/LiteralMediaFile.h"
+#include "media/LiteralMediaFile.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #include "platform/HeifLibrary.h"
 
-#include "platform/SharedLibrary.h"
+#include "media/SharedLibrary.h"
 
 #include <memory>
 #include <string>

@@ -1,6 +1,6 @@
 #include "platform/RawLibrary.h"
 
-#include "platform/SharedLibrary.h"
+#include "media/SharedLibrary.h"
 
 #include <memory>
 #include <string>

@@ -1,7 +1,7 @@
 #include "ImageSamples.h"
 
 #include "engine/ImageCommand.h"
-#include "engine/LiteralMediaFile.h"
+#include "media/LiteralMediaFile.h"
 #include "model/Preferences.h"
 #include "support/MediaFixtures.h"
 #include "support/TestEnvironment.h"

@@ -1,8 +1,8 @@
 #include "app/thumbnails/VideoFrameReader.h"
 
 #include "app/thumbnails/ThumbnailRequest.h"
-#include "engine/FFmpegLibraries.h"
-#include "engine/LiteralMediaFile.h"
+#include "media/FFmpegLibraries.h"
+#include "media/LiteralMediaFile.h"
 
 #include <QFile>
 #include <QTransform>

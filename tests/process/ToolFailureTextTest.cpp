@@ -1,7 +1,7 @@
 // A failed tool run is reported with the line that says why, not with the tool's last words
 // ("Conversion failed!").
-#include "engine/ToolFailureText.h"
-#include "engine/CommandlineHelper.h"
+#include "process/ToolFailureText.h"
+#include "process/CommandlineHelper.h"
 #include "support/TestEnvironment.h"
 
 #include <QDir>

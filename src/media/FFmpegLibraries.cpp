@@ -1,6 +1,6 @@
-#include "engine/FFmpegLibraries.h"
+#include "media/FFmpegLibraries.h"
 
-#include "platform/SharedLibrary.h"
+#include "media/SharedLibrary.h"
 
 #include <memory>
 #include <string>

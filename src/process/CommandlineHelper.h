@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/BuiltCommand.h"
+#include "process/BuiltCommand.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,4 +1,4 @@
-#include "platform/SharedLibrary.h"
+#include "media/SharedLibrary.h"
 
 #include <dlfcn.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/CommandlineHelper.h"
+#include "process/CommandlineHelper.h"
 
 #include <QByteArray>
 

@@ -1,6 +1,6 @@
-#include "engine/CommandlineHelper.h"
+#include "process/CommandlineHelper.h"
 
-#include "engine/QuietToolProcess.h"
+#include "process/QuietToolProcess.h"
 
 #include <QEventLoop>
 #include <QFileInfo>

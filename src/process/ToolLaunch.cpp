@@ -1,4 +1,4 @@
-#include "engine/ToolLaunch.h"
+#include "process/ToolLaunch.h"
 
 #include <cerrno>
 #include <csignal>

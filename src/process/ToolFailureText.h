@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/BuiltCommand.h"
-#include "engine/CommandlineHelper.h"
+#include "process/BuiltCommand.h"
+#include "process/CommandlineHelper.h"
 
 #include <QStringList>
 

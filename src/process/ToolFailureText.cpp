@@ -1,4 +1,4 @@
-#include "engine/ToolFailureText.h"
+#include "process/ToolFailureText.h"
 
 #include <QFileInfo>
 #include <QRegularExpression>

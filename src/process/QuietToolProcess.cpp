@@ -1,6 +1,6 @@
-#include "engine/QuietToolProcess.h"
+#include "process/QuietToolProcess.h"
 
-#include "engine/ToolLaunch.h"
+#include "process/ToolLaunch.h"
 
 #include <QDeadlineTimer>
 #include <QStandardPaths>

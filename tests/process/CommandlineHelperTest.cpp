@@ -1,4 +1,4 @@
-#include "engine/CommandlineHelper.h"
+#include "process/CommandlineHelper.h"
 
 #include <QElapsedTimer>
 

@@ -1,6 +1,6 @@
-#include "engine/LiteralMediaFile.h"
+#include "media/LiteralMediaFile.h"
 
-#include "engine/FFmpegLibraries.h"
+#include "media/FFmpegLibraries.h"
 
 #include <cctype>
 #include <cerrno>
