@@ -11,6 +11,7 @@
 #include <QQuickWindow>
 #include <QSGRendererInterface>
 
+#include "history/HistoryRecording.h"
 #include "platform/ApplicationId.h"
 #include "platform/DesktopLaunch.h"
 
@@ -42,6 +43,7 @@ int run(int argc, char** argv) {
     QApplication::setApplicationDisplayName(u"Ovalith"_s);
     QApplication::setApplicationVersion(QStringLiteral(OVALITH_VERSION));
     QGuiApplication::setDesktopFileName(applicationId());
+    HistoryRecording::follow();
 
     SingleInstance instance;
     if (!instance.listen()) {

@@ -8,6 +8,7 @@
 #include "cli/StoreReport.h"
 #include "cli/ToolsCommand.h"
 #include "cli/WatchCommand.h"
+#include "history/HistoryRecording.h"
 
 #include <QCoreApplication>
 
@@ -76,6 +77,7 @@ int run(int argc, char** argv, const VersionCommand::BuildInfo& build) {
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(u"ovalith"_s);
     QCoreApplication::setOrganizationName(u"ovalith"_s);
+    HistoryRecording::follow();
 
     QTextStream out(stdout);
     QTextStream err(stderr);

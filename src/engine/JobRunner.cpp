@@ -1,13 +1,13 @@
 #include "engine/JobRunner.h"
 
 #include "engine/AfterJobSteps.h"
+#include "engine/JobOutcomes.h"
 #include "engine/MediaProbe.h"
 #include "engine/OutputGuard.h"
 #include "engine/ProgressReader.h"
 #include "engine/ToolRoute.h"
 #include "engine/TransparentExport.h"
 #include "engine/UniqueInputs.h"
-#include "history/ResultsStep.h"
 #include "model/FileType.h"
 #include "model/PathNames.h"
 #include "model/Preferences.h"
@@ -152,9 +152,9 @@ void JobRunner::afterJob(const JobPtr& job) {
         AfterJobSteps::retainMetadata(*job);
     AfterJobSteps::copyTags(*job);
     AfterJobSteps::cleanUpInput(*job);
-    // Measured and counted on the main thread, with the job's other news: the worker meanwhile
-    // goes on to the next job.
-    onMainThread([job] { ResultsStep::record(job); });
+    // Told on the main thread, with the job's other news, to whatever records results: the
+    // worker meanwhile goes on to the next job.
+    onMainThread([job] { emit JobOutcomes::shared().jobEnded(job); });
     AfterJobSteps::retainCreationDate(*job);
 }
 

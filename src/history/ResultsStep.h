@@ -6,9 +6,9 @@
 
 #include <optional>
 
-// Records a finished job: the usage signals, the lifetime counters and the history list. Both
-// runners call it once per job, after the input clean-up, so the output measured is the final
-// file at its final path.
+// Records a finished job: the usage signals, the lifetime counters and the history list. Called
+// once for each job the runners tell of (HistoryRecording), after the input clean-up, so the
+// output measured is the final file at its final path.
 namespace ResultsStep {
 
 // What a successful job adds.

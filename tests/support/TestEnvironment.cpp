@@ -1,5 +1,6 @@
 #include "support/TestEnvironment.h"
 
+#include "history/HistoryRecording.h"
 #include "platform/DesktopServices.h"
 #include "platform/PreferenceStore.h"
 
@@ -89,6 +90,7 @@ int main(int argc, char** argv) {
     unsetenv("DBUS_SESSION_BUS_ADDRESS"); // no test talks to the real desktop session
     ::testing::InitGoogleTest(&argc, argv);
     const std::unique_ptr<QCoreApplication> app = makeTestApplication(argc, argv);
+    HistoryRecording::follow(); // as every program that runs jobs does
     ::testing::UnitTest::GetInstance()->listeners().Append(new PerTestFolders);
     return RUN_ALL_TESTS();
 }

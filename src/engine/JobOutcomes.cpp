@@ -1,0 +1,6 @@
+#include "engine/JobOutcomes.h"
+
+JobOutcomes& JobOutcomes::shared() {
+    static JobOutcomes outcomes;
+    return outcomes;
+}
