@@ -3,8 +3,8 @@
 // Shared by the history benchmarks: a preference store of its own holding a history list of a
 // given size, written the way Ovalith stores it.
 #include "history/CompressionHistory.h"
-#include "model/Preferences.h"
-#include "platform/PreferenceStore.h"
+#include "settings/PreferenceStore.h"
+#include "settings/Preferences.h"
 
 #include <QDir>
 #include <QFile>

@@ -13,7 +13,7 @@
 
 #include "app/compress/CompressViewModel.h"
 #include "app/shell/ViewModelCreation.h"
-#include "model/Preferences.h"
+#include "settings/Preferences.h"
 
 #include <QQuickItem>
 #include <QTimer>

@@ -8,7 +8,7 @@
 #include "app/shell/QuickWindowDeck.h"
 #include "app/shell/ShellModel.h"
 #include "history/CompressionHistoryStore.h"
-#include "model/Preferences.h"
+#include "settings/Preferences.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

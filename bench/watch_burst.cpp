@@ -6,7 +6,7 @@
 #include "automation/BackgroundRunner.h"
 #include "automation/WatchSetting.h"
 #include "automation/Watcher.h"
-#include "model/Preferences.h"
+#include "settings/Preferences.h"
 
 #include <QCoreApplication>
 #include <QDir>

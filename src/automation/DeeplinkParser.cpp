@@ -5,7 +5,7 @@
 #include "automation/RealPath.h"
 #include "automation/VideoOutputChoice.h"
 #include "model/FileType.h"
-#include "model/Preferences.h"
+#include "settings/Preferences.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,9 +1,9 @@
 #include "automation/WatchSetting.h"
 
-#include "model/Preferences.h"
-#include "platform/PreferenceStore.h"
-#include "platform/SafeFile.h"
-#include "platform/StoreNotices.h"
+#include "settings/PreferenceStore.h"
+#include "settings/Preferences.h"
+#include "storage/SafeFile.h"
+#include "storage/StoreNotices.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -4,8 +4,8 @@
 #include "automation/NotchPanel.h"
 #include "automation/VideoOutputChoice.h"
 #include "model/FileType.h"
-#include "model/Preferences.h"
-#include "platform/PreferenceStore.h"
+#include "settings/PreferenceStore.h"
+#include "settings/Preferences.h"
 
 #include <QDir>
 #include <QFileInfo>

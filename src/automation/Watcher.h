@@ -3,7 +3,7 @@
 #include "automation/FileFacts.h"
 #include "automation/FolderMonitor.h"
 #include "automation/WatchSetting.h"
-#include "model/Job.h"
+#include "engine/Job.h"
 
 #include <QHash>
 #include <QList>

@@ -3,7 +3,7 @@
 #include "cli/CompressCommand.h"
 #include "cli/CompressOptions.h"
 #include "cli/PreferenceOverrides.h"
-#include "model/Preferences.h"
+#include "settings/Preferences.h"
 
 #include <QMap>
 

@@ -15,8 +15,8 @@
 #include "history/ByteCountText.h"
 #include "model/FileType.h"
 #include "model/PathNames.h"
-#include "model/Preferences.h"
-#include "platform/PreferenceStore.h"
+#include "settings/PreferenceStore.h"
+#include "settings/Preferences.h"
 #include "tools/ToolLocator.h"
 
 #include <QCoreApplication>

@@ -1,7 +1,7 @@
 #include "cli/CompressOptions.h"
 
 #include "cli/PreferenceOverrides.h"
-#include "model/Preferences.h"
+#include "settings/Preferences.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -4,8 +4,8 @@
 #include "history/CompressionHistory.h"
 #include "history/HistoryCounters.h"
 #include "history/HistoryFile.h"
-#include "model/Preferences.h"
-#include "platform/PreferenceStore.h"
+#include "settings/PreferenceStore.h"
+#include "settings/Preferences.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

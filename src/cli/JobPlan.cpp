@@ -5,7 +5,7 @@
 #include "engine/OutputGuard.h"
 #include "engine/TransparentExport.h"
 #include "model/PathNames.h"
-#include "model/Preferences.h"
+#include "settings/Preferences.h"
 
 #include <QJsonArray>
 #include <QRegularExpression>

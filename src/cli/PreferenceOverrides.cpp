@@ -1,6 +1,6 @@
 #include "cli/PreferenceOverrides.h"
 
-#include "model/Preferences.h"
+#include "settings/Preferences.h"
 
 using namespace Qt::Literals::StringLiterals;
 

@@ -2,7 +2,7 @@
 
 #include "cli/CliCommand.h"
 #include "history/CompressionHistoryStore.h"
-#include "platform/StoreNotices.h"
+#include "storage/StoreNotices.h"
 
 using namespace Qt::Literals::StringLiterals;
 

@@ -1,8 +1,8 @@
 #include "cli/ToolsCommand.h"
 
 #include "cli/InterruptWatcher.h"
-#include "model/Preferences.h"
-#include "platform/PreferenceStore.h"
+#include "settings/PreferenceStore.h"
+#include "settings/Preferences.h"
 #include "tools/InstallationManager.h"
 #include "tools/InstallerFace.h"
 #include "tools/ToolLocator.h"

@@ -3,11 +3,11 @@
 #include "engine/ImageMetadata.h"
 #include "engine/UniqueInputs.h"
 #include "model/PathNames.h"
-#include "model/Preferences.h"
 #include "platform/DesktopServices.h"
 #include "platform/FileAttributes.h"
-#include "platform/FileStamp.h"
 #include "platform/FileMoves.h"
+#include "settings/Preferences.h"
+#include "storage/FileStamp.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,7 +1,7 @@
 #include "engine/GifCommand.h"
 
 #include "engine/MediaProbe.h"
-#include "model/Preferences.h"
+#include "settings/Preferences.h"
 
 #include <QImageReader>
 

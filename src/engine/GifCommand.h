@@ -1,7 +1,7 @@
 #pragma once
 
+#include "engine/Job.h"
 #include "model/Dimension.h"
-#include "model/Job.h"
 #include "model/VideoQuality.h"
 #include "process/BuiltCommand.h"
 

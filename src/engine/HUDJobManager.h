@@ -1,7 +1,7 @@
 #pragma once
 
+#include "engine/Job.h"
 #include "engine/JobRunner.h"
-#include "model/Job.h"
 
 #include <QList>
 

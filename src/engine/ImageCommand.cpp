@@ -4,7 +4,7 @@
 #include "engine/VideoCommand.h"
 #include "media/LiteralMediaFile.h"
 #include "model/PathNames.h"
-#include "model/Preferences.h"
+#include "settings/Preferences.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "engine/Job.h"
 #include "model/Dimension.h"
 #include "model/ImageFormat.h"
 #include "model/ImageQuality.h"
-#include "model/Job.h"
 #include "process/BuiltCommand.h"
 
 #include <QImageIOHandler>

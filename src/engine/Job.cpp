@@ -1,4 +1,4 @@
-#include "model/Job.h"
+#include "engine/Job.h"
 
 #include "model/OutputSettings.h"
 #include "model/PathNames.h"

@@ -2,7 +2,7 @@
 
 #include "model/OutputFolder.h"
 #include "model/OutputType.h"
-#include "platform/FileStamp.h"
+#include "storage/FileStamp.h"
 
 #include <QDateTime>
 #include <QMetaType>

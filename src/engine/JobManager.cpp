@@ -8,8 +8,8 @@
 #include "engine/VideoCommand.h"
 #include "model/FileType.h"
 #include "model/PathNames.h"
-#include "model/Preferences.h"
 #include "platform/DesktopServices.h"
+#include "settings/Preferences.h"
 
 using namespace Qt::Literals::StringLiterals;
 

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "engine/Job.h"
 #include "engine/JobOptions.h"
 #include "engine/JobRunner.h"
-#include "model/Job.h"
 #include "process/BuiltCommand.h"
 
 #include <QList>

@@ -1,6 +1,6 @@
 #include "engine/JobOptions.h"
 
-#include "model/Preferences.h"
+#include "settings/Preferences.h"
 
 JobOptions JobOptions::fromMainWindowPreferences() {
     JobOptions options;

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "engine/Job.h"
 #include "model/Dimension.h"
 #include "model/ImageFormat.h"
 #include "model/ImageQuality.h"
-#include "model/Job.h"
 #include "model/MediaTime.h"
 #include "model/VideoDimension.h"
 #include "model/VideoFormat.h"

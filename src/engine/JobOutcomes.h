@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/Job.h"
+#include "engine/Job.h"
 
 #include <QObject>
 

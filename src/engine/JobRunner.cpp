@@ -10,10 +10,10 @@
 #include "engine/UniqueInputs.h"
 #include "model/FileType.h"
 #include "model/PathNames.h"
-#include "model/Preferences.h"
 #include "platform/DesktopServices.h"
-#include "platform/FileStamp.h"
 #include "process/CommandlineHelper.h"
+#include "settings/Preferences.h"
+#include "storage/FileStamp.h"
 
 #include <QElapsedTimer>
 #include <QThread>

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "engine/ImageRoutes.h"
+#include "engine/Job.h"
 #include "engine/StagingFolders.h"
-#include "model/Job.h"
 #include "process/BuiltCommand.h"
 
 #include <QList>

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "engine/Job.h"
 #include "engine/ProgressReader.h"
-#include "model/Job.h"
 #include "process/BuiltCommand.h"
 
 #include <functional>

@@ -1,6 +1,6 @@
 #include "engine/TransparentExport.h"
 
-#include "model/Preferences.h"
+#include "settings/Preferences.h"
 
 #include <QHash>
 #include <QMutex>

@@ -1,7 +1,7 @@
 #include "engine/UniqueInputs.h"
 
-#include "platform/FileStamp.h"
 #include "platform/StandInJpeg.h"
+#include "storage/FileStamp.h"
 
 #include <QDir>
 #include <QFileInfo>

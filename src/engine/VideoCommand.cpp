@@ -3,7 +3,7 @@
 #include "engine/Diagnostics.h"
 #include "engine/VideoStreamMap.h"
 #include "model/PathNames.h"
-#include "model/Preferences.h"
+#include "settings/Preferences.h"
 
 #include <QLocale>
 

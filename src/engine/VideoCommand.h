@@ -1,8 +1,8 @@
 #pragma once
 
+#include "engine/Job.h"
 #include "engine/MediaProbe.h"
 #include "model/Codec.h"
-#include "model/Job.h"
 #include "model/TargetVideoFPS.h"
 #include "process/BuiltCommand.h"
 

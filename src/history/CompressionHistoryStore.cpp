@@ -1,8 +1,8 @@
 #include "history/CompressionHistoryStore.h"
 
 #include "history/HistoryFile.h"
-#include "model/Preferences.h"
-#include "platform/PreferenceStore.h"
+#include "settings/PreferenceStore.h"
+#include "settings/Preferences.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>

@@ -1,6 +1,6 @@
 #include "history/HistoryCounters.h"
 
-#include "model/Preferences.h"
+#include "settings/Preferences.h"
 
 #include <array>
 #include <limits>

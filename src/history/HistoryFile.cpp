@@ -1,8 +1,8 @@
 #include "history/HistoryFile.h"
 
-#include "platform/PreferenceStore.h"
-#include "platform/SafeFile.h"
-#include "platform/StoreNotices.h"
+#include "settings/PreferenceStore.h"
+#include "storage/SafeFile.h"
+#include "storage/StoreNotices.h"
 
 #include <QBuffer>
 #include <QFile>

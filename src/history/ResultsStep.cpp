@@ -3,7 +3,7 @@
 #include "history/ByteCountText.h"
 #include "history/CompressionHistoryStore.h"
 #include "history/DurationText.h"
-#include "model/Preferences.h"
+#include "settings/Preferences.h"
 
 #include <QFileInfo>
 #include <QLocale>

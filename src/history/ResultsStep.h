@@ -1,7 +1,7 @@
 #pragma once
 
+#include "engine/Job.h"
 #include "history/CompressionHistory.h"
-#include "model/Job.h"
 #include "platform/UsageAnalytics.h"
 
 #include <optional>

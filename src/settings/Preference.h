@@ -2,7 +2,7 @@
 
 #include "model/EnumTable.h"
 #include "model/VideoQuality.h"
-#include "platform/PreferenceStore.h"
+#include "settings/PreferenceStore.h"
 
 #include <QString>
 #include <QVariant>

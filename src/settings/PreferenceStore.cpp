@@ -1,8 +1,8 @@
-#include "platform/PreferenceStore.h"
+#include "settings/PreferenceStore.h"
 
-#include "platform/FileStamp.h"
-#include "platform/SafeFile.h"
-#include "platform/StoreNotices.h"
+#include "storage/FileStamp.h"
+#include "storage/SafeFile.h"
+#include "storage/StoreNotices.h"
 
 #include <QDateTime>
 #include <QDir>

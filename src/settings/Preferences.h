@@ -5,12 +5,12 @@
 #include "model/ImageFormat.h"
 #include "model/ImageQuality.h"
 #include "model/OutputFolder.h"
-#include "model/Preference.h"
 #include "model/ShellOptions.h"
 #include "model/TargetVideoFPS.h"
 #include "model/VideoDimension.h"
 #include "model/VideoFormat.h"
 #include "model/VideoQuality.h"
+#include "settings/Preference.h"
 
 // Every key of the preference store, declared once per reader with that reader's default.
 // Keys whose default differs between readers appear once in each reader's namespace.
@@ -27,7 +27,8 @@ inline const Preference<bool> showMainWindowAtLaunch{"showMainWindowAtLaunch", t
 inline const Preference<bool> pinMainWindowOnTop{"pinMainWindowOnTop", false};
 inline const Preference<bool> notifyWhenFinish{"notifyWhenFinish", false};
 inline const Preference<bool> shareAnonymousAnalytics{"shareAnonymousAnalytics", true};
-inline const Preference<QString> selectedAppIconName{"selectedAppIconName", QStringLiteral("AppIcon")};
+inline const Preference<QString> selectedAppIconName{"selectedAppIconName",
+                                                     QStringLiteral("AppIcon")};
 inline const Preference<NotchStyle> notchStyle{"notchStyle", NotchStyle::expanded};
 inline const Preference<bool> confettiEnabled{"confettiEnabled", false};
 inline const Preference<bool> automaticallyChecksForUpdates{"automaticallyChecksForUpdates", true};
@@ -66,7 +67,8 @@ inline const Preference<bool> retainCreationDate{"retainCreationDate", false};
 inline const Preference<bool> dropZoneEnabled{"dropZoneEnabled", true};
 inline const Preference<DropZoneCompressSettingsType> dropZoneCompressionSettingsType{
     "dropZoneCompressionSettingsType", DropZoneCompressSettingsType::same};
-inline const Preference<ImageQuality> dropZoneImageQuality{"dropZoneImageQuality", ImageQuality::good};
+inline const Preference<ImageQuality> dropZoneImageQuality{"dropZoneImageQuality",
+                                                           ImageQuality::good};
 inline const Preference<ImageFormat> dropZoneImageFormat{"dropZoneImageFormat", ImageFormat::same};
 inline const Preference<ImageDimension> dropZoneImageDimension{"dropZoneImageDimension",
                                                                ImageDimension::same};
@@ -76,8 +78,10 @@ inline const Preference<VideoDimension> dropZoneVideoDimension{"dropZoneVideoDim
                                                                VideoDimension::same};
 inline const Preference<bool> dropZoneRemoveAudio{"dropZoneRemoveAudio", true};
 inline const Preference<VideoQuality> dropZoneGifQuality{"dropZoneGifQuality", Q::good};
-inline const Preference<GifDimension> dropZoneGifDimension{"dropZoneGifDimension", GifDimension::same};
-inline const Preference<OutputFolder> dropZoneOutputFolder{"dropZoneOutputFolder", OutputFolder::same};
+inline const Preference<GifDimension> dropZoneGifDimension{"dropZoneGifDimension",
+                                                           GifDimension::same};
+inline const Preference<OutputFolder> dropZoneOutputFolder{"dropZoneOutputFolder",
+                                                           OutputFolder::same};
 inline const Preference<QString> dropZoneCustomOutputFolder{"dropZoneCustomOutputFolder", {}};
 inline const Preference<bool> dropZoneRemoveFileAfterCompression{
     "dropZoneRemoveFileAfterCompression", false};

@@ -1,4 +1,4 @@
-#include "platform/FileStamp.h"
+#include "storage/FileStamp.h"
 
 #include <QFile>
 #include <QStringList>

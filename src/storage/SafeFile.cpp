@@ -1,4 +1,4 @@
-#include "platform/SafeFile.h"
+#include "storage/SafeFile.h"
 
 #include <QDateTime>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "platform/StoreNotices.h"
+#include "storage/StoreNotices.h"
 
 #include <QCoreApplication>
 

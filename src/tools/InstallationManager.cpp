@@ -1,7 +1,7 @@
 #include "tools/InstallationManager.h"
 
-#include "model/Preferences.h"
 #include "platform/DesktopServices.h"
+#include "settings/Preferences.h"
 #include "tools/ArchiveExtractor.h"
 #include "tools/FileDownloader.h"
 #include "tools/PackageKitInstaller.h"

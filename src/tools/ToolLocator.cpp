@@ -1,7 +1,7 @@
 #include "tools/ToolLocator.h"
 
-#include "model/Preferences.h"
-#include "platform/PreferenceStore.h"
+#include "settings/PreferenceStore.h"
+#include "settings/Preferences.h"
 
 #include <QCoreApplication>
 #include <QDir>

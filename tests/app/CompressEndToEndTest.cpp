@@ -1,5 +1,5 @@
-#include "model/Preferences.h"
-#include "platform/PreferenceStore.h"
+#include "settings/PreferenceStore.h"
+#include "settings/Preferences.h"
 #include "support/DragSource.h"
 #include "support/MediaFixtures.h"
 #include "support/OwnXServer.h"

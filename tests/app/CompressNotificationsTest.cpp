@@ -2,7 +2,7 @@
 #include "app/compress/CompressViewModel.h"
 #include "app/compress/NotificationAccess.h"
 #include "app/notify/Notifier.h"
-#include "model/Preferences.h"
+#include "settings/Preferences.h"
 #include "support/FakeDesktop.h"
 #include "support/PrivateBus.h"
 #include "support/RunnerHarness.h"

@@ -3,7 +3,7 @@
 #include "app/dropzone/DragWatch.h"
 #include "app/dropzone/DropZoneOptions.h"
 #include "automation/AutomationDoubles.h"
-#include "model/Preferences.h"
+#include "settings/Preferences.h"
 #include "support/TestEnvironment.h"
 
 #include <QDir>

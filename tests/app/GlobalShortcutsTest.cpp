@@ -1,6 +1,6 @@
 #include "app/shell/GlobalShortcuts.h"
 #include "app/shell/ShortcutTriggers.h"
-#include "platform/PreferenceStore.h"
+#include "settings/PreferenceStore.h"
 
 #include <gtest/gtest.h>
 

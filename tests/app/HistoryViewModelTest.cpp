@@ -1,7 +1,7 @@
 #include "app/history/HistoryViewModel.h"
 #include "history/ByteCountText.h"
 #include "history/CompressionHistoryStore.h"
-#include "model/Preferences.h"
+#include "settings/Preferences.h"
 #include "support/TestEnvironment.h"
 
 #include <QFile>

@@ -1,5 +1,5 @@
 #include "app/installer/InstallerViewModel.h"
-#include "model/Preferences.h"
+#include "settings/Preferences.h"
 #include "support/PrivateBus.h"
 #include "support/TestEnvironment.h"
 

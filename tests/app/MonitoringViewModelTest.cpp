@@ -1,6 +1,6 @@
 #include "app/monitoring/MonitoringViewModel.h"
 #include "app/monitoring/WatchSettingEditor.h"
-#include "platform/PreferenceStore.h"
+#include "settings/PreferenceStore.h"
 #include "support/TestEnvironment.h"
 
 #include <QDir>

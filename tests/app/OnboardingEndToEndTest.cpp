@@ -1,4 +1,4 @@
-#include "model/Preferences.h"
+#include "settings/Preferences.h"
 #include "support/OwnXServer.h"
 #include "support/PrivateBus.h"
 #include "support/TestEnvironment.h"

@@ -1,7 +1,7 @@
 #include "app/onboarding/OnboardingViewModel.h"
 #include "AppTestSupport.h"
 #include "app/shell/ShellModel.h"
-#include "model/Preferences.h"
+#include "settings/Preferences.h"
 #include "support/TestEnvironment.h"
 #include "tools/InstallationManager.h"
 

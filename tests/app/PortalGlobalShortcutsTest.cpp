@@ -2,7 +2,7 @@
 #include "app/settings/GeneralSettings.h"
 #include "app/shell/GlobalShortcuts.h"
 #include "app/shell/ShortcutTriggers.h"
-#include "platform/PreferenceStore.h"
+#include "settings/PreferenceStore.h"
 #include "support/PrivateBus.h"
 
 #include <QDBusConnection>

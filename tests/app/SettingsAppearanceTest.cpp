@@ -1,6 +1,6 @@
 #include "app/settings/AppearanceSettings.h"
 #include "app/settings/UrlSchemeHandlers.h"
-#include "model/Preferences.h"
+#include "settings/Preferences.h"
 #include "support/FakeDesktop.h"
 #include "support/TestEnvironment.h"
 #include "support/UsageRecorder.h"

@@ -1,5 +1,5 @@
 #include "app/settings/DropZoneSettings.h"
-#include "model/Preferences.h"
+#include "settings/Preferences.h"
 
 #include <QDir>
 #include <QUrl>

@@ -1,5 +1,5 @@
 #include "app/settings/FileManagementSettings.h"
-#include "model/Preferences.h"
+#include "settings/Preferences.h"
 
 #include <QSignalSpy>
 

@@ -2,8 +2,8 @@
 #include "app/settings/LoginItem.h"
 #include "app/settings/UsageConsent.h"
 #include "app/shell/GlobalShortcuts.h"
-#include "model/Preferences.h"
 #include "platform/ApplicationId.h"
+#include "settings/Preferences.h"
 #include "support/TestEnvironment.h"
 #include "support/UsageRecorder.h"
 

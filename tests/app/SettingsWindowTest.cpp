@@ -6,7 +6,7 @@
 #include "app/shell/QuickWindowDeck.h"
 #include "app/shell/ShellModel.h"
 #include "history/CompressionHistoryStore.h"
-#include "model/Preferences.h"
+#include "settings/Preferences.h"
 #include "support/TestHttpsServer.h"
 
 #include <QCoreApplication>

@@ -1,8 +1,8 @@
 #include "app/shell/ShellModel.h"
 #include "AppTestSupport.h"
 #include "app/shell/ShortcutTriggers.h"
-#include "model/Preferences.h"
-#include "platform/PreferenceStore.h"
+#include "settings/PreferenceStore.h"
+#include "settings/Preferences.h"
 
 #include <QSignalSpy>
 #include <QTest>

@@ -1,5 +1,5 @@
 #include "app/notify/StoreNoticeRelay.h"
-#include "platform/StoreNotices.h"
+#include "storage/StoreNotices.h"
 
 #include <QCoreApplication>
 

@@ -2,7 +2,7 @@
 #include "QtPrinting.h"
 #include "automation/FolderListing.h"
 #include "automation/OpenWithHandler.h"
-#include "model/Preferences.h"
+#include "settings/Preferences.h"
 #include "support/MediaFixtures.h"
 
 #include <QDir>

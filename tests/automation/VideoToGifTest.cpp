@@ -8,7 +8,7 @@
 #include "engine/HUDJobManager.h"
 #include "engine/JobManager.h"
 #include "history/CompressionHistoryStore.h"
-#include "model/Preferences.h"
+#include "settings/Preferences.h"
 #include "support/FakeDesktop.h"
 #include "support/GifFacts.h"
 #include "support/MediaFixtures.h"

@@ -1,8 +1,8 @@
 #include "automation/WatchSetting.h"
 #include "QtPrinting.h"
-#include "model/Preferences.h"
-#include "platform/PreferenceStore.h"
-#include "platform/StoreNotices.h"
+#include "settings/PreferenceStore.h"
+#include "settings/Preferences.h"
+#include "storage/StoreNotices.h"
 #include "support/FileSizeLimit.h"
 
 #include <QCoreApplication>

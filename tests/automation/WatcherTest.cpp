@@ -3,7 +3,7 @@
 
 #include "automation/JobManagerRunner.h"
 #include "automation/WatchSetting.h"
-#include "model/Preferences.h"
+#include "settings/Preferences.h"
 #include "support/FakeDesktop.h"
 #include "support/MediaFixtures.h"
 #include "support/RunnerHarness.h"

@@ -1,7 +1,7 @@
 #include "cli/CompressOptions.h"
 #include "CompressRun.h"
-#include "model/Preferences.h"
-#include "platform/PreferenceStore.h"
+#include "settings/PreferenceStore.h"
+#include "settings/Preferences.h"
 #include "support/MediaFixtures.h"
 #include "support/TestEnvironment.h"
 

@@ -1,5 +1,5 @@
 #include "CompressRun.h"
-#include "platform/PreferenceStore.h"
+#include "settings/PreferenceStore.h"
 #include "support/MediaFixtures.h"
 #include "support/TestEnvironment.h"
 

@@ -1,7 +1,7 @@
 #include "CompressRun.h"
 #include "cli/OpenCommand.h"
 #include "engine/Diagnostics.h"
-#include "platform/PreferenceStore.h"
+#include "settings/PreferenceStore.h"
 #include "support/MediaFixtures.h"
 #include "support/TestEnvironment.h"
 

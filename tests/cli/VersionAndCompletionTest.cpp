@@ -1,7 +1,7 @@
 #include "cli/BashCompletion.h"
 #include "cli/CompressOptions.h"
 #include "cli/PreferenceOverrides.h"
-#include "model/Preferences.h"
+#include "settings/Preferences.h"
 #include "support/TestEnvironment.h"
 
 #include <QFile>

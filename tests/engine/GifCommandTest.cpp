@@ -1,6 +1,6 @@
 #include "engine/GifCommand.h"
 
-#include "model/Preferences.h"
+#include "settings/Preferences.h"
 #include "support/MediaFixtures.h"
 #include "support/TestEnvironment.h"
 

@@ -1,7 +1,7 @@
 #include "engine/JobManager.h"
 
 #include "engine/ProgressReader.h"
-#include "model/Preferences.h"
+#include "settings/Preferences.h"
 #include "support/GifFacts.h"
 #include "support/MediaFixtures.h"
 #include "support/TestEnvironment.h"

@@ -2,7 +2,7 @@
 
 #include "engine/ImageCommand.h"
 #include "media/LiteralMediaFile.h"
-#include "model/Preferences.h"
+#include "settings/Preferences.h"
 #include "support/MediaFixtures.h"
 #include "support/TestEnvironment.h"
 

@@ -2,7 +2,7 @@
 #include "ImageSamples.h"
 
 #include "engine/ImageMetadata.h"
-#include "model/Preferences.h"
+#include "settings/Preferences.h"
 #include "support/MediaFixtures.h"
 #include "support/TestEnvironment.h"
 

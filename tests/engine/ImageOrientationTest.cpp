@@ -3,7 +3,7 @@
 // kept or not.
 #include "ImageSamples.h"
 
-#include "model/Preferences.h"
+#include "settings/Preferences.h"
 #include "support/TestEnvironment.h"
 
 #include <QFile>

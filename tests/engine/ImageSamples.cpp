@@ -1,6 +1,6 @@
 #include "ImageSamples.h"
 
-#include "model/Preferences.h"
+#include "settings/Preferences.h"
 #include "support/MediaFixtures.h"
 
 #include <QColorSpace>

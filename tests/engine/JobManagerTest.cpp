@@ -1,7 +1,7 @@
 #include "engine/JobManager.h"
 #include "history/CompressionHistoryStore.h"
-#include "model/Preferences.h"
 #include "platform/DesktopServices.h"
+#include "settings/Preferences.h"
 #include "support/FakeDesktop.h"
 #include "support/MediaFixtures.h"
 #include "support/RunnerHarness.h"

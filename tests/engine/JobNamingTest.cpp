@@ -1,4 +1,4 @@
-#include "model/Job.h"
+#include "engine/Job.h"
 #include "support/HeicFixture.h"
 #include "support/MediaFixtures.h"
 #include "support/TestEnvironment.h"
@@ -65,7 +65,8 @@ TEST(JobNaming, ExtensionsByOutputKind) {
         {u"anim.gif"_s, GifCompressOutput{K::high, GifDimension::same}, u"gif"_s},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(Job::outputExtension(c.type, QUrl::fromLocalFile(u"/x/"_s + c.input)), c.extension)
+        EXPECT_EQ(Job::outputExtension(c.type, QUrl::fromLocalFile(u"/x/"_s + c.input)),
+                  c.extension)
             << c.input.toStdString();
 }
 
@@ -93,7 +94,8 @@ TEST(JobNaming, OutputNamesAndCollisions) {
     const QString dotted = touch(u"holiday.clip.mov"_s);
     EXPECT_EQ(nameOf(makeJob(dotted, videoMp4, u"_s"_s)->outputFileURL()), u"holiday.clip_s.mp4"_s);
 
-    EXPECT_EQ(nameOf(makeJob(touch(u"a.PNG"_s), imageSame, u"_s"_s)->outputFileURL()), u"a_s.png"_s);
+    EXPECT_EQ(nameOf(makeJob(touch(u"a.PNG"_s), imageSame, u"_s"_s)->outputFileURL()),
+              u"a_s.png"_s);
 }
 
 TEST(JobNaming, CustomFolderIsCreatedAtConstruction) {

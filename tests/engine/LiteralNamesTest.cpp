@@ -4,7 +4,7 @@
 #include "ImageSamples.h"
 
 #include "engine/MediaProbe.h"
-#include "model/Preferences.h"
+#include "settings/Preferences.h"
 #include "support/GifFacts.h"
 #include "support/MediaFixtures.h"
 #include "support/TestEnvironment.h"

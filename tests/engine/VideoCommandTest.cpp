@@ -1,7 +1,7 @@
 #include "engine/VideoCommand.h"
 
 #include "engine/Diagnostics.h"
-#include "model/Preferences.h"
+#include "settings/Preferences.h"
 #include "support/TestEnvironment.h"
 #include "support/VideoFixtures.h"
 

@@ -1,7 +1,7 @@
 #include "engine/JobManager.h"
 #include "engine/MediaProbe.h"
 #include "engine/TransparentExport.h"
-#include "model/Preferences.h"
+#include "settings/Preferences.h"
 #include "support/MediaFixtures.h"
 #include "support/TestEnvironment.h"
 #include "support/VideoFixtures.h"

@@ -1,6 +1,6 @@
 #include "engine/MediaProbe.h"
 #include "engine/TransparentExport.h"
-#include "model/Preferences.h"
+#include "settings/Preferences.h"
 #include "support/MediaFixtures.h"
 #include "support/TestEnvironment.h"
 

@@ -1,9 +1,9 @@
 #include "history/CompressionHistoryStore.h"
 #include "history/HistoryFile.h"
 #include "history/ResultsStep.h"
-#include "model/Preferences.h"
-#include "platform/PreferenceStore.h"
-#include "platform/StoreNotices.h"
+#include "settings/PreferenceStore.h"
+#include "settings/Preferences.h"
+#include "storage/StoreNotices.h"
 #include "support/FileSizeLimit.h"
 #include "support/TestEnvironment.h"
 

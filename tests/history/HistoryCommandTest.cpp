@@ -3,8 +3,8 @@
 #include "history/CompressionHistory.h"
 #include "history/HistoryCounters.h"
 #include "history/HistoryFile.h"
-#include "model/Preferences.h"
-#include "platform/StoreNotices.h"
+#include "settings/Preferences.h"
+#include "storage/StoreNotices.h"
 
 #include <QDir>
 #include <QFile>

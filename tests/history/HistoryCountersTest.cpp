@@ -1,8 +1,8 @@
 #include "history/HistoryCounters.h"
 #include "cli/HistoryCommand.h"
 #include "history/CompressionHistoryStore.h"
-#include "model/Preferences.h"
-#include "platform/PreferenceStore.h"
+#include "settings/PreferenceStore.h"
+#include "settings/Preferences.h"
 
 #include <QCoreApplication>
 

@@ -1,6 +1,6 @@
 #include "history/ResultsStep.h"
 #include "history/CompressionHistoryStore.h"
-#include "model/Preferences.h"
+#include "settings/Preferences.h"
 #include "support/TestEnvironment.h"
 #include "support/UsageRecorder.h"
 

@@ -1,7 +1,7 @@
-#include "platform/PreferenceStore.h"
-#include "model/Preferences.h"
-#include "platform/SafeFile.h"
-#include "platform/StoreNotices.h"
+#include "settings/PreferenceStore.h"
+#include "settings/Preferences.h"
+#include "storage/SafeFile.h"
+#include "storage/StoreNotices.h"
 #include "support/FileSizeLimit.h"
 #include "support/TestEnvironment.h"
 

@@ -1,5 +1,5 @@
-#include "model/Preferences.h"
-#include "platform/PreferenceStore.h"
+#include "settings/Preferences.h"
+#include "settings/PreferenceStore.h"
 #include "support/TestEnvironment.h"
 
 #include <QFile>
@@ -34,7 +34,8 @@ TEST(Preferences, StoredInTheXdgConfigFolderAsTopLevelIniKeys) {
     prefs::targetVideoFPS.write(TargetVideoFPS::thirdty);
     prefs::removeAudio.write(true);
     prefs::sizeReduced.write(1500000);
-    EXPECT_EQ(PreferenceStore::filePath(), TestEnvironment::root() + u"/config/ovalith/ovalith.conf"_s);
+    EXPECT_EQ(PreferenceStore::filePath(),
+              TestEnvironment::root() + u"/config/ovalith/ovalith.conf"_s);
 
     QSettings raw(PreferenceStore::filePath(), QSettings::IniFormat);
     EXPECT_EQ(raw.value(u"videoQuality"_s).toString(), u"Good"_s);
@@ -48,9 +49,9 @@ TEST(Preferences, ValuesThatDoNotParseReadAsTheReadersDefault) {
     const struct {
         const char* key;
         const char* stored;
-    } cases[] = {{"videoQuality", "ultra"},       {"videoQuality", "Custom (28)"},
-                 {"videoQuality", "Ultra HD"},    {"targetVideoFPS", "thirty"},
-                 {"outputImageFormat", "JPG"},    {"removeAudio", "maybe"},
+    } cases[] = {{"videoQuality", "ultra"},        {"videoQuality", "Custom (28)"},
+                 {"videoQuality", "Ultra HD"},     {"targetVideoFPS", "thirty"},
+                 {"outputImageFormat", "JPG"},     {"removeAudio", "maybe"},
                  {"thumbnailPreviewLimit", "lots"}};
     for (const auto& c : cases)
         PreferenceStore::setValue(QString::fromLatin1(c.key), QString::fromLatin1(c.stored));

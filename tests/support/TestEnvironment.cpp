@@ -2,7 +2,7 @@
 
 #include "history/HistoryRecording.h"
 #include "platform/DesktopServices.h"
-#include "platform/PreferenceStore.h"
+#include "settings/PreferenceStore.h"
 
 #include <QCoreApplication>
 #include <QDir>

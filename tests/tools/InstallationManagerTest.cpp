@@ -1,7 +1,7 @@
 #include "tools/InstallationManager.h"
 
-#include "model/Preferences.h"
-#include "platform/PreferenceStore.h"
+#include "settings/PreferenceStore.h"
+#include "settings/Preferences.h"
 #include "support/TestArchive.h"
 #include "support/TestEnvironment.h"
 #include "support/TestHttpsServer.h"

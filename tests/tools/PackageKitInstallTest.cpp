@@ -1,5 +1,5 @@
 #include "cli/ToolsCommand.h"
-#include "platform/PreferenceStore.h"
+#include "settings/PreferenceStore.h"
 #include "support/PrivateBus.h"
 #include "support/TestEnvironment.h"
 #include "tools/FakePackageKit.h"

@@ -1,6 +1,6 @@
 #include "tools/ToolLocator.h"
 
-#include "model/Preferences.h"
+#include "settings/Preferences.h"
 #include "support/TestEnvironment.h"
 #include "tools/QtPrinting.h"
 

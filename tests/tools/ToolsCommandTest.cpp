@@ -1,8 +1,8 @@
 #include "cli/ToolsCommand.h"
 #include "cli/CompressCommand.h"
 
-#include "model/Preferences.h"
-#include "platform/PreferenceStore.h"
+#include "settings/PreferenceStore.h"
+#include "settings/Preferences.h"
 #include "support/MediaFixtures.h"
 #include "support/TestArchive.h"
 #include "support/TestEnvironment.h"

@@ -7,9 +7,9 @@
 #include "automation/OpenWithHandler.h"
 #include "engine/JobManager.h"
 #include "engine/JobOptions.h"
-#include "model/Preferences.h"
 #include "platform/DesktopServices.h"
-#include "platform/PreferenceStore.h"
+#include "settings/PreferenceStore.h"
+#include "settings/Preferences.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -4,7 +4,7 @@
 #include "app/compress/MediaChecks.h"
 #include "app/compress/RunReport.h"
 #include "app/shell/Scheduler.h"
-#include "model/Job.h"
+#include "engine/Job.h"
 #include "model/MediaTime.h"
 #include "model/VideoQuality.h"
 

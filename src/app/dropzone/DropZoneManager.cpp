@@ -5,7 +5,7 @@
 #include "automation/BackgroundRunner.h"
 #include "automation/NotchPanel.h"
 #include "model/FileType.h"
-#include "model/Preferences.h"
+#include "settings/Preferences.h"
 
 #include <QFileInfo>
 #include <QPointer>

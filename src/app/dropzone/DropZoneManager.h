@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/shell/Scheduler.h"
-#include "model/Job.h"
+#include "engine/Job.h"
 
 #include <QList>
 #include <QObject>

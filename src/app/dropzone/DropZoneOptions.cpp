@@ -2,7 +2,7 @@
 
 #include "automation/VideoOutputChoice.h"
 #include "model/FileType.h"
-#include "model/Preferences.h"
+#include "settings/Preferences.h"
 
 DropZoneOptions DropZoneOptions::read() {
     const bool custom =

@@ -1,6 +1,6 @@
 #include "app/installer/InstallerViewModel.h"
 
-#include "model/Preferences.h"
+#include "settings/Preferences.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

@@ -1,6 +1,6 @@
 #include "app/notify/StoreNoticeRelay.h"
 
-#include "platform/StoreNotices.h"
+#include "storage/StoreNotices.h"
 
 using namespace Qt::Literals::StringLiterals;
 

@@ -1,7 +1,7 @@
 #include "app/onboarding/OnboardingViewModel.h"
 
 #include "app/shell/AppIcon.h"
-#include "model/Preferences.h"
+#include "settings/Preferences.h"
 #include "tools/InstallationManager.h"
 
 #include <QVariantMap>

@@ -1,7 +1,7 @@
 #include "app/settings/AdvancedSettings.h"
 
 #include "app/settings/ChoiceList.h"
-#include "model/Preferences.h"
+#include "settings/Preferences.h"
 
 using namespace Qt::Literals::StringLiterals;
 

@@ -3,9 +3,9 @@
 #include "app/settings/ChoiceList.h"
 #include "app/settings/UrlSchemeHandlers.h"
 #include "app/shell/AppIcon.h"
-#include "model/Preferences.h"
 #include "platform/DesktopServices.h"
 #include "platform/UsageAnalytics.h"
+#include "settings/Preferences.h"
 
 using namespace Qt::Literals::StringLiterals;
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "model/EnumTable.h"
-#include "model/Preference.h"
+#include "settings/Preference.h"
 
 #include <QStringList>
 

@@ -2,7 +2,7 @@
 
 #include "app/dropzone/DropZoneSupport.h"
 #include "app/settings/ChoiceList.h"
-#include "model/Preferences.h"
+#include "settings/Preferences.h"
 
 #include <QDir>
 #include <QUrl>

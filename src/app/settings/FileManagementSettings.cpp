@@ -1,8 +1,8 @@
 #include "app/settings/FileManagementSettings.h"
 
 #include "app/settings/ChoiceList.h"
-#include "model/Job.h"
-#include "model/Preferences.h"
+#include "engine/Job.h"
+#include "settings/Preferences.h"
 
 using namespace Qt::Literals::StringLiterals;
 

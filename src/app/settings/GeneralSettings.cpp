@@ -4,7 +4,7 @@
 #include "app/settings/ShortcutChoice.h"
 #include "app/settings/UsageConsent.h"
 #include "app/shell/GlobalShortcuts.h"
-#include "model/Preferences.h"
+#include "settings/Preferences.h"
 
 #include <QGuiApplication>
 

@@ -1,7 +1,7 @@
 #include "app/settings/LoginItem.h"
 
 #include "platform/ApplicationId.h"
-#include "platform/SafeFile.h"
+#include "storage/SafeFile.h"
 
 #include <QCoreApplication>
 #include <QDir>

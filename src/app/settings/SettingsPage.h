@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/Preference.h"
+#include "settings/Preference.h"
 
 #include <QObject>
 

@@ -1,8 +1,8 @@
 #include "app/settings/SoftwareUpdateSettings.h"
 
 #include "app/settings/VersionText.h"
-#include "model/Preferences.h"
 #include "platform/DesktopServices.h"
+#include "settings/Preferences.h"
 #include "tools/InstallationManager.h"
 
 #include <QCoreApplication>

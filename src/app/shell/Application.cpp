@@ -34,8 +34,8 @@
 #include "engine/JobManager.h"
 #include "history/CompressionHistoryStore.h"
 #include "model/EnumTable.h"
-#include "model/Preferences.h"
-#include "platform/StoreNotices.h"
+#include "settings/Preferences.h"
+#include "storage/StoreNotices.h"
 #include "tools/InstallationManager.h"
 #include "tools/ToolLocator.h"
 

@@ -2,7 +2,7 @@
 
 #include "app/shell/PortalGlobalShortcuts.h"
 #include "app/shell/ShortcutTriggers.h"
-#include "platform/PreferenceStore.h"
+#include "settings/PreferenceStore.h"
 
 #include <QGuiApplication>
 

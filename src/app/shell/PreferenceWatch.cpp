@@ -1,6 +1,6 @@
 #include "app/shell/PreferenceWatch.h"
 
-#include "platform/PreferenceStore.h"
+#include "settings/PreferenceStore.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,7 +1,7 @@
 #include "app/shell/ShellModel.h"
 
 #include "app/shell/ShortcutTriggers.h"
-#include "model/Preferences.h"
+#include "settings/Preferences.h"
 
 #include <QThreadPool>
 

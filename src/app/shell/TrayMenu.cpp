@@ -2,7 +2,7 @@
 
 #include "app/shell/AppIcon.h"
 #include "app/shell/ShellModel.h"
-#include "model/Preferences.h"
+#include "settings/Preferences.h"
 
 #include <QCoreApplication>
 #include <QSystemTrayIcon>
