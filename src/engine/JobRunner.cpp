@@ -124,7 +124,7 @@ void JobRunner::runLoop(qsizetype from) {
             jobAnnounced(job, int(position), count);
         });
 
-        std::optional<QString> error = runJob(job, false);
+        std::optional<QString> error = runJob(job);
         // Messages speak of the user's file, never of the stand-in read in its place.
         if (error && job->userInputURL() != job->inputFileURL())
             error->replace(job->inputFileURL().toLocalFile(), job->userInputURL().toLocalFile());
@@ -237,15 +237,14 @@ QString JobRunner::stoppedMessage() {
     return u"Compression stopped"_s;
 }
 
-std::optional<QString> JobRunner::runJob(const JobPtr& job, bool isRetry) {
+std::optional<QString> JobRunner::runJob(const JobPtr& job) {
     if (auto problem = job->outputProblem())
         return problem;
     if (!FileType::classify(job->inputFileURL()).isSupported())
         return u"File format is not supported"_s;
     if (auto problem = OutputGuard::inputProblem(*job))
         return problem;
-    if (!isRetry)
-        OutputGuard::claimFreshOutput(*job);
+    OutputGuard::claimFreshOutput(*job);
     // What the job reads, to tell later whether the input is still that file (a stand-in was
     // made from the user's file when the job was made, and that is what counts then).
     if (job->userInputURL() == job->inputFileURL())
@@ -257,7 +256,7 @@ std::optional<QString> JobRunner::runJob(const JobPtr& job, bool isRetry) {
     if (const auto* problem = std::get_if<QString>(&staging))
         return *problem;
     const auto& staged = std::get<OutputGuard::Staging>(staging);
-    std::optional<QString> error = runRoute(job, isRetry);
+    std::optional<QString> error = runRoute(job);
     // An in-process encoder cannot be interrupted: a stop that came while it worked discards
     // its result here.
     if (!error && m_isTerminated)
@@ -269,7 +268,7 @@ std::optional<QString> JobRunner::runJob(const JobPtr& job, bool isRetry) {
     return OutputGuard::publish(*job, staged, m_staging);
 }
 
-std::optional<QString> JobRunner::runRoute(const JobPtr& job, bool isRetry) {
+std::optional<QString> JobRunner::runRoute(const JobPtr& job) {
     const Route route = chooseRoute(*job);
     switch (route.kind) {
     case Route::Kind::transparentExport:
@@ -284,7 +283,7 @@ std::optional<QString> JobRunner::runRoute(const JobPtr& job, bool isRetry) {
     case Route::Kind::tool:
         break;
     }
-    return runToolRoute(job, isRetry);
+    return runToolRoute(job);
 }
 
 std::function<void(ProcessHandle*)> JobRunner::processTracker() {
@@ -300,19 +299,13 @@ std::function<void(ProcessHandle*)> JobRunner::processTracker() {
     };
 }
 
-std::optional<QString> JobRunner::runToolRoute(const JobPtr& job, bool isRetry) {
-    const BuiltCommand command = commandFor(*job);
+std::optional<QString> JobRunner::runToolRoute(const JobPtr& job) {
     const OutputKind kind = job->kind();
-
-    std::optional<ProgressReader> reader;
+    std::optional<double> inputDuration;
     if (readsProgress(*job)) {
         sendHeldChanges(); // the probe may take a while on a long video
-        onMainThread([this] { setCurrentProgress(0); });
-        reader = ProgressReader::forJob(
-            *job, MediaProbe::probe(job->inputFileURL().toLocalFile()).duration);
+        inputDuration = MediaProbe::probe(job->inputFileURL().toLocalFile()).duration;
     }
-    setStatus(job, ToolRoute::initialStatus(kind, PathNames::lowerExtension(job->inputFileURL()),
-                                            isRetry));
 
     ToolRoute::Hooks hooks;
     hooks.processStarted = processTracker();
@@ -322,11 +315,22 @@ std::optional<QString> JobRunner::runToolRoute(const JobPtr& job, bool isRetry) 
     hooks.progress = [this, job](double fraction) {
         onMainThread([this, job, fraction] { publishProgress(job, fraction); });
     };
-    const ToolRoute::Outcome outcome =
-        ToolRoute::run(*job, command, reader, retriesAtLowerQuality(kind), hooks);
-    if (outcome.runAgainAtLowerQuality)
-        return runToolRoute(job, true); // same private output, lower quality
-    return outcome.error;
+    // Each pass writes the same private output; a result no smaller than its input is made again
+    // at the next lower quality, until the ladder ends.
+    for (bool isRetry = false;; isRetry = true) {
+        const BuiltCommand command = commandFor(*job);
+        std::optional<ProgressReader> reader;
+        if (readsProgress(*job)) {
+            onMainThread([this] { setCurrentProgress(0); });
+            reader = ProgressReader::forJob(*job, inputDuration);
+        }
+        setStatus(job, ToolRoute::initialStatus(
+                           kind, PathNames::lowerExtension(job->inputFileURL()), isRetry));
+        const ToolRoute::Outcome outcome =
+            ToolRoute::run(*job, command, reader, retriesAtLowerQuality(kind), hooks);
+        if (!outcome.runAgainAtLowerQuality)
+            return outcome.error;
+    }
 }
 
 std::optional<QString> JobRunner::runTransparentExport(const JobPtr& job) {

@@ -41,7 +41,7 @@ public:
 
     // Runs one job to its end in the calling thread (never the main thread). The result is the
     // job's error, nothing on success.
-    std::optional<QString> runJob(const JobPtr& job, bool isRetry);
+    std::optional<QString> runJob(const JobPtr& job);
 
     // The error of a job that was stopped before it finished.
     static QString stoppedMessage();
@@ -108,8 +108,8 @@ private:
     void runLoop(qsizetype from);
     void finishRun();
     void afterJob(const JobPtr& job);
-    std::optional<QString> runRoute(const JobPtr& job, bool isRetry);
-    std::optional<QString> runToolRoute(const JobPtr& job, bool isRetry);
+    std::optional<QString> runRoute(const JobPtr& job);
+    std::optional<QString> runToolRoute(const JobPtr& job);
     std::optional<QString> runTransparentExport(const JobPtr& job);
     std::function<void(ProcessHandle*)> processTracker();
     // On the worker: what was held goes to the main thread, and later changes go at once until
