@@ -1,5 +1,7 @@
 #include "platform/DBusDesktop.h"
 
+#include "platform/ApplicationId.h"
+
 #include <QClipboard>
 #include <QDBusConnection>
 #include <QDBusMessage>
@@ -28,7 +30,8 @@ void sendLauncherUpdate(const QVariantMap& properties) {
     QDBusMessage signal = QDBusMessage::createSignal(u"/com/ovalith/LauncherEntry"_s,
                                                      u"com.canonical.Unity.LauncherEntry"_s,
                                                      u"Update"_s);
-    signal << u"application://ovalith.desktop"_s << properties;
+    // The launcher finds the entry by the installed desktop file's name, the application id.
+    signal << u"application://%1.desktop"_s.arg(applicationId()) << properties;
     QDBusConnection::sessionBus().send(signal);
 }
 

@@ -41,7 +41,7 @@ public:
     QList<QVariantMap> updates;
 public slots:
     void onUpdate(const QString& application, const QVariantMap& properties) {
-        if (application == u"application://ovalith.desktop")
+        if (application == u"application://org.ovalith.Ovalith.desktop")
             updates.append(properties);
     }
 };
