@@ -1,8 +1,8 @@
 // WebPCoder against cwebp with the same settings (default preset, quality 90, one pass,
 // thread level 1) on the same 12-megapixel PNG. Prints the time ratio (goal: at most 1.0) and
 // the byte sizes (goal: equal within 1%).
-#include "engine/ImageSizing.h"
-#include "engine/WebPCoder.h"
+#include "codecs/ImageSizing.h"
+#include "codecs/WebPCoder.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -1,6 +1,6 @@
 #include "engine/AfterJobSteps.h"
 
-#include "engine/ImageMetadata.h"
+#include "codecs/ImageMetadata.h"
 #include "engine/UniqueInputs.h"
 #include "model/PathNames.h"
 #include "platform/DesktopServices.h"

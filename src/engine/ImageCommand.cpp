@@ -1,6 +1,6 @@
 #include "engine/ImageCommand.h"
 
-#include "engine/ImageSizing.h"
+#include "codecs/ImageSizing.h"
 #include "engine/VideoCommand.h"
 #include "media/LiteralMediaFile.h"
 #include "model/PathNames.h"

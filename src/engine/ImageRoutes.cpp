@@ -1,9 +1,9 @@
 #include "engine/ImageRoutes.h"
 
-#include "engine/ImageStructure.h"
-#include "engine/SVGProcessor.h"
-#include "engine/TIFFProcessor.h"
-#include "engine/WebPCoder.h"
+#include "codecs/ImageStructure.h"
+#include "codecs/SVGProcessor.h"
+#include "codecs/TIFFProcessor.h"
+#include "codecs/WebPCoder.h"
 #include "model/PathNames.h"
 
 namespace ImageRoutes {
@@ -33,18 +33,19 @@ std::optional<QString> run(ImageRoute route, const Job& job) {
     const auto* image = std::get_if<ImageOutput>(&type);
     if (!image)
         return std::nullopt;
+    const QString input = job.inputFileURL().toLocalFile();
+    const QString output = job.outputFileURL().toLocalFile();
     switch (route) {
     case ImageRoute::webpEncoder:
-        return WebPCoder::encode(job.inputFileURL().toLocalFile(),
-                                 job.outputFileURL().toLocalFile(), image->imageQuality,
-                                 image->imageDimension);
+        return WebPCoder::encode(input, output, image->imageQuality, image->imageDimension);
     case ImageRoute::svgProcessor:
-        return SVGProcessor::process(job, image->imageQuality, image->imageFormat,
+        return SVGProcessor::process(input, output, image->imageQuality, image->imageFormat,
                                      image->imageDimension);
     case ImageRoute::tiffProcessor:
-        return TIFFProcessor::process(job, TIFFProcessor::targetSize(job, image->imageDimension));
+        return TIFFProcessor::process(input, output,
+                                      TIFFProcessor::targetSize(input, image->imageDimension));
     case ImageRoute::refused:
-        return ImageStructure::problem(job.inputFileURL().toLocalFile());
+        return ImageStructure::problem(input);
     case ImageRoute::tool:
         break;
     }

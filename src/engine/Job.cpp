@@ -3,7 +3,7 @@
 #include "model/OutputSettings.h"
 #include "model/PathNames.h"
 #include "platform/FileAttributes.h"
-#include "platform/StandInJpeg.h"
+#include "codecs/StandInJpeg.h"
 
 #include <QDir>
 #include <QFileInfo>

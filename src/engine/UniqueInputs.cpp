@@ -1,6 +1,6 @@
 #include "engine/UniqueInputs.h"
 
-#include "platform/StandInJpeg.h"
+#include "codecs/StandInJpeg.h"
 #include "storage/FileStamp.h"
 
 #include <QDir>

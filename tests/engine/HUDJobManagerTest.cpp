@@ -1,4 +1,4 @@
-#include "ImageSamples.h"
+#include "support/ImageSamples.h"
 
 #include "engine/HUDJobManager.h"
 #include "engine/JobManager.h"

@@ -1,7 +1,7 @@
 // Image jobs run end to end on a real runner, with the real pngquant and ffmpeg.
-#include "ImageSamples.h"
+#include "support/ImageSamples.h"
 
-#include "engine/ImageMetadata.h"
+#include "codecs/ImageMetadata.h"
 #include "settings/Preferences.h"
 #include "support/MediaFixtures.h"
 #include "support/TestEnvironment.h"

@@ -1,7 +1,7 @@
 // A photo stored sideways with an orientation tag (as phone cameras write them) must come out
 // looking like its input in any viewer, whichever route takes it and whether its metadata is
 // kept or not.
-#include "ImageSamples.h"
+#include "support/ImageSamples.h"
 
 #include "settings/Preferences.h"
 #include "support/TestEnvironment.h"

@@ -1,7 +1,7 @@
 // File names are data: a name with "%d" in it is that one file for every tool (ffmpeg would
 // otherwise read or write the numbered series name1, name2, ...), and a name starting with "-"
 // is never an option. A neighbour whose name matches the pattern is neither read nor touched.
-#include "ImageSamples.h"
+#include "support/ImageSamples.h"
 
 #include "engine/MediaProbe.h"
 #include "settings/Preferences.h"

@@ -1,9 +1,9 @@
-#include "engine/SvgDocument.h"
+#include "codecs/SvgDocument.h"
 
 #include <QFile>
 #include <QImageReader>
 
-#include "engine/SvgLibraries.h"
+#include "codecs/SvgLibraries.h"
 
 using namespace Qt::Literals::StringLiterals;
 

@@ -1,8 +1,8 @@
-#include "platform/StandInJpeg.h"
+#include "codecs/StandInJpeg.h"
 
 #include "model/PathNames.h"
-#include "platform/HeifLibrary.h"
-#include "platform/RawLibrary.h"
+#include "codecs/HeifLibrary.h"
+#include "codecs/RawLibrary.h"
 
 #include <QColorSpace>
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "engine/ImageStructure.h"
+#include "codecs/ImageStructure.h"
 
 #include <QFile>
 #include <QtEndian>

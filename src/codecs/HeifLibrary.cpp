@@ -1,4 +1,4 @@
-#include "platform/HeifLibrary.h"
+#include "codecs/HeifLibrary.h"
 
 #include "media/SharedLibrary.h"
 

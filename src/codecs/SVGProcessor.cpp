@@ -1,9 +1,9 @@
-#include "engine/SVGProcessor.h"
+#include "codecs/SVGProcessor.h"
 
-#include "engine/ImageFileWriter.h"
-#include "engine/ImageSizing.h"
-#include "engine/SvgDocument.h"
-#include "engine/WebPCoder.h"
+#include "codecs/ImageFileWriter.h"
+#include "codecs/ImageSizing.h"
+#include "codecs/SvgDocument.h"
+#include "codecs/WebPCoder.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -34,11 +34,9 @@ std::variant<QByteArray, QString> encode(const QImage& image, const char* format
 
 } // namespace
 
-std::optional<QString> SVGProcessor::process(const Job& job, ImageQuality quality,
-                                             ImageFormat format, ImageDimension dimension) {
-    const QString input = job.inputFileURL().toLocalFile();
-    const QString output = job.outputFileURL().toLocalFile();
-
+std::optional<QString> SVGProcessor::process(const QString& input, const QString& output,
+                                             ImageQuality quality, ImageFormat format,
+                                             ImageDimension dimension) {
     const std::optional<SvgDocument> document = SvgDocument::open(input);
     if (!document)
         return u"Failed to initialize SVG"_s;

@@ -1,9 +1,10 @@
 #pragma once
 
-#include "engine/Job.h"
 #include "model/Dimension.h"
 #include "model/ImageFormat.h"
 #include "model/ImageQuality.h"
+
+#include <QString>
 
 #include <optional>
 
@@ -12,7 +13,8 @@
 // whatever the format.
 class SVGProcessor {
 public:
-    // Returns the job's error, nothing on success.
-    static std::optional<QString> process(const Job& job, ImageQuality quality, ImageFormat format,
+    // Writes the result of `input` to `output`; returns the error, nothing on success.
+    static std::optional<QString> process(const QString& input, const QString& output,
+                                          ImageQuality quality, ImageFormat format,
                                           ImageDimension dimension);
 };

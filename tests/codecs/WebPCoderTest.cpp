@@ -1,6 +1,6 @@
-#include "ImageSamples.h"
+#include "support/ImageSamples.h"
 
-#include "engine/WebPCoder.h"
+#include "codecs/WebPCoder.h"
 #include "support/MediaFixtures.h"
 #include "support/TestEnvironment.h"
 

@@ -1,6 +1,6 @@
-#include "engine/ImageSizing.h"
+#include "codecs/ImageSizing.h"
 
-#include "engine/SvgDocument.h"
+#include "codecs/SvgDocument.h"
 
 #include <QImageReader>
 

@@ -1,6 +1,6 @@
-#include "ImageSamples.h"
+#include "support/ImageSamples.h"
 
-#include "engine/TIFFProcessor.h"
+#include "codecs/TIFFProcessor.h"
 #include "support/MediaFixtures.h"
 #include "support/TestEnvironment.h"
 
@@ -16,7 +16,9 @@ using namespace Qt::Literals::StringLiterals;
 namespace {
 std::optional<QString> process(const JobPtr& job) {
     const auto image = std::get<ImageOutput>(job->outputType());
-    return TIFFProcessor::process(*job, TIFFProcessor::targetSize(*job, image.imageDimension));
+    const QString input = job->inputFileURL().toLocalFile();
+    return TIFFProcessor::process(input, job->outputFileURL().toLocalFile(),
+                                  TIFFProcessor::targetSize(input, image.imageDimension));
 }
 
 QImage blackAndWhite(int width, int height) {

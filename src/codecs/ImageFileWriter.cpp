@@ -1,4 +1,4 @@
-#include "engine/ImageFileWriter.h"
+#include "codecs/ImageFileWriter.h"
 
 #include <QSaveFile>
 

@@ -1,4 +1,4 @@
-#include "ImageSamples.h"
+#include "support/ImageSamples.h"
 
 #include "settings/Preferences.h"
 #include "support/MediaFixtures.h"

@@ -1,7 +1,7 @@
-#include "ImageSamples.h"
+#include "support/ImageSamples.h"
 
-#include "engine/ImageMetadata.h"
-#include "engine/WebPCoder.h"
+#include "codecs/ImageMetadata.h"
+#include "codecs/WebPCoder.h"
 #include "support/TestEnvironment.h"
 
 #include <QFileInfo>

@@ -1,7 +1,7 @@
-#include "engine/TIFFProcessor.h"
+#include "codecs/TIFFProcessor.h"
 
-#include "engine/ImageFileWriter.h"
-#include "engine/ImageSizing.h"
+#include "codecs/ImageFileWriter.h"
+#include "codecs/ImageSizing.h"
 
 #include <tiffio.h>
 
@@ -158,19 +158,19 @@ void silenceLibtiff() {
 
 } // namespace
 
-std::optional<QSizeF> TIFFProcessor::targetSize(const Job& job, ImageDimension dimension) {
-    return ImageSizing::targetSize(ImageSizing::headerPixelSize(job.inputFileURL().toLocalFile()),
-                                   dimension);
+std::optional<QSizeF> TIFFProcessor::targetSize(const QString& input, ImageDimension dimension) {
+    return ImageSizing::targetSize(ImageSizing::headerPixelSize(input), dimension);
 }
 
-std::optional<QString> TIFFProcessor::process(const Job& job, std::optional<QSizeF> target) {
-    const QImage image = ImageSizing::decode(job.inputFileURL().toLocalFile());
+std::optional<QString> TIFFProcessor::process(const QString& input, const QString& output,
+                                              std::optional<QSizeF> target) {
+    const QImage image = ImageSizing::decode(input);
     if (image.isNull())
         return u"Failed to initialize TIFF"_s;
     const QByteArray data = encode(ImageSizing::resize(image, target));
     if (data.isEmpty())
         return u"Failed to initialize TIFF"_s;
-    return ImageFileWriter::write(job.outputFileURL().toLocalFile(), data);
+    return ImageFileWriter::write(output, data);
 }
 
 QByteArray TIFFProcessor::encode(const QImage& image) {

@@ -1,6 +1,6 @@
-#include "ImageSamples.h"
+#include "support/ImageSamples.h"
 
-#include "engine/SVGProcessor.h"
+#include "codecs/SVGProcessor.h"
 #include "support/MediaFixtures.h"
 #include "support/TestEnvironment.h"
 
@@ -19,7 +19,8 @@ using namespace Qt::Literals::StringLiterals;
 namespace {
 std::optional<QString> process(const JobPtr& job) {
     const auto image = std::get<ImageOutput>(job->outputType());
-    return SVGProcessor::process(*job, image.imageQuality, image.imageFormat, image.imageDimension);
+    return SVGProcessor::process(job->inputFileURL().toLocalFile(), job->outputFileURL().toLocalFile(),
+                                 image.imageQuality, image.imageFormat, image.imageDimension);
 }
 } // namespace
 

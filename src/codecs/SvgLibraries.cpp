@@ -1,4 +1,4 @@
-#include "engine/SvgLibraries.h"
+#include "codecs/SvgLibraries.h"
 
 #include "media/SharedLibrary.h"
 

@@ -1,4 +1,4 @@
-#include "engine/ImageMetadata.h"
+#include "codecs/ImageMetadata.h"
 
 #include <QFile>
 

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "engine/Job.h"
 #include "model/Dimension.h"
 
 #include <QByteArray>
 #include <QImage>
 #include <QSizeF>
+#include <QString>
 
 #include <optional>
 
@@ -15,10 +15,11 @@ class TIFFProcessor {
 public:
     // The input's pixel size times the size factor; nothing when the header cannot be read, in
     // which case the image keeps its size.
-    static std::optional<QSizeF> targetSize(const Job& job, ImageDimension dimension);
+    static std::optional<QSizeF> targetSize(const QString& input, ImageDimension dimension);
 
-    // Returns the job's error, nothing on success.
-    static std::optional<QString> process(const Job& job, std::optional<QSizeF> targetSize);
+    // Writes `input` again as `output`; returns the error, nothing on success.
+    static std::optional<QString> process(const QString& input, const QString& output,
+                                          std::optional<QSizeF> targetSize);
 
     // A baseline TIFF of the image; empty when libtiff cannot write it.
     static QByteArray encode(const QImage& image);

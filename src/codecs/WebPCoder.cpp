@@ -1,7 +1,7 @@
-#include "engine/WebPCoder.h"
+#include "codecs/WebPCoder.h"
 
-#include "engine/ImageFileWriter.h"
-#include "engine/ImageSizing.h"
+#include "codecs/ImageFileWriter.h"
+#include "codecs/ImageSizing.h"
 
 #include <webp/encode.h>
 

@@ -1,4 +1,4 @@
-#include "platform/RawLibrary.h"
+#include "codecs/RawLibrary.h"
 
 #include "media/SharedLibrary.h"
 

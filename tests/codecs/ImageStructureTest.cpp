@@ -1,11 +1,11 @@
 // Inputs whose structure no image route can keep (animation, several pages) are refused
 // rather than flattened into their first frame or page, in both runners and whatever the
 // format or the removal setting.
-#include "ImageSamples.h"
+#include "support/ImageSamples.h"
 
 #include "engine/HUDJobManager.h"
 #include "engine/ImageRoutes.h"
-#include "engine/ImageStructure.h"
+#include "codecs/ImageStructure.h"
 #include "engine/JobManager.h"
 #include "support/MediaFixtures.h"
 #include "support/TestEnvironment.h"
