@@ -246,8 +246,9 @@ JobOptions jobOptions(const Arguments& arguments, const QList<QUrl>& inputs) {
 
 int showPlans(const CliContext& context, const QList<JobPtr>& jobs, bool json, int refused) {
     const JobManager& builder = JobManager::shared();
+    const RunSettings settings = RunSettings::fromPreferences(); // as the run would read them
     for (const JobPtr& job : jobs) {
-        const JobPlan plan = JobPlan::of(*job, builder);
+        const JobPlan plan = JobPlan::of(*job, builder, settings);
         if (json)
             context.out << JobJson::line(plan.json()) << u'\n';
         else

@@ -5,7 +5,6 @@
 #include "engine/OutputGuard.h"
 #include "engine/TransparentExport.h"
 #include "model/PathNames.h"
-#include "settings/Preferences.h"
 
 #include <QJsonArray>
 #include <QRegularExpression>
@@ -44,7 +43,7 @@ QString routeText(const QString& route) {
 
 } // namespace
 
-JobPlan JobPlan::of(const Job& job, const JobManager& builder) {
+JobPlan JobPlan::of(const Job& job, const JobManager& builder, const RunSettings& settings) {
     JobPlan plan;
     const QUrl userInput = job.tmpInputFileURL().value_or(job.inputFileURL());
     plan.input = userInput.toLocalFile();
@@ -58,7 +57,7 @@ JobPlan JobPlan::of(const Job& job, const JobManager& builder) {
         // Whether this ffmpeg can encode HEVC with alpha is found out by running it, which a
         // preview must not do; the run checks it first.
         plan.route = u"transparentExport"_s;
-        plan.command = QStringList{prefs::runner::ffmpegPath.read()} +
+        plan.command = QStringList{settings.tools.ffmpeg} +
                        TransparentExport::arguments(plan.input, plan.output, video->videoQuality);
         plan.notes.append(u"the run first checks that ffmpeg can encode HEVC with alpha"_s);
         return plan;
@@ -71,7 +70,7 @@ JobPlan JobPlan::of(const Job& job, const JobManager& builder) {
     }
     if (plan.route != u"tool")
         return plan;
-    const BuiltCommand command = builder.buildProcess(job);
+    const BuiltCommand command = builder.buildProcess(job, settings);
     plan.command = QStringList{command.program} + command.arguments;
     if (command.message)
         plan.notes.append(u"would fail: "_s + *command.message);

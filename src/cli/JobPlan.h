@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/Job.h"
+#include "settings/RunSettings.h"
 
 #include <QJsonObject>
 #include <QString>
@@ -22,7 +23,7 @@ struct JobPlan {
     QStringList command; // program and arguments; empty for in-process routes
     QStringList notes;   // what the run would say or do differently (a problem, a stand-in)
 
-    static JobPlan of(const Job& job, const JobManager& builder);
+    static JobPlan of(const Job& job, const JobManager& builder, const RunSettings& settings);
 
     // "  /usr/bin/ffmpeg -y -i 'my clip.mov' ...": each argument quoted for a POSIX shell
     // where it needs quoting, so the line can be pasted.

@@ -1,8 +1,8 @@
 #include "codecs/StandInJpeg.h"
 
-#include "model/PathNames.h"
 #include "codecs/HeifLibrary.h"
 #include "codecs/RawLibrary.h"
+#include "model/PathNames.h"
 
 #include <QColorSpace>
 #include <QDir>

@@ -6,7 +6,6 @@
 #include "platform/DesktopServices.h"
 #include "platform/FileAttributes.h"
 #include "platform/FileMoves.h"
-#include "settings/Preferences.h"
 #include "storage/FileStamp.h"
 
 #include <QFile>
@@ -103,20 +102,18 @@ void cleanUpInput(Job& job) {
 }
 
 void retainCreationDate(const Job& job) {
-    if (!prefs::retainCreationDate.read())
-        return;
     if (const auto date = job.inputFileCreationDate())
         FileAttributes::setCreationDate(job.outputFileURL().toLocalFile(), *date);
 }
 
-void wrapUpRun(const QList<JobPtr>& jobs) {
-    if (prefs::copyOutputFilesToClipboard.read() && !jobs.isEmpty()) {
+void wrapUpRun(const QList<JobPtr>& jobs, const RunSettings& settings) {
+    if (settings.copyOutputFilesToClipboard && !jobs.isEmpty()) {
         QList<QUrl> urls;
         for (const JobPtr& job : jobs)
             urls.append(job->inputFileURL());
         DesktopServices::clipboard().writeFileURLs(urls);
     }
-    if (prefs::confettiEnabled.read()) {
+    if (settings.confettiEnabled) {
         const bool anyResult = std::any_of(jobs.cbegin(), jobs.cend(), [](const JobPtr& job) {
             return QFileInfo::exists(job->outputFileURL().toLocalFile());
         });

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/Job.h"
+#include "settings/RunSettings.h"
 
 #include <QList>
 
@@ -16,8 +17,9 @@ void copyTags(const Job& job);
 // format, and the input is not write-protected. An input kept for one of these reasons, or
 // because the Trash could not take it, gets a note on the job.
 void cleanUpInput(Job& job);
-// Gives the result the input's creation date when "retainCreationDate" is on.
+// Gives the result the input's creation date.
 void retainCreationDate(const Job& job);
-// At the end of a run: the inputs of all jobs on the clipboard and the confetti, when asked.
-void wrapUpRun(const QList<JobPtr>& jobs);
+// At the end of a run: the inputs of all jobs on the clipboard and the confetti, when the run's
+// settings ask for them.
+void wrapUpRun(const QList<JobPtr>& jobs, const RunSettings& settings);
 } // namespace AfterJobSteps

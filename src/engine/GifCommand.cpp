@@ -1,7 +1,6 @@
 #include "engine/GifCommand.h"
 
 #include "engine/MediaProbe.h"
-#include "settings/Preferences.h"
 
 #include <QImageReader>
 
@@ -92,7 +91,7 @@ std::optional<QString> toolPathProblem(const QString& toolPath) {
     return u"gifski setting is incorrect"_s;
 }
 
-BuiltCommand build(const Job& job) {
+BuiltCommand build(const Job& job, const ToolPaths& tools) {
     const OutputType type = job.outputType();
     const QString inputPath = job.inputFileURL().toLocalFile();
     const QString outputPath = job.outputFileURL().toLocalFile();
@@ -111,7 +110,7 @@ BuiltCommand build(const Job& job) {
             gifCompressArguments(compress->gifQuality, compress->dimension, pixelWidth,
                                  facts.frameRate, outputPath, inputPath);
     }
-    command.program = prefs::runner::gifskiPath.read();
+    command.program = tools.gifski;
     command.message = toolPathProblem(command.program);
     return command;
 }

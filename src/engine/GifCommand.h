@@ -4,6 +4,7 @@
 #include "model/Dimension.h"
 #include "model/VideoQuality.h"
 #include "process/BuiltCommand.h"
+#include "settings/RunSettings.h"
 
 #include <QString>
 #include <QStringList>
@@ -11,10 +12,10 @@
 #include <optional>
 
 // The gifski command line for gif jobs (a video made into a GIF, or a GIF made smaller), built
-// from the job, facts read from the input and the current preferences.
+// from the job, facts read from the input and the run's GIF encoder.
 namespace GifCommand {
 
-BuiltCommand build(const Job& job);
+BuiltCommand build(const Job& job, const ToolPaths& tools);
 
 // The pieces of the build, with every input explicit.
 

@@ -44,8 +44,8 @@ JobRunner::Route HUDJobManager::chooseRoute(const Job& job) const {
     return {Route::Kind::tool};
 }
 
-BuiltCommand HUDJobManager::commandFor(const Job& job) const {
-    return m_commands.buildProcess(job);
+BuiltCommand HUDJobManager::commandFor(const Job& job, const RunSettings& settings) const {
+    return m_commands.buildProcess(job, settings);
 }
 
 bool HUDJobManager::readsProgress(const Job& job) const {

@@ -34,7 +34,7 @@ public:
 
 protected:
     Route chooseRoute(const Job& job) const override;
-    BuiltCommand commandFor(const Job& job) const override;
+    BuiltCommand commandFor(const Job& job, const RunSettings& settings) const override;
     bool readsProgress(const Job& job) const override;
     bool retriesAtLowerQuality(OutputKind kind) const override;
     void publishProgress(const JobPtr& job, double fraction) override;

@@ -4,7 +4,6 @@
 #include "engine/VideoCommand.h"
 #include "media/LiteralMediaFile.h"
 #include "model/PathNames.h"
-#include "settings/Preferences.h"
 
 #include <QDir>
 #include <QFile>
@@ -187,7 +186,7 @@ Tool toolFor(const ImageOutput& image, const Job& job) {
 
 } // namespace
 
-BuiltCommand build(const Job& job) {
+BuiltCommand build(const Job& job, const ToolPaths& tools) {
     const ImageOutput image = std::get<ImageOutput>(job.outputType());
     const QString input = job.inputFileURL().toLocalFile();
     const QString output = job.outputFileURL().toLocalFile();
@@ -207,7 +206,7 @@ BuiltCommand build(const Job& job) {
             }
         }
         command.arguments = pngquantArguments(source, output, image.imageQuality);
-        command.program = prefs::runner::pngquantPath.read();
+        command.program = tools.pngquant;
         command.exitMessages = pngquantExitMessages();
     } else {
         std::optional<int> width;
@@ -220,7 +219,7 @@ BuiltCommand build(const Job& job) {
         command.arguments =
             ffmpegArguments(input, output, tool, image.imageQuality, width,
                             QString::fromStdString(demuxer), uprightFilter(orientation));
-        command.program = prefs::runner::ffmpegPath.read();
+        command.program = tools.ffmpeg;
     }
     command.message = toolPathProblem(tool, command.program);
     return command;

@@ -5,12 +5,13 @@
 #include "model/ImageFormat.h"
 #include "model/ImageQuality.h"
 #include "process/BuiltCommand.h"
+#include "settings/RunSettings.h"
 
 #include <QImageIOHandler>
 
 #include <optional>
 
-// The tool command line for image jobs, built from the job and the current preferences.
+// The tool command line for image jobs, built from the job and the run's tools.
 // The pieces are public and take explicit inputs so each rule can be checked on its own.
 namespace ImageCommand {
 
@@ -49,6 +50,6 @@ std::optional<QString> toolPathProblem(Tool tool, const QString& location);
 // What the user is told for the exit statuses pngquant documents.
 QHash<int, QString> pngquantExitMessages();
 
-BuiltCommand build(const Job& job);
+BuiltCommand build(const Job& job, const ToolPaths& tools);
 
 } // namespace ImageCommand

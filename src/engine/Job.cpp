@@ -1,9 +1,9 @@
 #include "engine/Job.h"
 
+#include "codecs/StandInJpeg.h"
 #include "model/OutputSettings.h"
 #include "model/PathNames.h"
 #include "platform/FileAttributes.h"
-#include "codecs/StandInJpeg.h"
 
 #include <QDir>
 #include <QFileInfo>

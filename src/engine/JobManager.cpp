@@ -88,15 +88,15 @@ std::optional<int> JobManager::completedPercent() const {
     return int((*index - 1) * 100.0 / double(count));
 }
 
-BuiltCommand JobManager::buildProcess(const Job& job) const {
+BuiltCommand JobManager::buildProcess(const Job& job, const RunSettings& settings) const {
     switch (job.kind()) {
     case OutputKind::video:
-        return VideoCommand::build(job);
+        return VideoCommand::build(job, settings);
     case OutputKind::image:
-        return ImageCommand::build(job);
+        return ImageCommand::build(job, settings.tools);
     case OutputKind::gif:
     case OutputKind::gifCompress:
-        return GifCommand::build(job);
+        return GifCommand::build(job, settings.tools);
     }
     return {};
 }

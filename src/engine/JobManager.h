@@ -31,9 +31,9 @@ public:
     void addJobs(const QList<JobPtr>& jobs);
     void clearJobs();
 
-    // The tool command for a job; launches nothing.
+    // The tool command for a job with a run's settings; launches nothing.
     // Virtual so tests of the runner itself can launch a stand-in tool.
-    virtual BuiltCommand buildProcess(const Job& job) const;
+    virtual BuiltCommand buildProcess(const Job& job, const RunSettings& settings) const;
 
     // The input URLs of the listed jobs, in order.
     QList<QUrl> inputFileURLs() const;
@@ -42,7 +42,9 @@ public:
 
 protected:
     Route chooseRoute(const Job& job) const override;
-    BuiltCommand commandFor(const Job& job) const override { return buildProcess(job); }
+    BuiltCommand commandFor(const Job& job, const RunSettings& settings) const override {
+        return buildProcess(job, settings);
+    }
     bool readsProgress(const Job& job) const override;
     bool retriesAtLowerQuality(OutputKind kind) const override;
     void publishProgress(const JobPtr& job, double fraction) override;

@@ -12,7 +12,6 @@
 #include "model/PathNames.h"
 #include "platform/DesktopServices.h"
 #include "process/CommandlineHelper.h"
-#include "settings/Preferences.h"
 #include "storage/FileStamp.h"
 
 #include <QElapsedTimer>
@@ -80,8 +79,9 @@ bool JobRunner::run() {
     }
     m_isTerminated = false;
     m_sendsChangesAtOnce = false;
+    m_settings = RunSettings::fromPreferences();
     runStarting();
-    if (prefs::copyOutputFilesToClipboard.read())
+    if (m_settings.copyOutputFilesToClipboard)
         DesktopServices::clipboard().clear();
     emit isRunningChanged(true);
     startWorker(0);
@@ -148,14 +148,15 @@ void JobRunner::afterJob(const JobPtr& job) {
         UniqueInputs::releaseStandIn(*job);
         return;
     }
-    if (job->kind() == OutputKind::image && prefs::retainImageMetadata.read())
+    if (job->kind() == OutputKind::image && m_settings.retainImageMetadata)
         AfterJobSteps::retainMetadata(*job);
     AfterJobSteps::copyTags(*job);
     AfterJobSteps::cleanUpInput(*job);
     // Told on the main thread, with the job's other news, to whatever records results: the
     // worker meanwhile goes on to the next job.
     onMainThread([job] { emit JobOutcomes::shared().jobEnded(job); });
-    AfterJobSteps::retainCreationDate(*job);
+    if (m_settings.retainCreationDate)
+        AfterJobSteps::retainCreationDate(*job);
 }
 
 void JobRunner::finishRun() {
@@ -185,7 +186,7 @@ void JobRunner::finishRun() {
     }
     m_staging.removeAll();
     runEnding();
-    AfterJobSteps::wrapUpRun(jobs);
+    AfterJobSteps::wrapUpRun(jobs, m_settings);
     // Released even while the other runner is still going: one assertion serves both.
     DisplaySleepAssertion::release();
     emit currentJobChanged();
@@ -318,7 +319,7 @@ std::optional<QString> JobRunner::runToolRoute(const JobPtr& job) {
     // Each pass writes the same private output; a result no smaller than its input is made again
     // at the next lower quality, until the ladder ends.
     for (bool isRetry = false;; isRetry = true) {
-        const BuiltCommand command = commandFor(*job);
+        const BuiltCommand command = commandFor(*job, m_settings);
         std::optional<ProgressReader> reader;
         if (readsProgress(*job)) {
             onMainThread([this] { setCurrentProgress(0); });
@@ -335,7 +336,7 @@ std::optional<QString> JobRunner::runToolRoute(const JobPtr& job) {
 
 std::optional<QString> JobRunner::runTransparentExport(const JobPtr& job) {
     sendHeldChanges(); // the first export asks ffmpeg what it can encode
-    auto prepared = TransparentExport::prepare(*job);
+    auto prepared = TransparentExport::prepare(*job, m_settings.tools.ffmpeg);
     if (const auto* message = std::get_if<QString>(&prepared))
         return *message;
     // No status text and no progress on this route.

@@ -4,6 +4,7 @@
 #include "engine/Job.h"
 #include "engine/StagingFolders.h"
 #include "process/BuiltCommand.h"
+#include "settings/RunSettings.h"
 
 #include <QList>
 #include <QMutex>
@@ -73,8 +74,8 @@ protected:
     };
     // The one place each runner decides the route of a job.
     virtual Route chooseRoute(const Job& job) const = 0;
-    // The tool command of a job on the tool route.
-    virtual BuiltCommand commandFor(const Job& job) const = 0;
+    // The tool command of a job on the tool route, with the run's settings.
+    virtual BuiltCommand commandFor(const Job& job, const RunSettings& settings) const = 0;
     // Whether a tool job gets a progress reader.
     virtual bool readsProgress(const Job& job) const = 0;
     // Whether a job of this kind is run again at a lower quality when its result is no smaller.
@@ -131,6 +132,7 @@ private:
     ProcessHandle* m_currentProcess = nullptr; // guarded by m_mutex; lives on the worker thread
     std::unique_ptr<QThread> m_worker;
     StagingFolders m_staging; // the run's private output folders
+    RunSettings m_settings;   // read as the run starts; the worker reads no preference
     // The worker's changes not sent yet, and whether they go at once (worker thread only).
     QList<std::function<void()>> m_heldChanges;
     bool m_sendsChangesAtOnce = false;

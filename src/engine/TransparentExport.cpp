@@ -1,7 +1,5 @@
 #include "engine/TransparentExport.h"
 
-#include "settings/Preferences.h"
-
 #include <QHash>
 #include <QMutex>
 #include <QProcess>
@@ -127,12 +125,11 @@ QString unavailableMessage(const QString& ffmpegPath, Capability capability) {
            advice;
 }
 
-std::variant<BuiltCommand, QString> prepare(const Job& job) {
+std::variant<BuiltCommand, QString> prepare(const Job& job, const QString& ffmpegPath) {
     const OutputType type = job.outputType();
     const auto* options = std::get_if<VideoOutput>(&type);
     if (!options)
         return u"Only videos can be exported with transparency"_s;
-    const QString ffmpegPath = prefs::runner::ffmpegPath.read();
     if (const Capability found = capability(ffmpegPath); found != Capability::alphaHevc)
         return unavailableMessage(ffmpegPath, found);
     return BuiltCommand{ffmpegPath,

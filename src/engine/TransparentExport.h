@@ -13,7 +13,7 @@
 // cannot be done here.
 namespace TransparentExport {
 
-std::variant<BuiltCommand, QString> prepare(const Job& job);
+std::variant<BuiltCommand, QString> prepare(const Job& job, const QString& ffmpegPath);
 
 // The box the result must fit in for a quality, nothing for full size: "Ultra HD" and
 // "Full HD" are the two size choices, every other quality keeps the size.

@@ -3,7 +3,6 @@
 #include "engine/Diagnostics.h"
 #include "engine/VideoStreamMap.h"
 #include "model/PathNames.h"
-#include "settings/Preferences.h"
 
 #include <QLocale>
 
@@ -25,9 +24,8 @@ QString audioTrim(const QString& start, const QString& end) {
 
 } // namespace
 
-Settings Settings::fromPreferences() {
-    return {prefs::runner::ffmpegPath.read(), prefs::runner::hardwareAccelerationEnabled.read(),
-            prefs::encodingCodec.read(), prefs::targetVideoFPS.read()};
+Settings Settings::of(const RunSettings& run) {
+    return {run.tools.ffmpeg, run.hardwareAcceleration, run.codec, run.targetFPS};
 }
 
 std::optional<int> scaledShortSide(VideoDimension dimension, int width, int height) {
@@ -181,14 +179,14 @@ BuiltCommand build(const QString& inputPath, const QString& outputPath, const Vi
             pathProblem(settings.ffmpegPath)};
 }
 
-BuiltCommand build(const Job& job) {
+BuiltCommand build(const Job& job, const RunSettings& run) {
     const OutputType type = job.outputType();
     const auto* options = std::get_if<VideoOutput>(&type);
     if (!options)
         return {};
     const QString inputPath = job.inputFileURL().toLocalFile();
     const BuiltCommand command = build(inputPath, job.outputFileURL().toLocalFile(), *options,
-                                       MediaProbe::probe(inputPath), Settings::fromPreferences());
+                                       MediaProbe::probe(inputPath), Settings::of(run));
     Diagnostics::write(diagnosticLine(command.arguments));
     return command;
 }

@@ -5,25 +5,25 @@
 #include "model/Codec.h"
 #include "model/TargetVideoFPS.h"
 #include "process/BuiltCommand.h"
+#include "settings/RunSettings.h"
 
 #include <optional>
 
-// The ffmpeg command line for video jobs. `build(job)` reads the preferences and probes the
-// input once; the other functions take everything explicitly so each argument list can be
-// checked on its own.
+// The ffmpeg command line for video jobs. `build(job, settings)` probes the input once; the
+// other functions take everything explicitly so each argument list can be checked on its own.
 namespace VideoCommand {
 
-// The preference values a build depends on.
+// The run's settings a build depends on.
 struct Settings {
     QString ffmpegPath;
     bool hardwareAcceleration = false;
     Codec codec = Codec::libx264;
     TargetVideoFPS targetFPS = TargetVideoFPS::same;
 
-    static Settings fromPreferences();
+    static Settings of(const RunSettings& run);
 };
 
-BuiltCommand build(const Job& job);
+BuiltCommand build(const Job& job, const RunSettings& run);
 
 // The whole command for an input with the given facts (a default MediaInfo stands for a file
 // that could not be read).

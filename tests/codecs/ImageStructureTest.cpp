@@ -3,9 +3,9 @@
 // format or the removal setting.
 #include "support/ImageSamples.h"
 
+#include "codecs/ImageStructure.h"
 #include "engine/HUDJobManager.h"
 #include "engine/ImageRoutes.h"
-#include "codecs/ImageStructure.h"
 #include "engine/JobManager.h"
 #include "support/MediaFixtures.h"
 #include "support/TestEnvironment.h"

@@ -19,8 +19,9 @@ using namespace Qt::Literals::StringLiterals;
 namespace {
 std::optional<QString> process(const JobPtr& job) {
     const auto image = std::get<ImageOutput>(job->outputType());
-    return SVGProcessor::process(job->inputFileURL().toLocalFile(), job->outputFileURL().toLocalFile(),
-                                 image.imageQuality, image.imageFormat, image.imageDimension);
+    return SVGProcessor::process(job->inputFileURL().toLocalFile(),
+                                 job->outputFileURL().toLocalFile(), image.imageQuality,
+                                 image.imageFormat, image.imageDimension);
 }
 } // namespace
 

@@ -157,7 +157,7 @@ TEST(GifCommand, BuildReadsTheVideoAndTheConfiguredTool) {
     const QString input =
         MediaFixtures::videoClip(TestEnvironment::path(u"my clip.mp4"_s), 160, 120, 1.0, 10);
     const auto job = jobFor(input, GifOutput{K::good, 15, GifDimension::half});
-    const BuiltCommand command = GifCommand::build(*job);
+    const BuiltCommand command = GifCommand::build(*job, RunSettings::fromPreferences().tools);
     EXPECT_EQ(command.program, encoderPath());
     EXPECT_FALSE(command.message.has_value());
     EXPECT_EQ(command.arguments,
@@ -168,7 +168,7 @@ TEST(GifCommand, BuildReadsTheVideoAndTheConfiguredTool) {
     // A file that is no video: nothing to read, the chosen rate as it is.
     const QString fake = MediaFixtures::textFile(TestEnvironment::path(u"fake.mp4"_s));
     const auto fakeJob = jobFor(fake, GifOutput{K::high, 12, GifDimension::same});
-    EXPECT_EQ(GifCommand::build(*fakeJob).arguments,
+    EXPECT_EQ(GifCommand::build(*fakeJob, RunSettings::fromPreferences().tools).arguments,
               line({u"--fps"_s, u"12"_s, u"--quality"_s, u"80"_s, u"-o"_s,
                     fakeJob->outputFileURL().toLocalFile(), fake}));
 }
@@ -178,13 +178,13 @@ TEST(GifCommand, BuildReadsTheGifsWidthAndRate) {
     const QString input =
         MediaFixtures::animatedGif(TestEnvironment::path(u"anim.gif"_s), 64, 48, 5);
     const auto job = jobFor(input, GifCompressOutput{K::high, GifDimension::threeQuarters});
-    EXPECT_EQ(GifCommand::build(*job).arguments,
+    EXPECT_EQ(GifCommand::build(*job, RunSettings::fromPreferences().tools).arguments,
               line({u"--width"_s, u"48"_s, u"--fps"_s, u"10"_s, u"--quality"_s, u"80"_s, u"-o"_s,
                     job->outputFileURL().toLocalFile(), input}));
 
     const QString broken = MediaFixtures::textFile(TestEnvironment::path(u"broken.gif"_s));
     const auto brokenJob = jobFor(broken, GifCompressOutput{K::acceptable, GifDimension::same});
-    EXPECT_EQ(GifCommand::build(*brokenJob).arguments,
+    EXPECT_EQ(GifCommand::build(*brokenJob, RunSettings::fromPreferences().tools).arguments,
               line({u"--fps"_s, u"20"_s, u"--quality"_s, u"50"_s, u"-o"_s,
                     brokenJob->outputFileURL().toLocalFile(), broken}));
 }
@@ -194,7 +194,8 @@ TEST(GifCommand, BuildKeepsAWrongToolButSaysSo) {
     const QString input =
         MediaFixtures::animatedGif(TestEnvironment::path(u"anim.gif"_s), 64, 48, 5);
     const BuiltCommand command =
-        GifCommand::build(*jobFor(input, GifCompressOutput{K::high, GifDimension::same}));
+        GifCommand::build(*jobFor(input, GifCompressOutput{K::high, GifDimension::same}),
+                          RunSettings::fromPreferences().tools);
     EXPECT_EQ(command.program, u"/usr/bin/ffmpeg"_s);
     EXPECT_EQ(command.message, u"gifski setting is incorrect"_s);
     EXPECT_EQ(command.arguments.size(), 9);
@@ -205,7 +206,8 @@ TEST(GifCommand, WithoutASettingTheEncoderBesideTheProgramIsUsed) {
     const QString input =
         MediaFixtures::animatedGif(TestEnvironment::path(u"anim.gif"_s), 64, 48, 5);
     const BuiltCommand command =
-        GifCommand::build(*jobFor(input, GifCompressOutput{K::high, GifDimension::same}));
+        GifCommand::build(*jobFor(input, GifCompressOutput{K::high, GifDimension::same}),
+                          RunSettings::fromPreferences().tools);
     // The test programs are built beside ovalith-gifski, as the application is.
     EXPECT_EQ(command.program, encoderPath());
     EXPECT_FALSE(command.message.has_value());

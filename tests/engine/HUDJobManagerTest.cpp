@@ -45,7 +45,7 @@ public:
         return int(log.readAll().count('\n'));
     }
 
-    BuiltCommand buildProcess(const Job& job) const override {
+    BuiltCommand buildProcess(const Job& job, const RunSettings&) const override {
         const QString name = QFileInfo(job.inputFileURL().toLocalFile()).fileName();
         QDir().mkpath(TestEnvironment::path(u"runs"_s));
         BuiltCommand command;

@@ -342,6 +342,34 @@ TEST_F(JobManagerTest, JobsAppendedAsThePassEndsStillRunInOrder) {
     EXPECT_FALSE(manager.isRunning());
 }
 
+TEST_F(JobManagerTest, SettingsChangedDuringARunApplyFromTheNextRun) {
+    prefs::encodingCodec.write(Codec::libx264);
+    prefs::retainCreationDate.write(false);
+    const auto first = job(file(u"first.mp4"_s), video());
+    manager.toolArguments = [&](const Job&) {
+        return QStringList{u"--bytes"_s, u"10"_s};
+    };
+    manager.addJobs({first, job(file(u"second.mp4"_s), video())});
+    QObject::connect(&manager, &JobManager::jobFinished, &manager, [&](const JobPtr& done) {
+        if (done == first) {
+            prefs::encodingCodec.write(Codec::libx265);
+            prefs::retainCreationDate.write(true);
+        }
+    });
+    RunnerHarness::runToEnd(manager);
+    ASSERT_EQ(manager.settingsSeen.size(), 2);
+    EXPECT_EQ(manager.settingsSeen[0].codec, Codec::libx264);
+    EXPECT_EQ(manager.settingsSeen[1], manager.settingsSeen[0]);
+
+    manager.settingsSeen.clear();
+    manager.clearJobs();
+    manager.addJobs({job(file(u"third.mp4"_s), video())});
+    RunnerHarness::runToEnd(manager);
+    ASSERT_EQ(manager.settingsSeen.size(), 1);
+    EXPECT_EQ(manager.settingsSeen[0].codec, Codec::libx265);
+    EXPECT_TRUE(manager.settingsSeen[0].retainCreationDate);
+}
+
 TEST_F(JobManagerTest, VideoProgressFollowsTheToolsTimeFieldButMkvShowsNone) {
     const QString clip =
         MediaFixtures::videoClip(TestEnvironment::path(u"clip.mp4"_s), 64, 48, 2.0);

@@ -356,12 +356,12 @@ TEST(VideoCommand, BuildFromAJobReadsPreferencesProbesTheFileAndWritesTheDiagnos
             {}, false);
     // Nothing is printed unless a front end asks for the lines.
     testing::internal::CaptureStdout();
-    VideoCommand::build(job);
+    VideoCommand::build(job, RunSettings::fromPreferences());
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
 
     QStringList lines;
     Diagnostics::setSink([&](const QString& line) { lines.append(line); });
-    const BuiltCommand command = VideoCommand::build(job);
+    const BuiltCommand command = VideoCommand::build(job, RunSettings::fromPreferences());
     Diagnostics::setSink({});
 
     const QString output = job.outputFileURL().toLocalFile();

@@ -85,7 +85,7 @@ TEST(VideoTransparentExport, WithoutAWorkingFfmpegTheJobSaysWhatIsMissing) {
         options.preserveTransparency = true;
         Job job(QUrl::fromLocalFile(TestEnvironment::path(u"a.mov"_s)), options, OutputFolder::same,
                 {}, {}, false);
-        const auto prepared = TransparentExport::prepare(job);
+        const auto prepared = TransparentExport::prepare(job, prefs::runner::ffmpegPath.read());
         ASSERT_TRUE(std::holds_alternative<QString>(prepared));
         EXPECT_EQ(std::get<QString>(prepared),
                   u"Keeping transparency in an MP4 or MOV file needs ffmpeg, and no working "

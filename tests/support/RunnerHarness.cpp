@@ -13,7 +13,8 @@ QString FakeToolJobManager::toolPath() {
     return TestEnvironment::buildDir() + u"/ovalith-fake-tool"_s;
 }
 
-BuiltCommand FakeToolJobManager::buildProcess(const Job& job) const {
+BuiltCommand FakeToolJobManager::buildProcess(const Job& job, const RunSettings& settings) const {
+    settingsSeen.append(settings);
     BuiltCommand command{toolPath(), toolArguments(job), buildMessage};
     command.arguments << u"--out"_s << job.outputFileURL().toLocalFile();
     return command;

@@ -12,10 +12,15 @@
 class FakeToolJobManager : public JobManager {
 public:
     // Extra fake-tool arguments for a job; "--out <output>" is always added.
-    std::function<QStringList(const Job&)> toolArguments = [](const Job&) { return QStringList(); };
+    std::function<QStringList(const Job&)> toolArguments = [](const Job&) {
+        return QStringList();
+    };
     std::optional<QString> buildMessage;
+    // The settings each command was built with, in order (written by the worker, read after the
+    // run).
+    mutable QList<RunSettings> settingsSeen;
 
-    BuiltCommand buildProcess(const Job& job) const override;
+    BuiltCommand buildProcess(const Job& job, const RunSettings& settings) const override;
     static QString toolPath();
 };
 
