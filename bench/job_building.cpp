@@ -33,7 +33,7 @@ int main(int argc, char** argv) {
         JobManager manager;
         QElapsedTimer timer;
         timer.start();
-        const QList<JobPtr> jobs = manager.makeJobs(inputs.urls, JobOptions{});
+        const QList<JobPtr> jobs = manager.makeJobs(inputs.urls, OptionSet{});
         const double makeMs = timer.nsecsElapsed() / 1e6;
         timer.restart();
         manager.addJobs(jobs);

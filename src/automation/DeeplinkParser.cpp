@@ -3,8 +3,9 @@
 #include "automation/FolderListing.h"
 #include "automation/OpenWithHandler.h"
 #include "automation/RealPath.h"
-#include "automation/VideoOutputChoice.h"
+#include "engine/JobFactory.h"
 #include "model/FileType.h"
+#include "settings/OptionSources.h"
 #include "settings/Preferences.h"
 
 #include <QDir>
@@ -178,22 +179,7 @@ JobPtr DeeplinkParser::jobForOpenedFile(const QUrl& fileURL) const {
     if (!path || FolderListing::isSpecialFile(*path))
         return nullptr;
     const QUrl url = QUrl::fromLocalFile(*path); // the query plays no part
-    OutputType type;
-    switch (FileType::classify(url).kind()) {
-    case FileType::Kind::image:
-        type = ImageOutput{ImageQuality::high, ImageFormat::same, ImageDimension::same};
-        break;
-    case FileType::Kind::gif:
-        type = GifCompressOutput{VideoQuality::Kind::high, GifDimension::same};
-        break;
-    case FileType::Kind::video:
-    case FileType::Kind::notSupported:
-        type = VideoOutputChoice{}.outputType();
-        break;
-    }
-    return std::make_shared<Job>(url, type, OutputFolder::same, QString(),
-                                 prefs::outputFileNameFormat.read(),
-                                 prefs::removeFileAfterCompress.read());
+    return JobFactory::make(url, OptionSources::openedFile());
 }
 
 QList<JobPtr> DeeplinkParser::openCommand(const QueryItems& items) const {
@@ -238,33 +224,21 @@ QList<JobPtr> DeeplinkParser::openCommand(const QueryItems& items) const {
 }
 
 JobPtr DeeplinkParser::jobForFile(const QUrl& fileURL, const QueryItems& items) const {
+    // One quality word serves every kind: read as an image quality for images, as a video
+    // quality for videos and GIFs.
     const auto quality = value(items, u"quality"_s);
-    OutputType type;
-    switch (FileType::classify(fileURL).kind()) {
-    case FileType::Kind::image:
-        type = ImageOutput{
-            parsedLower(quality, ImageQuality::high),
-            parsedLower(firstOf(items, {u"imageFormat"_s, u"format"_s}), ImageFormat::same),
-            ImageDimension::same};
-        break;
-    case FileType::Kind::gif:
-        type = GifCompressOutput{parsedQuality(quality), GifDimension::same};
-        break;
-    case FileType::Kind::video:
-    case FileType::Kind::notSupported: {
-        const auto removeAudio = value(items, u"removeAudio"_s);
-        VideoOutputChoice choice;
-        choice.quality = parsedQuality(quality);
-        choice.format =
-            parsedLower(firstOf(items, {u"videoFormat"_s, u"format"_s}), VideoFormat::same);
-        choice.removeAudio = removeAudio && removeAudio->toLower() == u"true";
-        type = choice.outputType();
-        break;
-    }
-    }
+    OptionSet options = OptionSources::backgroundVideoDefaults();
+    options.imageQuality = parsedLower(quality, ImageQuality::high);
+    options.imageFormat =
+        parsedLower(firstOf(items, {u"imageFormat"_s, u"format"_s}), ImageFormat::same);
+    options.gifCompressionQuality = parsedQuality(quality);
+    options.videoQuality = parsedQuality(quality);
+    options.gifConversionQuality = options.videoQuality;
+    options.videoFormat =
+        parsedLower(firstOf(items, {u"videoFormat"_s, u"format"_s}), VideoFormat::same);
+    const auto removeAudio = value(items, u"removeAudio"_s);
+    options.removeAudio = removeAudio && removeAudio->toLower() == u"true";
 
-    OutputFolder outputFolder = OutputFolder::same;
-    QString customFolder;
     const auto folderValue =
         firstOf(items, {u"outputFolder"_s, u"outputPath"_s, u"outputDirectory"_s});
     if (folderValue && !folderValue->isEmpty()) {
@@ -274,8 +248,8 @@ JobPtr DeeplinkParser::jobForFile(const QUrl& fileURL, const QueryItems& items) 
                  u" leads out of the home folder."_s);
             return nullptr;
         }
-        outputFolder = OutputFolder::custom;
-        customFolder = *inHome;
+        options.outputFolder = OutputFolder::custom;
+        options.customOutputFolder = *inHome;
     }
 
     // A format is a suffix of one file name: one holding "/" would name another folder.
@@ -283,18 +257,18 @@ JobPtr DeeplinkParser::jobForFile(const QUrl& fileURL, const QueryItems& items) 
     if (nameFormat && (nameFormat->contains(u'/') || nameFormat->contains(QChar(u'\0'))))
         nameFormat.reset();
 
-    bool removeInput = prefs::removeFileAfterCompress.read();
+    options.outputFileNameFormat = nameFormat ? *nameFormat : prefs::outputFileNameFormat.read();
+
+    options.removeInputFile = prefs::removeFileAfterCompress.read();
     if (const auto remove = value(items, u"removeInputFile"_s)) {
         const QString lower = remove->toLower();
         if (lower == u"true")
-            removeInput = true;
+            options.removeInputFile = true;
         else if (lower == u"false")
-            removeInput = false;
+            options.removeInputFile = false;
     }
 
-    return std::make_shared<Job>(fileURL, type, outputFolder, customFolder,
-                                 nameFormat ? *nameFormat : prefs::outputFileNameFormat.read(),
-                                 removeInput);
+    return JobFactory::make(fileURL, options);
 }
 
 void DeeplinkParser::importCommand(const QueryItems& items) const {

@@ -1,5 +1,6 @@
 #include "automation/WatchSetting.h"
 
+#include "settings/OptionSources.h"
 #include "settings/PreferenceStore.h"
 #include "settings/Preferences.h"
 #include "storage/SafeFile.h"
@@ -119,6 +120,26 @@ WatchSetting WatchSetting::newRecord(const QString& folder) {
     record.id = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
     record.folder = folder;
     return record;
+}
+
+OptionSet WatchSetting::options(const QString& defaultNameFormat) const {
+    OptionSet options = OptionSources::backgroundVideoDefaults();
+    options.imageQuality = imageQuality;
+    options.imageFormat = imageFormat.value_or(ImageFormat::same);
+    options.imageDimension = imageDimension.value_or(ImageDimension::same);
+    // The record's transparency field is not consulted: no control sets it.
+    options.videoQuality = videoQuality;
+    options.videoDimension = videoDimension.value_or(VideoDimension::same);
+    options.videoFormat = videoFormat;
+    options.removeAudio = removeAudio;
+    options.gifConversionQuality = videoQuality;
+    options.outputFolder = outputFolder;
+    options.customOutputFolder = customOutputFolder;
+    options.outputFileNameFormat = outputFileNameFormat.value_or(QString()).isEmpty()
+                                       ? defaultNameFormat
+                                       : *outputFileNameFormat;
+    options.removeInputFile = removeFileAfterCompression.value_or(false);
+    return options;
 }
 
 QJsonObject WatchSetting::toJson() const {

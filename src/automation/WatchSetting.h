@@ -4,6 +4,7 @@
 #include "model/EnumTable.h"
 #include "model/ImageFormat.h"
 #include "model/ImageQuality.h"
+#include "model/OptionSet.h"
 #include "model/OutputFolder.h"
 #include "model/VideoDimension.h"
 #include "model/VideoFormat.h"
@@ -39,6 +40,10 @@ struct WatchSetting {
 
     // A record for a folder just chosen: a new upper-case UUID and the default options.
     static WatchSetting newRecord(const QString& folder);
+
+    // The options the folder's new files are compressed with; a record without a name format
+    // of its own takes `defaultNameFormat` (the main window's).
+    OptionSet options(const QString& defaultNameFormat) const;
 
     QJsonObject toJson() const;
     // Nothing when a required key is missing, a value has the wrong type or an enumeration

@@ -2,7 +2,7 @@
 
 #include "automation/BackgroundRunner.h"
 #include "automation/NotchPanel.h"
-#include "automation/VideoOutputChoice.h"
+#include "engine/JobFactory.h"
 #include "model/FileType.h"
 #include "settings/PreferenceStore.h"
 #include "settings/Preferences.h"
@@ -354,24 +354,7 @@ JobPtr Watcher::jobForNewFile(const QString& path, const WatchSetting& record) {
     if (!wanted)
         return nullptr;
 
-    OutputType type;
-    if (kind == FileType::Kind::image) {
-        type = ImageOutput{record.imageQuality, record.imageFormat.value_or(ImageFormat::same),
-                           record.imageDimension.value_or(ImageDimension::same)};
-    } else {
-        // The record's transparency field is not consulted: no control sets it.
-        VideoOutputChoice choice;
-        choice.quality = record.videoQuality;
-        choice.dimension = record.videoDimension.value_or(VideoDimension::same);
-        choice.format = record.videoFormat;
-        choice.removeAudio = record.removeAudio;
-        type = choice.outputType();
-    }
-    const QString nameFormat = record.outputFileNameFormat.value_or(QString()).isEmpty()
-                                   ? prefs::outputFileNameFormat.read()
-                                   : *record.outputFileNameFormat;
-    return std::make_shared<Job>(url, type, record.outputFolder, record.customOutputFolder,
-                                 nameFormat, record.removeFileAfterCompression.value_or(false));
+    return JobFactory::make(url, record.options(prefs::outputFileNameFormat.read()));
 }
 
 void Watcher::handOver() {

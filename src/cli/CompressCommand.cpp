@@ -15,6 +15,7 @@
 #include "history/ByteCountText.h"
 #include "model/FileType.h"
 #include "model/PathNames.h"
+#include "settings/OptionSources.h"
 #include "settings/PreferenceStore.h"
 #include "settings/Preferences.h"
 #include "tools/ToolLocator.h"
@@ -226,8 +227,8 @@ void adoptInstalledToolsForThisRun() {
     }
 }
 
-JobOptions jobOptions(const Arguments& arguments, const QList<QUrl>& inputs) {
-    JobOptions options = JobOptions::fromMainWindowPreferences();
+OptionSet jobOptions(const Arguments& arguments, const QList<QUrl>& inputs) {
+    OptionSet options = OptionSources::mainWindow();
     options.fps = arguments.fps;
     bool anyAlpha = false;
     for (const QUrl& url : inputs) {
@@ -239,8 +240,6 @@ JobOptions jobOptions(const Arguments& arguments, const QList<QUrl>& inputs) {
     }
     options.preserveTransparency =
         anyAlpha && (arguments.preserveTransparency || options.videoFormat == VideoFormat::webm);
-    if (arguments.dryRun)
-        options.setUp = JobSetUp::namesOnly;
     return options;
 }
 
@@ -340,7 +339,9 @@ int run(const CliContext& context) {
         interrupted = true;
         manager.terminate();
     });
-    const QList<JobPtr> jobs = manager.makeJobs(inputs.urls, jobOptions(arguments, inputs.urls));
+    const QList<JobPtr> jobs =
+        manager.makeJobs(inputs.urls, jobOptions(arguments, inputs.urls),
+                         arguments.dryRun ? JobSetUp::namesOnly : JobSetUp::full);
     if (arguments.dryRun)
         return showPlans(context, jobs, arguments.json, int(inputs.rejected.size()));
 

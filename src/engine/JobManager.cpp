@@ -3,13 +3,13 @@
 #include "engine/GifCommand.h"
 #include "engine/ImageCommand.h"
 #include "engine/ImageRoutes.h"
+#include "engine/JobFactory.h"
 #include "engine/ProgressReader.h"
 #include "engine/UniqueInputs.h"
 #include "engine/VideoCommand.h"
 #include "model/FileType.h"
 #include "model/PathNames.h"
 #include "platform/DesktopServices.h"
-#include "settings/Preferences.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -22,46 +22,13 @@ JobManager& JobManager::shared() {
     return *instance;
 }
 
-QList<JobPtr> JobManager::makeJobs(const QList<QUrl>& inputFileURLs,
-                                   const JobOptions& options) const {
-    const OutputFolder folder = prefs::outputFolder.read();
-    const QString customFolder = prefs::customOutputFolder.read();
-    const QString nameFormat = prefs::outputFileNameFormat.read();
-
+QList<JobPtr> JobManager::makeJobs(const QList<QUrl>& inputFileURLs, const OptionSet& options,
+                                   JobSetUp setUp) const {
     QList<JobPtr> jobs;
     // A file named twice ("a.jpg ./a.jpg", a link to it) is one job.
-    for (const QUrl& url : UniqueInputs::withoutDuplicates(inputFileURLs)) {
-        OutputType type;
-        switch (FileType::classify(url).kind()) {
-        case FileType::Kind::gif:
-            type =
-                GifCompressOutput{options.gifCompressionQuality, options.gifCompressionDimension};
-            break;
-        case FileType::Kind::video:
-            if (options.videoFormat == VideoFormat::gif) {
-                type = GifOutput{options.gifConversionQuality, options.fps,
-                                 options.gifConversionDimension};
-            } else {
-                VideoOutput video{options.videoQuality, options.videoDimension,
-                                  options.videoFormat,  options.hasAudio,
-                                  options.removeAudio,  options.preserveTransparency,
-                                  std::nullopt,         std::nullopt};
-                if (auto it = options.startTimes.constFind(url); it != options.startTimes.cend())
-                    video.startTime = *it;
-                if (auto it = options.endTimes.constFind(url); it != options.endTimes.cend())
-                    video.endTime = *it;
-                type = video;
-            }
-            break;
-        case FileType::Kind::image:
-            type = ImageOutput{options.imageQuality, options.imageFormat, options.imageDimension};
-            break;
-        case FileType::Kind::notSupported:
-            continue;
-        }
-        jobs.append(std::make_shared<Job>(url, type, folder, customFolder, nameFormat,
-                                          options.removeInputFile, options.setUp));
-    }
+    for (const QUrl& url : UniqueInputs::withoutDuplicates(inputFileURLs))
+        if (FileType::classify(url).isSupported())
+            jobs.append(JobFactory::make(url, options, setUp));
     return jobs;
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "engine/Job.h"
-#include "engine/JobOptions.h"
 #include "engine/JobRunner.h"
+#include "model/OptionSet.h"
 #include "process/BuiltCommand.h"
 
 #include <QList>
@@ -25,7 +25,9 @@ public:
 
     // One job per supported input, in order, with the output options of its kind of file.
     // Unsupported files have no job kind and are skipped; callers filter them beforehand.
-    QList<JobPtr> makeJobs(const QList<QUrl>& inputFileURLs, const JobOptions& options) const;
+    // `namesOnly` settles the names without touching the disk, for a preview of a run.
+    QList<JobPtr> makeJobs(const QList<QUrl>& inputFileURLs, const OptionSet& options,
+                           JobSetUp setUp = JobSetUp::full) const;
     // Appends the jobs whose input is not already in the list (however the file is named). A
     // run picks them up in the same pass.
     void addJobs(const QList<JobPtr>& jobs);

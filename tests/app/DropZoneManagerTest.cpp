@@ -1,8 +1,9 @@
 #include "app/dropzone/DropZoneManager.h"
 #include "AppTestSupport.h"
 #include "app/dropzone/DragWatch.h"
-#include "app/dropzone/DropZoneOptions.h"
 #include "automation/AutomationDoubles.h"
+#include "engine/JobFactory.h"
+#include "settings/OptionSources.h"
 #include "settings/Preferences.h"
 #include "support/TestEnvironment.h"
 
@@ -208,7 +209,14 @@ TEST(DropZoneManager, WithNoPanelStyleDropsRunWithoutAPanel) {
     EXPECT_TRUE(zone.panel.shown.isEmpty());
 }
 
-TEST(DropZoneOptions, EachOptionComesFromTheMainWindowOrTheDropZoneKeyReadAnewPerJob) {
+namespace {
+// What a file of this name becomes with these options.
+OutputType typeOf(const OptionSet& options, const QUrl& url) {
+    return options.outputTypeFor(FileType::classify(url).kind(), url);
+}
+} // namespace
+
+TEST(DropZoneOptionSet, EachOptionComesFromTheMainWindowOrTheDropZoneKeyReadAnewPerJob) {
     using Q = VideoQuality::Kind;
     prefs::videoQuality.write(Q::medium);
     prefs::dropZoneVideoQuality.write(Q::highest);
@@ -245,23 +253,22 @@ TEST(DropZoneOptions, EachOptionComesFromTheMainWindowOrTheDropZoneKeyReadAnewPe
         SCOPED_TRACE(custom ? "custom" : "same");
         prefs::dropZoneCompressionSettingsType.write(custom ? DropZoneCompressSettingsType::custom
                                                             : DropZoneCompressSettingsType::same);
-        const DropZoneOptions options = DropZoneOptions::read();
-        EXPECT_EQ(*options.outputTypeFor(video),
+        const OptionSet options = OptionSources::dropZone();
+        EXPECT_EQ(typeOf(options, video),
                   OutputType(VideoOutput{custom ? Q::highest : Q::medium,
                                          custom ? VideoDimension::HD : VideoDimension::fullHD,
                                          custom ? VideoFormat::mp4 : VideoFormat::webm, true,
                                          custom, false, std::nullopt, std::nullopt}));
         EXPECT_EQ(
-            *options.outputTypeFor(image),
+            typeOf(options, image),
             OutputType(ImageOutput{custom ? ImageQuality::high : ImageQuality::medium,
                                    custom ? ImageFormat::jpg : ImageFormat::webp,
                                    custom ? ImageDimension::oneQuarter : ImageDimension::half}));
         EXPECT_EQ(
-            *options.outputTypeFor(gif),
+            typeOf(options, gif),
             OutputType(GifCompressOutput{custom ? Q::acceptable : Q::medium,
                                          custom ? GifDimension::oneQuarter : GifDimension::half}));
-        EXPECT_FALSE(options.outputTypeFor(fileURL(u"notes.txt"_s)));
-        const JobPtr job = options.jobFor(image);
+        const JobPtr job = JobFactory::make(image, options);
         ASSERT_TRUE(job);
         EXPECT_EQ(QFileInfo(job->outputFileURL().toLocalFile()).absolutePath(),
                   custom ? dropFolder : mainFolder);
@@ -272,11 +279,11 @@ TEST(DropZoneOptions, EachOptionComesFromTheMainWindowOrTheDropZoneKeyReadAnewPe
     // With "same", a change of the main window's video quality applies to the next drop.
     prefs::dropZoneCompressionSettingsType.write(DropZoneCompressSettingsType::same);
     prefs::videoQuality.write(Q::highest);
-    EXPECT_EQ(std::get<VideoOutput>(*DropZoneOptions::read().outputTypeFor(video)).videoQuality,
+    EXPECT_EQ(std::get<VideoOutput>(typeOf(OptionSources::dropZone(), video)).videoQuality,
               VideoQuality(Q::highest));
 }
 
-TEST(DropZoneOptions, AVideoWhoseFormatIsGifBecomesAnAnimatedGif) {
+TEST(DropZoneOptionSet, AVideoWhoseFormatIsGifBecomesAnAnimatedGif) {
     using Q = VideoQuality::Kind;
     prefs::outputFormat.write(VideoFormat::gif);
     prefs::videoGifQuality.write(Q::medium);
@@ -286,12 +293,12 @@ TEST(DropZoneOptions, AVideoWhoseFormatIsGifBecomesAnAnimatedGif) {
     prefs::dropZoneVideoFormat.write(VideoFormat::gif);
     const QUrl video = fileURL(u"clip.mp4"_s);
     prefs::dropZoneCompressionSettingsType.write(DropZoneCompressSettingsType::same);
-    EXPECT_EQ(*DropZoneOptions::read().outputTypeFor(video),
+    EXPECT_EQ(typeOf(OptionSources::dropZone(), video),
               OutputType(GifOutput{Q::medium, 30, GifDimension::half}));
     prefs::dropZoneCompressionSettingsType.write(DropZoneCompressSettingsType::custom);
-    EXPECT_EQ(*DropZoneOptions::read().outputTypeFor(video),
+    EXPECT_EQ(typeOf(OptionSources::dropZone(), video),
               OutputType(GifOutput{Q::acceptable, 30, GifDimension::oneQuarter}));
-    const JobPtr job = DropZoneOptions::read().jobFor(video);
+    const JobPtr job = JobFactory::make(video, OptionSources::dropZone());
     ASSERT_TRUE(job);
     EXPECT_EQ(job->outputFileURL().fileName().section(u'.', -1), u"gif"_s);
 }

@@ -24,7 +24,7 @@ struct RunResult {
     QList<double> progress;
 };
 
-RunResult runJobs(const QList<QUrl>& inputs, const JobOptions& options) {
+RunResult runJobs(const QList<QUrl>& inputs, const OptionSet& options) {
     JobManager manager;
     RunResult result;
     QObject::connect(&manager, &JobManager::currentProgressChanged, &manager,
@@ -47,7 +47,7 @@ TEST(GifJob, VideoBecomesAGifWithRisingProgress) {
     useBuiltEncoder();
     const QString input =
         MediaFixtures::videoClip(TestEnvironment::path(u"clip.mp4"_s), 160, 120, 2.0, 10);
-    JobOptions options;
+    OptionSet options;
     options.videoFormat = VideoFormat::gif;
     options.fps = 5;
     options.gifConversionQuality = K::good;
@@ -82,7 +82,7 @@ TEST(GifJob, GifIsReencodedAtItsOwnRateAndLeftInPlace) {
     useBuiltEncoder();
     const QString input =
         MediaFixtures::animatedGif(TestEnvironment::path(u"anim.gif"_s), 128, 96, 10);
-    JobOptions options;
+    OptionSet options;
     options.gifCompressionQuality = K::high;
     options.gifCompressionDimension = GifDimension::threeQuarters;
 
@@ -105,7 +105,7 @@ TEST(GifJob, GifIsReencodedAtItsOwnRateAndLeftInPlace) {
 TEST(GifJob, CorruptInputFailsWithTheEncodersReasonAndNoResult) {
     useBuiltEncoder();
     const QString input = MediaFixtures::textFile(TestEnvironment::path(u"broken.gif"_s));
-    const RunResult run = runJobs({QUrl::fromLocalFile(input)}, JobOptions());
+    const RunResult run = runJobs({QUrl::fromLocalFile(input)}, OptionSet());
     ASSERT_EQ(run.jobs.size(), 1);
     const JobPtr& job = run.jobs.first();
     ASSERT_TRUE(job->error().has_value());
@@ -118,7 +118,7 @@ TEST(GifJob, AToolThatIsNotGifskiRunsButTheJobCarriesTheMessage) {
     prefs::runner::gifskiPath.write(TestEnvironment::buildDir() + u"/ovalith-fake-tool"_s);
     const QString input =
         MediaFixtures::animatedGif(TestEnvironment::path(u"anim.gif"_s), 64, 48, 5);
-    const RunResult run = runJobs({QUrl::fromLocalFile(input)}, JobOptions());
+    const RunResult run = runJobs({QUrl::fromLocalFile(input)}, OptionSet());
     ASSERT_EQ(run.jobs.size(), 1);
     EXPECT_EQ(run.jobs.first()->error(), u"gifski setting is incorrect"_s);
 }

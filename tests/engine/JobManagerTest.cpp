@@ -421,9 +421,9 @@ TEST_F(JobManagerTest, TagsAndCreationDateAreCarriedToTheResult) {
 }
 
 TEST(JobFactory, BuildsOneJobPerSupportedInputWithTheOptionsOfItsKind) {
-    prefs::outputFileNameFormat.write(u"_small"_s);
     const QString clip = file(u"clip.mov"_s);
-    JobOptions options;
+    OptionSet options;
+    options.outputFileNameFormat = u"_small"_s;
     options.videoQuality = K::good;
     options.videoFormat = VideoFormat::webm;
     options.hasAudio = true;

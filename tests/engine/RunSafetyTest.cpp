@@ -9,6 +9,7 @@
 #include "engine/MediaProbe.h"
 #include "history/CompressionHistoryStore.h"
 #include "platform/Trash.h"
+#include "settings/OptionSources.h"
 #include "settings/Preferences.h"
 #include "support/FakeDesktop.h"
 #include "support/HeicFixture.h"
@@ -388,7 +389,7 @@ TEST_F(RunSafetyTest, AFileNamedSeveralWaysIsCompressedOnce) {
         return QStringList{u"--record"_s, record, u"--bytes"_s, u"10"_s};
     };
     // The factory, then jobs made one by one and added.
-    EXPECT_EQ(runners.main.makeJobs(names, JobOptions{}).size(), 1);
+    EXPECT_EQ(runners.main.makeJobs(names, OptionSet{}).size(), 1);
     QList<JobPtr> separate;
     for (const QUrl& url : names)
         separate.append(job(url.toLocalFile(), toJpg, false, u"_%1"_s.arg(separate.size())));
@@ -559,9 +560,11 @@ TEST_F(RunSafetyTest, OutputFoldersAndNameFormatsThatNameNoLocalFolderFailTheJob
         record.customOutputFolder = c.folder;
         record.outputFileNameFormat = c.format;
         record.fileType = WatchSetting::FileType::all;
-        const QList<JobPtr> jobs{job(input, toJpg, true, c.format, folder, c.folder),
-                                 runners.main.makeJobs({QUrl::fromLocalFile(input)}, {}).first(),
-                                 Watcher::jobForNewFile(input, record)};
+        const QList<JobPtr> jobs{
+            job(input, toJpg, true, c.format, folder, c.folder),
+            runners.main.makeJobs({QUrl::fromLocalFile(input)}, OptionSources::mainWindow())
+                .first(),
+            Watcher::jobForNewFile(input, record)};
         for (const JobPtr& j : jobs) {
             ASSERT_TRUE(j);
             for (JobRunner* runner : {static_cast<JobRunner*>(&runners.main),

@@ -6,8 +6,8 @@
 #include "app/shell/FileRevealer.h"
 #include "automation/OpenWithHandler.h"
 #include "engine/JobManager.h"
-#include "engine/JobOptions.h"
 #include "platform/DesktopServices.h"
+#include "settings/OptionSources.h"
 #include "settings/PreferenceStore.h"
 #include "settings/Preferences.h"
 
@@ -453,7 +453,7 @@ bool CompressViewModel::convertsToGif() const {
 }
 
 QList<JobPtr> CompressViewModel::buildJobs(const QList<QUrl>& urls) const {
-    JobOptions options = JobOptions::fromMainWindowPreferences();
+    OptionSet options = OptionSources::mainWindow();
     options.videoQuality = currentVideoQuality();
     options.hasAudio = m_hasAudio;
     options.fps = int(m_fpsValue);

@@ -1,10 +1,11 @@
 #include "app/dropzone/DropZoneManager.h"
 
 #include "app/dropzone/DragWatch.h"
-#include "app/dropzone/DropZoneOptions.h"
 #include "automation/BackgroundRunner.h"
 #include "automation/NotchPanel.h"
+#include "engine/JobFactory.h"
 #include "model/FileType.h"
+#include "settings/OptionSources.h"
 #include "settings/Preferences.h"
 
 #include <QFileInfo>
@@ -103,7 +104,8 @@ void DropZoneManager::drop(const QList<QUrl>& urls) {
         return;
     for (const QUrl& url : urls) {
         // Read anew for every job: a change on the Settings screen applies to the next file.
-        JobPtr job = url.isLocalFile() ? DropZoneOptions::read().jobFor(url) : nullptr;
+        const bool usable = url.isLocalFile() && FileType::classify(url).isSupported();
+        JobPtr job = usable ? JobFactory::make(url, OptionSources::dropZone()) : nullptr;
         if (!job)
             return;
         m_jobQueue.append(job);

@@ -1,0 +1,22 @@
+#include "model/OptionSet.h"
+
+OutputType OptionSet::outputTypeFor(FileType::Kind kind, const QUrl& input) const {
+    switch (kind) {
+    case FileType::Kind::image:
+        return ImageOutput{imageQuality, imageFormat, imageDimension};
+    case FileType::Kind::gif:
+        return GifCompressOutput{gifCompressionQuality, gifCompressionDimension};
+    case FileType::Kind::video:
+    case FileType::Kind::notSupported:
+        break;
+    }
+    if (videoFormat == VideoFormat::gif)
+        return GifOutput{gifConversionQuality, fps, gifConversionDimension};
+    VideoOutput video{videoQuality, videoDimension,       videoFormat,  hasAudio,
+                      removeAudio,  preserveTransparency, std::nullopt, std::nullopt};
+    if (auto it = startTimes.constFind(input); it != startTimes.cend())
+        video.startTime = *it;
+    if (auto it = endTimes.constFind(input); it != endTimes.cend())
+        video.endTime = *it;
+    return video;
+}
