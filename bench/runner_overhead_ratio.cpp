@@ -19,7 +19,7 @@
 //
 //   bench_runner_overhead_ratio [rounds, default 3] [files, default 200]
 //                               [steady | sliced [control]]
-#include "engine/ImageCommand.h"
+#include "commands/ImageCommand.h"
 #include "media/LiteralMediaFile.h"
 
 #include <QCoreApplication>

@@ -3,7 +3,7 @@
 //
 //   build/bench/bench_video_probe [FILES]   (FILES defaults to 200)
 
-#include "engine/MediaProbe.h"
+#include "codecs/MediaProbe.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -3,8 +3,8 @@
 //
 //   build/bench/bench_video_runner [CLIPS] [ROUNDS]   (defaults 30 and 3; medians are shown)
 
-#include "engine/MediaProbe.h"
-#include "engine/VideoCommand.h"
+#include "codecs/MediaProbe.h"
+#include "commands/VideoCommand.h"
 
 #include <QCoreApplication>
 #include <QDir>

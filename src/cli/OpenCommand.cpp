@@ -6,7 +6,7 @@
 #include "cli/InterruptWatcher.h"
 #include "cli/JobJson.h"
 #include "cli/JobResultLine.h"
-#include "engine/Diagnostics.h"
+#include "commands/Diagnostics.h"
 #include "engine/HUDJobManager.h"
 #include "engine/UniqueInputs.h"
 #include "tools/ToolLocator.h"

@@ -1,9 +1,9 @@
 #include "engine/HUDJobManager.h"
 
-#include "engine/ImageCommand.h"
+#include "commands/ImageCommand.h"
+#include "commands/ProgressReader.h"
 #include "engine/ImageRoutes.h"
 #include "engine/JobManager.h"
-#include "engine/ProgressReader.h"
 
 using namespace Qt::Literals::StringLiterals;
 

@@ -137,6 +137,10 @@ void Job::setOutputType(const OutputType& type) {
     QMutexLocker lock(&m_mutex);
     m_outputType = type;
 }
+CommandTarget Job::commandTarget() const {
+    QMutexLocker lock(&m_mutex);
+    return {m_inputFileURL.toLocalFile(), m_outputFileURL.toLocalFile(), m_outputType};
+}
 QUrl Job::inputFileURL() const {
     QMutexLocker lock(&m_mutex);
     return m_inputFileURL;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "commands/CommandTarget.h"
 #include "model/OutputFolder.h"
 #include "model/OutputType.h"
 #include "storage/FileStamp.h"
@@ -45,6 +46,8 @@ public:
     std::optional<QString> outputProblem() const { return m_outputProblem; }
 
     OutputType outputType() const;
+    // What the job's tool reads and writes now, for its command.
+    CommandTarget commandTarget() const;
     void setOutputType(const OutputType& type);
     OutputKind kind() const { return kindOf(outputType()); }
     QUrl inputFileURL() const;

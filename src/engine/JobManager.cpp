@@ -1,12 +1,10 @@
 #include "engine/JobManager.h"
 
-#include "engine/GifCommand.h"
-#include "engine/ImageCommand.h"
+#include "commands/ProgressReader.h"
+#include "commands/ToolCommand.h"
 #include "engine/ImageRoutes.h"
 #include "engine/JobFactory.h"
-#include "engine/ProgressReader.h"
 #include "engine/UniqueInputs.h"
-#include "engine/VideoCommand.h"
 #include "model/FileType.h"
 #include "model/PathNames.h"
 #include "platform/DesktopServices.h"
@@ -56,16 +54,7 @@ std::optional<int> JobManager::completedPercent() const {
 }
 
 BuiltCommand JobManager::buildProcess(const Job& job, const RunSettings& settings) const {
-    switch (job.kind()) {
-    case OutputKind::video:
-        return VideoCommand::build(job, settings);
-    case OutputKind::image:
-        return ImageCommand::build(job, settings.tools);
-    case OutputKind::gif:
-    case OutputKind::gifCompress:
-        return GifCommand::build(job, settings.tools);
-    }
-    return {};
+    return ToolCommand::build(job.commandTarget(), settings);
 }
 
 JobRunner::Route JobManager::chooseRoute(const Job& job) const {

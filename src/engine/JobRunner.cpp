@@ -1,10 +1,10 @@
 #include "engine/JobRunner.h"
 
+#include "codecs/MediaProbe.h"
+#include "commands/ProgressReader.h"
 #include "engine/AfterJobSteps.h"
 #include "engine/JobOutcomes.h"
-#include "engine/MediaProbe.h"
 #include "engine/OutputGuard.h"
-#include "engine/ProgressReader.h"
 #include "engine/ToolRoute.h"
 #include "engine/TransparentExport.h"
 #include "engine/UniqueInputs.h"
@@ -323,7 +323,7 @@ std::optional<QString> JobRunner::runToolRoute(const JobPtr& job) {
         std::optional<ProgressReader> reader;
         if (readsProgress(*job)) {
             onMainThread([this] { setCurrentProgress(0); });
-            reader = ProgressReader::forJob(*job, inputDuration);
+            reader = ProgressReader::forOutput(job->outputType(), inputDuration);
         }
         setStatus(job, ToolRoute::initialStatus(
                            kind, PathNames::lowerExtension(job->inputFileURL()), isRetry));

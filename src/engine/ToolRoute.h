@@ -1,7 +1,7 @@
 #pragma once
 
+#include "commands/ProgressReader.h"
 #include "engine/Job.h"
-#include "engine/ProgressReader.h"
 #include "process/BuiltCommand.h"
 
 #include <functional>

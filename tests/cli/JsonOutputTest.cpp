@@ -1,6 +1,6 @@
 #include "CompressRun.h"
 #include "cli/OpenCommand.h"
-#include "engine/Diagnostics.h"
+#include "commands/Diagnostics.h"
 #include "settings/PreferenceStore.h"
 #include "support/MediaFixtures.h"
 #include "support/TestEnvironment.h"

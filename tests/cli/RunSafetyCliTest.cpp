@@ -1,6 +1,6 @@
 #include "CompressRun.h"
 #include "cli/InputList.h"
-#include "engine/MediaProbe.h"
+#include "codecs/MediaProbe.h"
 #include "platform/Trash.h"
 #include "support/HeicFixture.h"
 #include "support/MediaFixtures.h"

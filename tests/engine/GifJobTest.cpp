@@ -1,6 +1,6 @@
 #include "engine/JobManager.h"
 
-#include "engine/ProgressReader.h"
+#include "commands/ProgressReader.h"
 #include "settings/Preferences.h"
 #include "support/GifFacts.h"
 #include "support/MediaFixtures.h"

@@ -3,7 +3,7 @@
 // is never an option. A neighbour whose name matches the pattern is neither read nor touched.
 #include "support/ImageSamples.h"
 
-#include "engine/MediaProbe.h"
+#include "codecs/MediaProbe.h"
 #include "settings/Preferences.h"
 #include "support/GifFacts.h"
 #include "support/MediaFixtures.h"

@@ -6,7 +6,7 @@
 #include "automation/Watcher.h"
 #include "engine/HUDJobManager.h"
 #include "engine/JobManager.h"
-#include "engine/MediaProbe.h"
+#include "codecs/MediaProbe.h"
 #include "history/CompressionHistoryStore.h"
 #include "platform/Trash.h"
 #include "settings/OptionSources.h"

@@ -1,5 +1,5 @@
 #include "engine/JobManager.h"
-#include "engine/MediaProbe.h"
+#include "codecs/MediaProbe.h"
 #include "engine/TransparentExport.h"
 #include "settings/Preferences.h"
 #include "support/MediaFixtures.h"

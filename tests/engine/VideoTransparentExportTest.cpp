@@ -1,4 +1,4 @@
-#include "engine/MediaProbe.h"
+#include "codecs/MediaProbe.h"
 #include "engine/TransparentExport.h"
 #include "settings/Preferences.h"
 #include "support/MediaFixtures.h"

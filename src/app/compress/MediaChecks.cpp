@@ -1,6 +1,6 @@
 #include "app/compress/MediaChecks.h"
 
-#include "engine/MediaProbe.h"
+#include "codecs/MediaProbe.h"
 
 #include <QCoreApplication>
 #include <QPointer>

@@ -2,7 +2,7 @@
 
 #include "app/preview/LooseCall.h"
 #include "app/thumbnails/ThumbnailRequest.h"
-#include "engine/MediaProbe.h"
+#include "codecs/MediaProbe.h"
 
 #include <QCoreApplication>
 #include <QDir>

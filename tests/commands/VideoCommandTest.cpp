@@ -1,6 +1,7 @@
-#include "engine/VideoCommand.h"
+#include "commands/VideoCommand.h"
+#include "engine/Job.h"
 
-#include "engine/Diagnostics.h"
+#include "commands/Diagnostics.h"
 #include "settings/Preferences.h"
 #include "support/TestEnvironment.h"
 #include "support/VideoFixtures.h"
@@ -356,12 +357,13 @@ TEST(VideoCommand, BuildFromAJobReadsPreferencesProbesTheFileAndWritesTheDiagnos
             {}, false);
     // Nothing is printed unless a front end asks for the lines.
     testing::internal::CaptureStdout();
-    VideoCommand::build(job, RunSettings::fromPreferences());
+    VideoCommand::build(job.commandTarget(), RunSettings::fromPreferences());
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
 
     QStringList lines;
     Diagnostics::setSink([&](const QString& line) { lines.append(line); });
-    const BuiltCommand command = VideoCommand::build(job, RunSettings::fromPreferences());
+    const BuiltCommand command =
+        VideoCommand::build(job.commandTarget(), RunSettings::fromPreferences());
     Diagnostics::setSink({});
 
     const QString output = job.outputFileURL().toLocalFile();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/Job.h"
+#include "commands/CommandTarget.h"
 #include "model/Dimension.h"
 #include "model/ImageFormat.h"
 #include "model/ImageQuality.h"
@@ -50,6 +50,6 @@ std::optional<QString> toolPathProblem(Tool tool, const QString& location);
 // What the user is told for the exit statuses pngquant documents.
 QHash<int, QString> pngquantExitMessages();
 
-BuiltCommand build(const Job& job, const ToolPaths& tools);
+BuiltCommand build(const CommandTarget& target, const ToolPaths& tools);
 
 } // namespace ImageCommand

@@ -1,4 +1,4 @@
-#include "engine/VideoStreamMap.h"
+#include "commands/VideoStreamMap.h"
 
 #include <QFile>
 

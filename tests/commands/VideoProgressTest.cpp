@@ -1,4 +1,4 @@
-#include "engine/ProgressReader.h"
+#include "commands/ProgressReader.h"
 
 #include <gtest/gtest.h>
 
@@ -77,9 +77,7 @@ TEST(VideoProgress, TrimmedDurationUnlessItRunsPastTheEnd) {
     trimmed.videoQuality = VideoQuality::Kind::good;
     trimmed.startTime = MediaTime{6000, 600};
     trimmed.endTime = MediaTime{24000, 600};
-    Job job(QUrl::fromLocalFile(u"/nowhere/clip.mp4"_s), trimmed, OutputFolder::same, {}, {},
-            false);
-    EXPECT_DOUBLE_EQ(*ProgressReader::forJob(job, 60.0).fractionOf("time=00:00:15.00"), 0.5);
+    EXPECT_DOUBLE_EQ(*ProgressReader::forOutput(trimmed, 60.0).fractionOf("time=00:00:15.00"), 0.5);
 }
 
 TEST(VideoProgress, WithoutAPositiveDurationNothingIsReported) {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/Job.h"
-#include "engine/MediaProbe.h"
+#include "codecs/MediaProbe.h"
+#include "commands/CommandTarget.h"
 #include "model/Codec.h"
 #include "model/TargetVideoFPS.h"
 #include "process/BuiltCommand.h"
@@ -9,7 +9,7 @@
 
 #include <optional>
 
-// The ffmpeg command line for video jobs. `build(job, settings)` probes the input once; the
+// The ffmpeg command line for video jobs. `build(target, settings)` probes the input once; the
 // other functions take everything explicitly so each argument list can be checked on its own.
 namespace VideoCommand {
 
@@ -23,7 +23,7 @@ struct Settings {
     static Settings of(const RunSettings& run);
 };
 
-BuiltCommand build(const Job& job, const RunSettings& run);
+BuiltCommand build(const CommandTarget& target, const RunSettings& run);
 
 // The whole command for an input with the given facts (a default MediaInfo stands for a file
 // that could not be read).

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/MediaProbe.h"
+#include "codecs/MediaProbe.h"
 
 #include <QStringList>
 

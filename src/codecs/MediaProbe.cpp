@@ -1,4 +1,4 @@
-#include "engine/MediaProbe.h"
+#include "codecs/MediaProbe.h"
 
 #include "media/LiteralMediaFile.h"
 #include "platform/FileAttributes.h"

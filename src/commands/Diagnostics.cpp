@@ -1,4 +1,4 @@
-#include "engine/Diagnostics.h"
+#include "commands/Diagnostics.h"
 
 #include <QMutex>
 

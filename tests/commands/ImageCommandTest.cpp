@@ -1,6 +1,7 @@
 #include "support/ImageSamples.h"
 
-#include "engine/ImageCommand.h"
+#include "commands/ImageCommand.h"
+#include "engine/Job.h"
 #include "media/LiteralMediaFile.h"
 #include "settings/Preferences.h"
 #include "support/MediaFixtures.h"
@@ -207,7 +208,8 @@ TEST(ImageCommand, BuildsFromTheJobAndTheStoredToolLocations) {
 
     { // PNG kept as PNG: pngquant, with its exit statuses explained
         auto job = ImageSamples::imageJob(png, ImageQuality::high, ImageFormat::same);
-        const BuiltCommand command = build(*job, RunSettings::fromPreferences().tools);
+        const BuiltCommand command =
+            build(job->commandTarget(), RunSettings::fromPreferences().tools);
         EXPECT_EQ(command.program, u"/somewhere/pngquant"_s);
         EXPECT_EQ(command.arguments, (QStringList{png, u"--quality"_s, u"30-75"_s, u"--force"_s,
                                                   u"-o"_s, job->outputFileURL().toLocalFile()}));
@@ -218,8 +220,8 @@ TEST(ImageCommand, BuildsFromTheJobAndTheStoredToolLocations) {
     { // resized first, into a copy of its own that goes when the command does
         auto job = ImageSamples::imageJob(png, ImageQuality::high, ImageFormat::same,
                                           ImageDimension::half);
-        auto command =
-            std::make_unique<BuiltCommand>(build(*job, RunSettings::fromPreferences().tools));
+        auto command = std::make_unique<BuiltCommand>(
+            build(job->commandTarget(), RunSettings::fromPreferences().tools));
         const QString prepared = command->arguments.first();
         EXPECT_NE(prepared, png);
         EXPECT_EQ(ImageSamples::pixelSize(prepared), QSize(32, 16));
@@ -232,7 +234,8 @@ TEST(ImageCommand, BuildsFromTheJobAndTheStoredToolLocations) {
     { // width read from the header, scaled by three quarters and truncated
         auto job = ImageSamples::imageJob(wide, ImageQuality::medium, ImageFormat::jpg,
                                           ImageDimension::threeQuarters);
-        const BuiltCommand command = build(*job, RunSettings::fromPreferences().tools);
+        const BuiltCommand command =
+            build(job->commandTarget(), RunSettings::fromPreferences().tools);
         EXPECT_EQ(command.program, u"/somewhere/FFmpeg"_s);
         EXPECT_EQ(command.arguments,
                   (QStringList{u"-y"_s} + readerOf(wide) +
@@ -243,7 +246,7 @@ TEST(ImageCommand, BuildsFromTheJobAndTheStoredToolLocations) {
     }
     { // a JPEG made PNG uses ffmpeg's compression level
         auto job = ImageSamples::imageJob(wide, ImageQuality::good, ImageFormat::png);
-        EXPECT_EQ(build(*job, RunSettings::fromPreferences().tools).arguments,
+        EXPECT_EQ(build(job->commandTarget(), RunSettings::fromPreferences().tools).arguments,
                   (QStringList{u"-y"_s} + readerOf(wide) +
                    QStringList{u"-i"_s, u"file:"_s + wide, u"-compression_level"_s, u"70"_s,
                                u"-f"_s, u"image2"_s, u"-update"_s, u"1"_s,
@@ -251,7 +254,8 @@ TEST(ImageCommand, BuildsFromTheJobAndTheStoredToolLocations) {
     }
     { // the four-letter tiff goes to ffmpeg and becomes a JPEG
         auto job = ImageSamples::imageJob(tiff, ImageQuality::highest, ImageFormat::same);
-        const BuiltCommand command = build(*job, RunSettings::fromPreferences().tools);
+        const BuiltCommand command =
+            build(job->commandTarget(), RunSettings::fromPreferences().tools);
         EXPECT_TRUE(job->outputFileURL().toLocalFile().endsWith(u"scan.jpg"_s));
         EXPECT_EQ(command.arguments.mid(1, 2), (QStringList{u"-f"_s, u"tiff_pipe"_s}));
         EXPECT_EQ(command.arguments.mid(5, 2), (QStringList{u"-q:v"_s, u"2"_s}));
@@ -259,13 +263,14 @@ TEST(ImageCommand, BuildsFromTheJobAndTheStoredToolLocations) {
     { // an input the decoder cannot open is not resized
         auto job = ImageSamples::imageJob(notAnImage, ImageQuality::good, ImageFormat::jpg,
                                           ImageDimension::half);
-        EXPECT_FALSE(
-            build(*job, RunSettings::fromPreferences().tools).arguments.contains(u"-vf"_s));
+        EXPECT_FALSE(build(job->commandTarget(), RunSettings::fromPreferences().tools)
+                         .arguments.contains(u"-vf"_s));
     }
     { // an empty pngquant location still builds the command, with the message
         prefs::runner::pngquantPath.write(QString());
         auto job = ImageSamples::imageJob(png, ImageQuality::high, ImageFormat::png);
-        const BuiltCommand command = build(*job, RunSettings::fromPreferences().tools);
+        const BuiltCommand command =
+            build(job->commandTarget(), RunSettings::fromPreferences().tools);
         EXPECT_EQ(command.program, QString());
         EXPECT_EQ(command.message, u"pngquant setting is incorrect"_s);
     }

@@ -1,7 +1,7 @@
-#include "engine/ImageCommand.h"
+#include "commands/ImageCommand.h"
 
 #include "codecs/ImageSizing.h"
-#include "engine/VideoCommand.h"
+#include "commands/VideoCommand.h"
 #include "media/LiteralMediaFile.h"
 #include "model/PathNames.h"
 
@@ -180,17 +180,17 @@ std::optional<QString> preparedPng(const QString& input, ImageDimension dimensio
     return path;
 }
 
-Tool toolFor(const ImageOutput& image, const Job& job) {
-    return chooseTool(image.imageFormat, PathNames::lowerExtension(job.inputFileURL()) == u"png");
+Tool toolFor(const ImageOutput& image, const QString& input) {
+    return chooseTool(image.imageFormat, PathNames::extension(input).toLower() == u"png");
 }
 
 } // namespace
 
-BuiltCommand build(const Job& job, const ToolPaths& tools) {
-    const ImageOutput image = std::get<ImageOutput>(job.outputType());
-    const QString input = job.inputFileURL().toLocalFile();
-    const QString output = job.outputFileURL().toLocalFile();
-    const Tool tool = toolFor(image, job);
+BuiltCommand build(const CommandTarget& target, const ToolPaths& tools) {
+    const ImageOutput image = std::get<ImageOutput>(target.type);
+    const QString& input = target.input;
+    const QString& output = target.output;
+    const Tool tool = toolFor(image, input);
     const QImageIOHandler::Transformations orientation = ImageSizing::orientation(input);
 
     BuiltCommand command;

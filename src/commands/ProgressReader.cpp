@@ -1,4 +1,4 @@
-#include "engine/ProgressReader.h"
+#include "commands/ProgressReader.h"
 
 #include <QStringDecoder>
 
@@ -48,8 +48,8 @@ ProgressReader::ProgressReader(OutputKind kind, std::optional<double> inputDurat
     m_duration = duration;
 }
 
-ProgressReader ProgressReader::forJob(const Job& job, std::optional<double> inputDuration) {
-    const OutputType type = job.outputType();
+ProgressReader ProgressReader::forOutput(const OutputType& type,
+                                         std::optional<double> inputDuration) {
     if (const auto* video = std::get_if<VideoOutput>(&type))
         return ProgressReader(kindOf(type), inputDuration, video->startTime, video->endTime);
     return ProgressReader(kindOf(type), inputDuration);

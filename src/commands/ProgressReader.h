@@ -1,8 +1,9 @@
 #pragma once
 
-#include "engine/Job.h"
+#include "model/OutputType.h"
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 
 #include <optional>
@@ -17,7 +18,8 @@ public:
     ProgressReader(OutputKind kind, std::optional<double> inputDuration,
                    std::optional<MediaTime> startTime = {}, std::optional<MediaTime> endTime = {});
 
-    static ProgressReader forJob(const Job& job, std::optional<double> inputDuration);
+    // The reader for a result of this type (a trimmed video counts only its stretch).
+    static ProgressReader forOutput(const OutputType& type, std::optional<double> inputDuration);
 
     bool isActive() const { return m_duration.has_value(); }
     // Which stream carries the progress for this kind of job.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/Job.h"
+#include "commands/CommandTarget.h"
 #include "model/Dimension.h"
 #include "model/VideoQuality.h"
 #include "process/BuiltCommand.h"
@@ -15,7 +15,7 @@
 // from the job, facts read from the input and the run's GIF encoder.
 namespace GifCommand {
 
-BuiltCommand build(const Job& job, const ToolPaths& tools);
+BuiltCommand build(const CommandTarget& target, const ToolPaths& tools);
 
 // The pieces of the build, with every input explicit.
 

@@ -1,4 +1,4 @@
-#include "engine/MediaProbe.h"
+#include "codecs/MediaProbe.h"
 
 #include "support/MediaFixtures.h"
 #include "support/TestEnvironment.h"

@@ -1,7 +1,7 @@
-#include "engine/VideoCommand.h"
+#include "commands/VideoCommand.h"
 
-#include "engine/Diagnostics.h"
-#include "engine/VideoStreamMap.h"
+#include "commands/Diagnostics.h"
+#include "commands/VideoStreamMap.h"
 #include "model/PathNames.h"
 
 #include <QLocale>
@@ -179,14 +179,12 @@ BuiltCommand build(const QString& inputPath, const QString& outputPath, const Vi
             pathProblem(settings.ffmpegPath)};
 }
 
-BuiltCommand build(const Job& job, const RunSettings& run) {
-    const OutputType type = job.outputType();
-    const auto* options = std::get_if<VideoOutput>(&type);
+BuiltCommand build(const CommandTarget& target, const RunSettings& run) {
+    const auto* options = std::get_if<VideoOutput>(&target.type);
     if (!options)
         return {};
-    const QString inputPath = job.inputFileURL().toLocalFile();
-    const BuiltCommand command = build(inputPath, job.outputFileURL().toLocalFile(), *options,
-                                       MediaProbe::probe(inputPath), Settings::of(run));
+    const BuiltCommand command = build(target.input, target.output, *options,
+                                       MediaProbe::probe(target.input), Settings::of(run));
     Diagnostics::write(diagnosticLine(command.arguments));
     return command;
 }

@@ -1,6 +1,6 @@
-#include "engine/GifCommand.h"
+#include "commands/GifCommand.h"
 
-#include "engine/MediaProbe.h"
+#include "codecs/MediaProbe.h"
 
 #include <QImageReader>
 
@@ -91,10 +91,10 @@ std::optional<QString> toolPathProblem(const QString& toolPath) {
     return u"gifski setting is incorrect"_s;
 }
 
-BuiltCommand build(const Job& job, const ToolPaths& tools) {
-    const OutputType type = job.outputType();
-    const QString inputPath = job.inputFileURL().toLocalFile();
-    const QString outputPath = job.outputFileURL().toLocalFile();
+BuiltCommand build(const CommandTarget& target, const ToolPaths& tools) {
+    const OutputType& type = target.type;
+    const QString& inputPath = target.input;
+    const QString& outputPath = target.output;
     const MediaInfo facts = MediaProbe::probe(inputPath);
 
     BuiltCommand command;
