@@ -6,7 +6,7 @@
 #include "app/compress/CompressViewModel.h"
 #include "app/compress/InputSetting.h"
 #include "app/shell/ViewModelCreation.h"
-#include "engine/JobManager.h"
+#include "engine/JobQueue.h"
 
 #include <QDir>
 #include <QElapsedTimer>

@@ -2,7 +2,8 @@
 // to show that both steps cost the same per file however many there are.
 //   build/bench/bench_job_building [largest count, default 10000]
 #include "cli/InputList.h"
-#include "engine/JobManager.h"
+#include "engine/JobFactory.h"
+#include "engine/JobQueue.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -30,10 +31,10 @@ int main(int argc, char** argv) {
             file.write("x");
         }
         const InputList inputs = InputList::fromArguments({QFile::encodeName(folder.path())});
-        JobManager manager;
+        JobQueue manager;
         QElapsedTimer timer;
         timer.start();
-        const QList<JobPtr> jobs = manager.makeJobs(inputs.urls, OptionSet{});
+        const QList<JobPtr> jobs = JobFactory::makeJobs(inputs.urls, OptionSet{});
         const double makeMs = timer.nsecsElapsed() / 1e6;
         timer.restart();
         manager.addJobs(jobs);

@@ -10,7 +10,8 @@
 #include "cli/ProgressView.h"
 #include "codecs/MediaProbe.h"
 #include "commands/Diagnostics.h"
-#include "engine/JobManager.h"
+#include "engine/JobFactory.h"
+#include "engine/JobQueue.h"
 #include "engine/UniqueInputs.h"
 #include "history/ByteCountText.h"
 #include "model/FileType.h"
@@ -244,7 +245,7 @@ OptionSet jobOptions(const Arguments& arguments, const QList<QUrl>& inputs) {
 }
 
 int showPlans(const CliContext& context, const QList<JobPtr>& jobs, bool json, int refused) {
-    const JobManager& builder = JobManager::shared();
+    const JobQueue& builder = JobQueue::mainWindow();
     const RunSettings settings = RunSettings::fromPreferences(); // as the run would read them
     for (const JobPtr& job : jobs) {
         const JobPlan plan = JobPlan::of(*job, builder, settings);
@@ -331,7 +332,7 @@ int run(const CliContext& context) {
     else
         ToolLocator().adoptInstalledTools();
 
-    JobManager& manager = JobManager::shared();
+    JobQueue& manager = JobQueue::mainWindow();
     // Watching from here on: making the jobs may already write stand-in JPEGs, which an
     // interrupt must not leave behind.
     bool interrupted = false;
@@ -340,8 +341,8 @@ int run(const CliContext& context) {
         manager.terminate();
     });
     const QList<JobPtr> jobs =
-        manager.makeJobs(inputs.urls, jobOptions(arguments, inputs.urls),
-                         arguments.dryRun ? JobSetUp::namesOnly : JobSetUp::full);
+        JobFactory::makeJobs(inputs.urls, jobOptions(arguments, inputs.urls),
+                             arguments.dryRun ? JobSetUp::namesOnly : JobSetUp::full);
     if (arguments.dryRun)
         return showPlans(context, jobs, arguments.json, int(inputs.rejected.size()));
 
@@ -351,10 +352,10 @@ int run(const CliContext& context) {
     ProgressView view(context, manager, arguments.json);
     QEventLoop loop;
     QSet<const Job*> finished;
-    QObject::connect(&manager, &JobManager::currentJobChanged, &loop, [&] { view.update(); });
-    QObject::connect(&manager, &JobManager::jobStatusChanged, &loop, [&] { view.update(); });
-    QObject::connect(&manager, &JobManager::currentProgressChanged, &loop, [&] { view.update(); });
-    QObject::connect(&manager, &JobManager::jobFinished, &loop, [&](const JobPtr& job) {
+    QObject::connect(&manager, &JobQueue::currentJobChanged, &loop, [&] { view.update(); });
+    QObject::connect(&manager, &JobQueue::jobStatusChanged, &loop, [&] { view.update(); });
+    QObject::connect(&manager, &JobQueue::currentProgressChanged, &loop, [&] { view.update(); });
+    QObject::connect(&manager, &JobQueue::jobFinished, &loop, [&](const JobPtr& job) {
         finished.insert(job.get());
         if (arguments.json) {
             view.endLine();
@@ -362,7 +363,7 @@ int run(const CliContext& context) {
                                                             : JobJson::Status::ok));
         }
     });
-    QObject::connect(&manager, &JobManager::runFinished, &loop, &QEventLoop::quit);
+    QObject::connect(&manager, &JobQueue::runFinished, &loop, &QEventLoop::quit);
     QCoreApplication::processEvents(); // an interrupt that came while the jobs were made
     if (!interrupted) {
         manager.run();

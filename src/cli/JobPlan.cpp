@@ -1,7 +1,7 @@
 #include "cli/JobPlan.h"
 
 #include "engine/ImageRoutes.h"
-#include "engine/JobManager.h"
+#include "engine/JobQueue.h"
 #include "engine/OutputGuard.h"
 #include "engine/TransparentExport.h"
 #include "model/PathNames.h"
@@ -43,7 +43,7 @@ QString routeText(const QString& route) {
 
 } // namespace
 
-JobPlan JobPlan::of(const Job& job, const JobManager& builder, const RunSettings& settings) {
+JobPlan JobPlan::of(const Job& job, const JobQueue& builder, const RunSettings& settings) {
     JobPlan plan;
     const QUrl userInput = job.tmpInputFileURL().value_or(job.inputFileURL());
     plan.input = userInput.toLocalFile();

@@ -9,7 +9,7 @@
 
 #include <optional>
 
-class JobManager;
+class JobQueue;
 
 // What a job would do, told without doing it (`ovalith compress --dry-run`): where its result
 // would go, by which route, and the tool command line when the route runs a tool. Working it out
@@ -23,7 +23,7 @@ struct JobPlan {
     QStringList command; // program and arguments; empty for in-process routes
     QStringList notes;   // what the run would say or do differently (a problem, a stand-in)
 
-    static JobPlan of(const Job& job, const JobManager& builder, const RunSettings& settings);
+    static JobPlan of(const Job& job, const JobQueue& builder, const RunSettings& settings);
 
     // "  /usr/bin/ffmpeg -y -i 'my clip.mov' ...": each argument quoted for a POSIX shell
     // where it needs quoting, so the line can be pasted.

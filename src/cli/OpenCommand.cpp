@@ -1,13 +1,13 @@
 #include "cli/OpenCommand.h"
 
 #include "automation/DeeplinkParser.h"
-#include "automation/HUDRunner.h"
+#include "automation/QueueRunner.h"
 #include "automation/Watcher.h"
 #include "cli/InterruptWatcher.h"
 #include "cli/JobJson.h"
 #include "cli/JobResultLine.h"
 #include "commands/Diagnostics.h"
-#include "engine/HUDJobManager.h"
+#include "engine/JobQueue.h"
 #include "engine/UniqueInputs.h"
 #include "tools/ToolLocator.h"
 
@@ -116,7 +116,7 @@ int run(const CliContext& context) {
 
     ToolLocator().adoptInstalledTools(); // tools on the PATH, as `compress` does
     // The same path the desktop takes: the watcher's pending queue, then the background runner.
-    HUDRunner runner(HUDJobManager::shared());
+    QueueRunner runner(JobQueue::background());
     Watcher& watcher = Watcher::shared();
     watcher.setRunner(&runner);
     watcher.startWatching({});

@@ -1,6 +1,6 @@
 #include "cli/ProgressView.h"
 
-#include "engine/JobManager.h"
+#include "engine/JobQueue.h"
 
 #include <QFileInfo>
 
@@ -28,7 +28,7 @@ QString elided(const QString& text, int width) {
 
 } // namespace
 
-ProgressView::ProgressView(const CliContext& context, const JobManager& manager,
+ProgressView::ProgressView(const CliContext& context, const JobQueue& manager,
                            bool outputIsForPrograms)
     : m_context(context), m_manager(manager) {
     if (context.outIsTerminal && !outputIsForPrograms)

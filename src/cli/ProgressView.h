@@ -4,7 +4,7 @@
 
 #include <QString>
 
-class JobManager;
+class JobQueue;
 
 // The running job and its progress while `ovalith compress` works. On a terminal it is one line
 // redrawn in place; it goes to standard output when that is the terminal, else to standard
@@ -13,7 +13,7 @@ class JobManager;
 // is for a program (--json), which then gets nothing but its objects.
 class ProgressView {
 public:
-    ProgressView(const CliContext& context, const JobManager& manager, bool outputIsForPrograms);
+    ProgressView(const CliContext& context, const JobQueue& manager, bool outputIsForPrograms);
 
     void update();
     void endLine(); // clears the live line before results are printed
@@ -22,7 +22,7 @@ private:
     enum class Mode { none, liveOnOut, liveOnErr, plainLines };
 
     const CliContext& m_context;
-    const JobManager& m_manager;
+    const JobQueue& m_manager;
     Mode m_mode = Mode::none;
     bool m_drawn = false;
     QString m_lastLine;

@@ -1,11 +1,11 @@
 #include "cli/WatchCommand.h"
 
-#include "automation/HUDRunner.h"
+#include "automation/QueueRunner.h"
 #include "automation/WatchSetting.h"
 #include "automation/Watcher.h"
 #include "cli/InterruptWatcher.h"
 #include "cli/JobResultLine.h"
-#include "engine/HUDJobManager.h"
+#include "engine/JobQueue.h"
 #include "tools/ToolLocator.h"
 
 #include <QCoreApplication>
@@ -66,7 +66,7 @@ int watch(const CliContext& context) {
         return exitFailure;
     }
     ToolLocator().adoptInstalledTools(); // tools on the PATH, as `compress` does
-    HUDRunner runner(HUDJobManager::shared());
+    QueueRunner runner(JobQueue::background());
     Watcher& watcher = Watcher::shared();
     watcher.setRunner(&runner);
 

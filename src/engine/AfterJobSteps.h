@@ -5,7 +5,7 @@
 
 #include <QList>
 
-// What both runners do after a job's route has finished, in this order. Each step ignores its
+// What both queues do after a job's route has finished, in this order. Each step ignores its
 // own failures: a job's result stands whether or not its tags or dates could be copied.
 namespace AfterJobSteps {
 // EXIF then IPTC from the input into the result; only for image jobs that succeeded.

@@ -17,7 +17,7 @@ ImageRoute choose(const Job& job) {
         return ImageRoute::refused;
     const QString ext = PathNames::lowerExtension(job.inputFileURL());
     // A WebP input kept in its own format is named ".webp" (see Job::outputExtension), so
-    // both runners encode it with libwebp: ffmpeg would read "-q:v 2" as WebP quality 2.
+    // both queues encode it with libwebp: ffmpeg would read "-q:v 2" as WebP quality 2.
     if (image->imageFormat == ImageFormat::webp ||
         (image->imageFormat == ImageFormat::same && ext == u"webp"))
         return ImageRoute::webpEncoder;

@@ -8,7 +8,7 @@
 // all when the input's structure cannot be kept (see ImageStructure).
 enum class ImageRoute { webpEncoder, svgProcessor, tiffProcessor, tool, refused };
 
-// The one route choice both runners use.
+// The one route choice both queues use.
 namespace ImageRoutes {
 ImageRoute choose(const Job& job);
 // Runs an in-process route, or gives a refused input's reason; the result is the job's error,

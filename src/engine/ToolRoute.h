@@ -9,7 +9,7 @@
 
 class ProcessHandle;
 
-// The part of a job both runners do the same way: run the tool, feed its output to the
+// The part of a job both queues do the same way: run the tool, feed its output to the
 // progress reader, judge how it ended, and tell whether the result came out no smaller than
 // the input so the job should run again at a lower quality.
 namespace ToolRoute {
@@ -28,7 +28,7 @@ struct Outcome {
 // The status a job shows before its tool reports any progress.
 QString initialStatus(OutputKind kind, const QString& lowerInputExtension, bool isRetry);
 
-// `retry` says whether this kind of job gets the lower-quality retry in this runner.
+// `retry` says whether this kind of job gets the lower-quality retry in this queue.
 Outcome run(Job& job, const BuiltCommand& command, const std::optional<ProgressReader>& reader,
             bool retry, const Hooks& hooks);
 

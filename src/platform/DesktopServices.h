@@ -61,7 +61,7 @@ void install(std::shared_ptr<SleepInhibitor> sleep, std::shared_ptr<LauncherProg
 void restoreDefaults();
 } // namespace DesktopServices
 
-// One assertion for the whole application, shared by both runners: taken when a run starts and
+// One assertion for the whole application, shared by both queues: taken when a run starts and
 // none is held, released when a run ends.
 namespace DisplaySleepAssertion {
 void acquire();

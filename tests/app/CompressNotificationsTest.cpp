@@ -71,7 +71,7 @@ TEST(CompressNotifications, RunsPostExactTextsThatRevealTheResults) {
     qputenv("DBUS_SESSION_BUS_ADDRESS", bus.address.toUtf8());
     FakeDesktop desktop;
     desktop.install();
-    FakeToolJobManager runner;
+    FakeToolQueue runner;
     runner.toolArguments = [](const Job&) {
         return QStringList{u"--bytes"_s, u"40"_s};
     };

@@ -91,7 +91,7 @@ protected:
     }
 
     FakeDesktop desktop;
-    FakeToolJobManager runner;
+    FakeToolQueue runner;
     ManualScheduler clock;
     QList<FinishNotification> posted;
     bool altHeld = false;
@@ -191,7 +191,7 @@ TEST_F(CompressViewModelTest, TheTrimRangeReachesTheVideoJob) {
     CompressViewModel model(with());
     model.setInputs({url(clip)});
     model.setTrimRange(clip, 2, 3);
-    QSignalSpy finished(&runner, &JobRunner::runFinished);
+    QSignalSpy finished(&runner, &JobQueue::runFinished);
     model.compress();
     ASSERT_EQ(runner.jobs().size(), 1);
     const auto video = std::get<VideoOutput>(runner.jobs().first()->outputType());
@@ -379,7 +379,7 @@ TEST_F(CompressViewModelTest, FilesDroppedDuringARunJoinTheRun) {
     };
     CompressViewModel model(with());
     model.setInputs({url(a)});
-    QSignalSpy finished(&runner, &JobRunner::runFinished);
+    QSignalSpy finished(&runner, &JobQueue::runFinished);
     model.compress();
     ASSERT_TRUE(model.isRunning());
     model.dropFiles({url(a), url(b), url(c)});
@@ -399,7 +399,7 @@ TEST_F(CompressViewModelTest, TheReminderShowsOnlyForALongRun) {
         };
         CompressViewModel model(with());
         model.setInputs({url(clip)});
-        QSignalSpy finished(&runner, &JobRunner::runFinished);
+        QSignalSpy finished(&runner, &JobQueue::runFinished);
         model.compress();
         ASSERT_EQ(clock.pending.size(), 1u);
         EXPECT_EQ(clock.pending.front().first, CompressViewModel::reminderDelayMs);
@@ -417,7 +417,7 @@ TEST_F(CompressViewModelTest, TheReminderShowsOnlyForALongRun) {
     prefs::notifyWhenFinish.write(true);
     CompressViewModel model(with());
     model.setInputs({url(clip)});
-    QSignalSpy finished(&runner, &JobRunner::runFinished);
+    QSignalSpy finished(&runner, &JobQueue::runFinished);
     model.compress();
     EXPECT_TRUE(clock.pending.empty()); // already notified: no reminder
     ASSERT_TRUE(finished.wait(30000));
@@ -433,7 +433,7 @@ TEST_F(CompressViewModelTest, RunningTextCountsFilesAndWholePercent) {
     QStringList texts;
     QObject::connect(&model, &CompressViewModel::progressChanged, &model,
                      [&] { texts.append(model.runningText()); });
-    QSignalSpy finished(&runner, &JobRunner::runFinished);
+    QSignalSpy finished(&runner, &JobQueue::runFinished);
     model.compress();
     ASSERT_TRUE(finished.wait(30000));
     EXPECT_TRUE(texts.contains(u"Compressing 1/2 files 0%"_s))
@@ -560,7 +560,7 @@ TEST_F(CompressViewModelTest, TheReviewInvitationNeedsAnAddress) {
         PreferenceStore::setValue(u"reviewPageURL"_s, address);
         CompressViewModel model(with());
         model.setInputs({url(clip)});
-        QSignalSpy finished(&runner, &JobRunner::runFinished);
+        QSignalSpy finished(&runner, &JobQueue::runFinished);
         model.compress();
         ASSERT_TRUE(finished.wait(30000));
         EXPECT_EQ(model.shouldShowProductHuntLink(), !address.isEmpty());

@@ -1,12 +1,11 @@
 #include "QtPrinting.h"
 
 #include "automation/DeeplinkParser.h"
-#include "automation/HUDRunner.h"
 #include "automation/OpenWithHandler.h"
+#include "automation/QueueRunner.h"
 #include "automation/WatchSetting.h"
 #include "automation/Watcher.h"
-#include "engine/HUDJobManager.h"
-#include "engine/JobManager.h"
+#include "engine/JobQueue.h"
 #include "history/CompressionHistoryStore.h"
 #include "settings/Preferences.h"
 #include "support/FakeDesktop.h"
@@ -63,8 +62,8 @@ protected:
     }
 
     FakeDesktop desktop;
-    HUDJobManager hud{JobManager::shared()};
-    HUDRunner runner{hud};
+    JobQueue hud{RunPolicy::background()};
+    QueueRunner runner{hud};
     Watcher watcher;
 };
 

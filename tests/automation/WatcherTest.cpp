@@ -1,7 +1,7 @@
 #include "AutomationDoubles.h"
 #include "QtPrinting.h"
 
-#include "automation/JobManagerRunner.h"
+#include "automation/QueueRunner.h"
 #include "automation/WatchSetting.h"
 #include "settings/Preferences.h"
 #include "support/FakeDesktop.h"
@@ -182,11 +182,11 @@ TEST_F(WatcherTest, RealRunWritingIntoTheWatchedFolderComesBackOnce) {
     // A record writing next to its inputs: the result lands in the watched folder, is reported,
     // and is recognised as the application's own.
     watch(folder);
-    FakeToolJobManager manager; // writes its result where the job says
+    FakeToolQueue manager{RunPolicy::background()}; // writes its result where the job says
     manager.toolArguments = [](const Job&) {
         return QStringList{u"--bytes"_s, u"10"_s};
     };
-    JobManagerRunner realRunner(&manager);
+    QueueRunner realRunner(manager);
     QSignalSpy finished(&realRunner, &BackgroundRunner::runFinished);
     watcher.setRunner(&realRunner);
     start();
@@ -325,15 +325,15 @@ TEST_F(WatcherTest, TwoFoldersReportingAtOnceLoseNothingAndKeepEachFoldersOrder)
     EXPECT_EQ(ofFolder(handed, other).size(), 200);
 }
 
-TEST(JobManagerRunnerTest, JobsAppendedAsThePassEndsAndRepeatedInputsStillRun) {
+TEST(QueueRunnerTest, JobsAppendedAsThePassEndsAndRepeatedInputsStillRun) {
     FakeDesktop desktop;
     desktop.install();
-    FakeToolJobManager manager;
+    FakeToolQueue manager{RunPolicy::background()};
     const QString record = TestEnvironment::path(u"runs.txt"_s);
     manager.toolArguments = [&](const Job&) {
         return QStringList{u"--record"_s, record, u"--bytes"_s, u"10"_s};
     };
-    JobManagerRunner runner(&manager);
+    QueueRunner runner(manager);
     const auto makeJob = [](const QString& name) {
         return std::make_shared<Job>(QUrl::fromLocalFile(MediaFixtures::textFile(
                                          TestEnvironment::path(name), QByteArray(100, 'x'))),

@@ -4,9 +4,8 @@
 #include "support/ImageSamples.h"
 
 #include "codecs/ImageStructure.h"
-#include "engine/HUDJobManager.h"
 #include "engine/ImageRoutes.h"
-#include "engine/JobManager.h"
+#include "engine/JobQueue.h"
 #include "support/MediaFixtures.h"
 #include "support/TestEnvironment.h"
 
@@ -102,9 +101,8 @@ TEST(ImageStructure, AnimationsAndPagesAreRefusedOnEveryRouteAndTheInputStays) {
             SCOPED_TRACE(c.input.toStdString() + (background ? " in the background" : ""));
             EXPECT_EQ(ImageRoutes::choose(*job), ImageRoute::refused);
             if (background) {
-                JobManager commands;
-                HUDJobManager runner(commands);
-                QSignalSpy finished(&runner, &HUDJobManager::runFinished);
+                JobQueue runner(RunPolicy::background());
+                QSignalSpy finished(&runner, &JobQueue::runFinished);
                 runner.setJobs({job});
                 ASSERT_TRUE(runner.run());
                 ASSERT_TRUE(finished.wait(60000));

@@ -1,4 +1,5 @@
-#include "engine/JobManager.h"
+#include "engine/JobFactory.h"
+#include "engine/JobQueue.h"
 
 #include "commands/ProgressReader.h"
 #include "settings/Preferences.h"
@@ -25,12 +26,12 @@ struct RunResult {
 };
 
 RunResult runJobs(const QList<QUrl>& inputs, const OptionSet& options) {
-    JobManager manager;
+    JobQueue manager;
     RunResult result;
-    QObject::connect(&manager, &JobManager::currentProgressChanged, &manager,
+    QObject::connect(&manager, &JobQueue::currentProgressChanged, &manager,
                      [&](double progress) { result.progress.append(progress); });
-    QSignalSpy finished(&manager, &JobManager::runFinished);
-    result.jobs = manager.makeJobs(inputs, options);
+    QSignalSpy finished(&manager, &JobQueue::runFinished);
+    result.jobs = JobFactory::makeJobs(inputs, options);
     manager.addJobs(result.jobs);
     EXPECT_TRUE(manager.run());
     EXPECT_TRUE(finished.wait(240000));

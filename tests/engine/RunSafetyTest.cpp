@@ -4,9 +4,9 @@
 // output settings that name no local folder.
 #include "automation/WatchSetting.h"
 #include "automation/Watcher.h"
-#include "engine/HUDJobManager.h"
-#include "engine/JobManager.h"
 #include "codecs/MediaProbe.h"
+#include "engine/JobFactory.h"
+#include "engine/JobQueue.h"
 #include "history/CompressionHistoryStore.h"
 #include "platform/Trash.h"
 #include "settings/OptionSources.h"
@@ -60,27 +60,24 @@ const ImageOutput toWebP{ImageQuality::good, ImageFormat::webp, ImageDimension::
 
 // Both runners, the background one building its commands with the same stand-in tool.
 struct Runners {
-    FakeToolJobManager main;
-    HUDJobManager background{main};
+    Runners() { background.setCommandBuilder(main.commands()); }
+    FakeToolQueue main;
+    JobQueue background{RunPolicy::background()};
 };
 
 // The jobs become the runner's whole list (a run always starts at the top of its list).
-void give(JobRunner& runner, const QList<JobPtr>& jobs) {
-    if (auto* manager = qobject_cast<JobManager*>(&runner)) {
-        manager->clearJobs();
-        manager->addJobs(jobs);
-    } else {
-        qobject_cast<HUDJobManager*>(&runner)->setJobs(jobs);
-    }
+void give(JobQueue& runner, const QList<JobPtr>& jobs) {
+    runner.setJobs(jobs);
 }
 
-bool runToEnd(JobRunner& runner, int timeoutMs = 60000) {
-    QSignalSpy finished(&runner, &JobRunner::runFinished);
+bool runToEnd(JobQueue& runner, int timeoutMs = 60000) {
+    QSignalSpy finished(&runner, &JobQueue::runFinished);
     return runner.run() && finished.wait(timeoutMs);
 }
 
-QString nameOf(const JobRunner& runner) {
-    return qobject_cast<const JobManager*>(&runner) ? u"main runner"_s : u"background runner"_s;
+QString nameOf(const JobQueue& runner) {
+    return runner.policy().progress == RunPolicy::Progress::launcherEntry ? u"main runner"_s
+                                                                          : u"background runner"_s;
 }
 
 QStringList contents(const QString& folder) {
@@ -155,8 +152,8 @@ TEST_F(RunSafetyTest, TwoRunsOnTheSameInputBothSucceedWithTheirOwnResults) {
     };
     give(runners.main, {first});
     give(runners.background, {second});
-    QSignalSpy mainDone(&runners.main, &JobRunner::runFinished);
-    QSignalSpy backgroundDone(&runners.background, &JobRunner::runFinished);
+    QSignalSpy mainDone(&runners.main, &JobQueue::runFinished);
+    QSignalSpy backgroundDone(&runners.background, &JobQueue::runFinished);
     ASSERT_TRUE(runners.main.run());
     ASSERT_TRUE(runners.background.run());
     ASSERT_TRUE(mainDone.wait(30000));
@@ -181,8 +178,8 @@ TEST_F(RunSafetyTest, TwoRunsOnTheSameInputBothSucceedWithTheirOwnResults) {
 
 TEST_F(RunSafetyTest, AFileAppearingAtTheOutputNameMeanwhileIsNeverReplaced) {
     Runners runners;
-    for (JobRunner* runner :
-         {static_cast<JobRunner*>(&runners.main), static_cast<JobRunner*>(&runners.background)}) {
+    for (JobQueue* runner :
+         {static_cast<JobQueue*>(&runners.main), static_cast<JobQueue*>(&runners.background)}) {
         SCOPED_TRACE(nameOf(*runner).toStdString());
         const QString folder = nameOf(*runner);
         const JobPtr j =
@@ -203,11 +200,11 @@ TEST_F(RunSafetyTest, AFileAppearingAtTheOutputNameMeanwhileIsNeverReplaced) {
 }
 
 TEST_F(RunSafetyTest, AnInProcessResultNeverReplacesAFileThatAppearedWhileItWasEncoded) {
-    JobManager manager;
+    JobQueue manager;
     const JobPtr j = job(noisyPicture(u"noise.png"_s, 900), toWebP);
     const QString wanted = j->outputFileURL().toLocalFile();
     bool created = false;
-    QObject::connect(&manager, &JobRunner::jobStatusChanged, &manager, [&](const JobPtr& changed) {
+    QObject::connect(&manager, &JobQueue::jobStatusChanged, &manager, [&](const JobPtr& changed) {
         QFile other(wanted);
         if (changed->status() == u"Compressing" && other.open(QIODevice::NewOnly)) {
             other.write("someone else's file");
@@ -236,8 +233,8 @@ TEST_F(RunSafetyTest, AnInputThatChangedWhileItWasCompressedIsKept) {
         {u"--swap"_s, u"it was replaced by another file"_s},
     };
     Runners runners;
-    for (JobRunner* runner :
-         {static_cast<JobRunner*>(&runners.main), static_cast<JobRunner*>(&runners.background)}) {
+    for (JobQueue* runner :
+         {static_cast<JobQueue*>(&runners.main), static_cast<JobQueue*>(&runners.background)}) {
         for (const Case& c : cases) {
             SCOPED_TRACE((nameOf(*runner) + u' ' + c.change).toStdString());
             const QString input = file(nameOf(*runner) + c.change + u"/photo.png"_s, 1000);
@@ -275,11 +272,12 @@ TEST_F(RunSafetyTest, ACompressionThatKeepsTheFormatReplacesTheInputOnlyWhenSmal
     // The background runner: it retries no GIF compression, so each result is the first one.
     for (const Case& c : cases) {
         SCOPED_TRACE(c.input.toStdString());
-        FakeToolJobManager tool;
+        FakeToolQueue tool;
         tool.toolArguments = [&](const Job&) {
             return QStringList{u"--bytes"_s, c.resultBytes};
         };
-        HUDJobManager background(tool);
+        JobQueue background(RunPolicy::background());
+        background.setCommandBuilder(tool.commands());
         const QString input = file(c.input, 1000);
         const JobPtr j = job(input, c.type, true);
         background.setJobs({j});
@@ -297,20 +295,19 @@ TEST_F(RunSafetyTest, ACompressionThatKeepsTheFormatReplacesTheInputOnlyWhenSmal
 }
 
 TEST_F(RunSafetyTest, AStopDuringAnInProcessEncodeWritesRemovesAndRecordsNothing) {
-    JobManager commands;
-    HUDJobManager background(commands);
-    for (JobRunner* runner :
-         {static_cast<JobRunner*>(&commands), static_cast<JobRunner*>(&background)}) {
+    JobQueue commands;
+    JobQueue background(RunPolicy::background());
+    for (JobQueue* runner :
+         {static_cast<JobQueue*>(&commands), static_cast<JobQueue*>(&background)}) {
         SCOPED_TRACE(nameOf(*runner).toStdString());
         const QString folder = TestEnvironment::path(nameOf(*runner));
         const QString input = noisyPicture(nameOf(*runner) + u"/noise.png"_s, 1200);
         const JobPtr j = job(input, toWebP, true);
         QObject stopper; // the connection ends with this case
-        QObject::connect(runner, &JobRunner::jobStatusChanged, &stopper,
-                         [&](const JobPtr& changed) {
-                             if (changed == j && changed->status() == u"Compressing")
-                                 runner->terminate();
-                         });
+        QObject::connect(runner, &JobQueue::jobStatusChanged, &stopper, [&](const JobPtr& changed) {
+            if (changed == j && changed->status() == u"Compressing")
+                runner->terminate();
+        });
         give(*runner, {j});
         ASSERT_TRUE(runToEnd(*runner));
         EXPECT_EQ(j->error(), u"Compression stopped"_s);
@@ -334,7 +331,7 @@ TEST_F(RunSafetyTest, StandInsAreDeletedNotTrashedAndMessagesNameTheUsersFile) {
     const QString temporary = QDir::tempPath();
     const QStringList before = contents(temporary);
 
-    FakeToolJobManager manager;
+    FakeToolQueue manager;
     const JobPtr done = job(first, toJpg, true);
     const JobPtr failing = job(second, toJpg);
     ASSERT_NE(done->inputFileURL().toLocalFile(), first); // a stand-in is in use
@@ -354,14 +351,13 @@ TEST_F(RunSafetyTest, StandInsAreDeletedNotTrashedAndMessagesNameTheUsersFile) {
     EXPECT_EQ(contents(temporary), before);
 
     // Stopped during the first of two jobs: both stand-ins go, the second job never ran.
-    FakeToolJobManager stopped;
+    FakeToolQueue stopped;
     const JobPtr running = job(second, toJpg);
     const JobPtr waiting = job(third, toJpg);
     stopped.toolArguments = [&](const Job&) {
         return QStringList{u"--sleep"_s, u"20000"_s, u"--bytes"_s, u"10"_s};
     };
-    QObject::connect(&stopped, &JobRunner::jobStatusChanged, &stopped,
-                     [&] { stopped.terminate(); });
+    QObject::connect(&stopped, &JobQueue::jobStatusChanged, &stopped, [&] { stopped.terminate(); });
     stopped.addJobs({running, waiting});
     ASSERT_TRUE(runToEnd(stopped));
     QCoreApplication::sendPostedEvents();
@@ -389,7 +385,7 @@ TEST_F(RunSafetyTest, AFileNamedSeveralWaysIsCompressedOnce) {
         return QStringList{u"--record"_s, record, u"--bytes"_s, u"10"_s};
     };
     // The factory, then jobs made one by one and added.
-    EXPECT_EQ(runners.main.makeJobs(names, OptionSet{}).size(), 1);
+    EXPECT_EQ(JobFactory::makeJobs(names, OptionSet{}).size(), 1);
     QList<JobPtr> separate;
     for (const QUrl& url : names)
         separate.append(job(url.toLocalFile(), toJpg, false, u"_%1"_s.arg(separate.size())));
@@ -406,7 +402,7 @@ TEST_F(RunSafetyTest, AFileNamedSeveralWaysIsCompressedOnce) {
     runners.main.toolArguments = [&](const Job&) {
         return QStringList{u"--record"_s, record, u"--sleep"_s, u"300"_s, u"--bytes"_s, u"10"_s};
     };
-    QSignalSpy finished(&runners.background, &JobRunner::runFinished);
+    QSignalSpy finished(&runners.background, &JobQueue::runFinished);
     runners.background.submit(handed);
     runners.background.submit({job(hard, toJpg, false, u"_c"_s)});
     EXPECT_EQ(runners.background.jobs().size(), 1);
@@ -437,15 +433,15 @@ TEST_F(RunSafetyTest, PipesAndSocketsNamedLikeMediaGetAClearErrorInsteadOfHangin
     for (const QString& path : std::as_const(paths)) {
         SCOPED_TRACE(path.toStdString());
         EXPECT_FALSE(withinSeconds(10, path, [&] { return MediaProbe::probe(path); }).readable);
-        for (JobRunner* runner : {static_cast<JobRunner*>(&runners.main),
-                                  static_cast<JobRunner*>(&runners.background)}) {
+        for (JobQueue* runner :
+             {static_cast<JobQueue*>(&runners.main), static_cast<JobQueue*>(&runners.background)}) {
             const JobPtr j = withinSeconds(10, path, [&] {
                 return path.endsWith(u".mp4"_s) || path.endsWith(u".mov"_s)
                            ? job(path, VideoOutput{K::acceptable})
                            : job(path, toJpg);
             });
             give(*runner, {j});
-            QSignalSpy finished(runner, &JobRunner::runFinished);
+            QSignalSpy finished(runner, &JobQueue::runFinished);
             ASSERT_TRUE(runner->run());
             while (!finished.wait(10000)) {
                 ADD_FAILURE() << "the run is still waiting on " << path.toStdString();
@@ -462,12 +458,12 @@ TEST_F(RunSafetyTest, ANameTooLongForTheFileSystemIsShortenedAtACharacterBoundar
     const QString base = QString(125, QChar(0xe9));
     const QString input = MediaFixtures::image(TestEnvironment::path(base + u".png"_s), 64, 48);
     ASSERT_TRUE(QFileInfo::exists(input));
-    JobManager manager;
+    JobQueue manager;
     const JobPtr first = job(input, toJpg, false, u"_compressed"_s);
     const JobPtr second = job(input, toJpg, false, u"_compressed"_s); // collides, "name N"
     manager.addJobs({first});
     ASSERT_TRUE(runToEnd(manager));
-    HUDJobManager background(manager);
+    JobQueue background(RunPolicy::background());
     background.setJobs({second});
     ASSERT_TRUE(runToEnd(background));
     for (const JobPtr& j : {first, second}) {
@@ -488,7 +484,7 @@ TEST_F(RunSafetyTest, ANameTooLongForTheFileSystemIsShortenedAtACharacterBoundar
 TEST_F(RunSafetyTest, AReadOnlyInputIsKeptAndTheJobSaysSo) {
     const QString input = file(u"locked.png"_s, 1000);
     ASSERT_TRUE(QFile::setPermissions(input, QFile::ReadOwner | QFile::ReadGroup));
-    FakeToolJobManager manager;
+    FakeToolQueue manager;
     manager.toolArguments = [&](const Job&) {
         return QStringList{u"--bytes"_s, u"100"_s};
     };
@@ -562,13 +558,12 @@ TEST_F(RunSafetyTest, OutputFoldersAndNameFormatsThatNameNoLocalFolderFailTheJob
         record.fileType = WatchSetting::FileType::all;
         const QList<JobPtr> jobs{
             job(input, toJpg, true, c.format, folder, c.folder),
-            runners.main.makeJobs({QUrl::fromLocalFile(input)}, OptionSources::mainWindow())
-                .first(),
+            JobFactory::makeJobs({QUrl::fromLocalFile(input)}, OptionSources::mainWindow()).first(),
             Watcher::jobForNewFile(input, record)};
         for (const JobPtr& j : jobs) {
             ASSERT_TRUE(j);
-            for (JobRunner* runner : {static_cast<JobRunner*>(&runners.main),
-                                      static_cast<JobRunner*>(&runners.background)}) {
+            for (JobQueue* runner : {static_cast<JobQueue*>(&runners.main),
+                                     static_cast<JobQueue*>(&runners.background)}) {
                 give(*runner, {j});
                 ASSERT_TRUE(runToEnd(*runner));
                 ASSERT_TRUE(j->error());

@@ -1,5 +1,5 @@
-#include "engine/JobManager.h"
 #include "codecs/MediaProbe.h"
+#include "engine/JobQueue.h"
 #include "engine/TransparentExport.h"
 #include "settings/Preferences.h"
 #include "support/MediaFixtures.h"
@@ -52,16 +52,16 @@ protected:
 
     // Runs the jobs on a runner of their own and waits for the end of the run. Every status a
     // job passes through is noted.
-    void runJobs(const QList<JobPtr>& jobs, const std::function<void(JobManager&)>& during = {}) {
-        JobManager manager;
-        QObject::connect(&manager, &JobManager::jobStatusChanged, &manager,
+    void runJobs(const QList<JobPtr>& jobs, const std::function<void(JobQueue&)>& during = {}) {
+        JobQueue manager;
+        QObject::connect(&manager, &JobQueue::jobStatusChanged, &manager,
                          [this](const JobPtr& job) { statuses[job.get()] << job->status(); });
         QObject::connect(
-            &manager, &JobManager::currentProgressChanged, &manager,
+            &manager, &JobQueue::currentProgressChanged, &manager,
             [this](double progress) { maxProgress = std::max(maxProgress, progress); });
         if (during)
             during(manager);
-        QSignalSpy finished(&manager, &JobManager::runFinished);
+        QSignalSpy finished(&manager, &JobQueue::runFinished);
         manager.addJobs(jobs);
         ASSERT_TRUE(manager.run());
         ASSERT_TRUE(finished.wait(240000));
@@ -296,8 +296,8 @@ TEST_F(VideoEncode, TerminateMidEncodeLeavesNoPartialResult) {
         makeJob(VideoFixtures::clip(work("next.mp4"), VideoFixtures::Clip{160, 120, u"10"_s, 0.3}),
                 video());
 
-    runJobs({job, next}, [&](JobManager& manager) {
-        QObject::connect(&manager, &JobManager::jobStatusChanged, &manager,
+    runJobs({job, next}, [&](JobQueue& manager) {
+        QObject::connect(&manager, &JobQueue::jobStatusChanged, &manager,
                          [&manager](const JobPtr& changed) {
                              if (changed->status() == u"Compressing")
                                  manager.terminate();

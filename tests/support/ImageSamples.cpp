@@ -322,9 +322,9 @@ void useRealTools() {
 }
 
 void runToEnd(const QList<JobPtr>& jobs) {
-    JobManager manager;
+    JobQueue manager;
     manager.addJobs(jobs);
-    QSignalSpy finished(&manager, &JobManager::runFinished);
+    QSignalSpy finished(&manager, &JobQueue::runFinished);
     ASSERT_TRUE(manager.run());
     ASSERT_TRUE(finished.wait(120000));
 }

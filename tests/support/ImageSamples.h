@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/Job.h"
-#include "engine/JobManager.h"
+#include "engine/JobQueue.h"
 
 #include <QImage>
 #include <QString>

@@ -19,7 +19,8 @@ void makeFolder(const QString& path) {
 
 bool ffmpeg(const QStringList& arguments) {
     QProcess process;
-    process.start(u"ffmpeg"_s, QStringList{u"-nostdin"_s, u"-v"_s, u"error"_s, u"-y"_s} + arguments);
+    process.start(u"ffmpeg"_s,
+                  QStringList{u"-nostdin"_s, u"-v"_s, u"error"_s, u"-y"_s} + arguments);
     if (!process.waitForFinished(120000))
         return false;
     const bool ok = process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;

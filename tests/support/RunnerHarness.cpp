@@ -9,21 +9,27 @@
 
 using namespace Qt::Literals::StringLiterals;
 
-QString FakeToolJobManager::toolPath() {
+QString FakeToolQueue::toolPath() {
     return TestEnvironment::buildDir() + u"/ovalith-fake-tool"_s;
 }
 
-BuiltCommand FakeToolJobManager::buildProcess(const Job& job, const RunSettings& settings) const {
-    settingsSeen.append(settings);
-    BuiltCommand command{toolPath(), toolArguments(job), buildMessage};
-    command.arguments << u"--out"_s << job.outputFileURL().toLocalFile();
-    return command;
+FakeToolQueue::FakeToolQueue(RunPolicy policy) : JobQueue(std::move(policy)) {
+    setCommandBuilder(commands());
+}
+
+JobQueue::CommandBuilder FakeToolQueue::commands() const {
+    return [this](const Job& job, const RunSettings& settings) {
+        settingsSeen.append(settings);
+        BuiltCommand command{toolPath(), toolArguments(job), buildMessage};
+        command.arguments << u"--out"_s << job.outputFileURL().toLocalFile();
+        return command;
+    };
 }
 
 namespace RunnerHarness {
 
-QList<JobPtr> runToEnd(JobManager& manager, int timeoutMs) {
-    QSignalSpy finished(&manager, &JobManager::runFinished);
+QList<JobPtr> runToEnd(JobQueue& manager, int timeoutMs) {
+    QSignalSpy finished(&manager, &JobQueue::runFinished);
     EXPECT_TRUE(manager.run());
     EXPECT_TRUE(finished.wait(timeoutMs));
     if (finished.isEmpty())

@@ -1,16 +1,18 @@
 #pragma once
 
-#include "engine/JobManager.h"
+#include "engine/JobQueue.h"
 
 #include <QHash>
 #include <QStringList>
 
 #include <functional>
 
-// A job runner whose "tool" is ovalith-fake-tool, told per job what to do, so the runner's own
+// A job queue whose "tool" is ovalith-fake-tool, told per job what to do, so the queue's own
 // logic (retries, clean-up, terminate, failures) can be tested without real encoders.
-class FakeToolJobManager : public JobManager {
+class FakeToolQueue : public JobQueue {
 public:
+    explicit FakeToolQueue(RunPolicy policy = RunPolicy::mainWindow());
+
     // Extra fake-tool arguments for a job; "--out <output>" is always added.
     std::function<QStringList(const Job&)> toolArguments = [](const Job&) {
         return QStringList();
@@ -20,13 +22,14 @@ public:
     // run).
     mutable QList<RunSettings> settingsSeen;
 
-    BuiltCommand buildProcess(const Job& job, const RunSettings& settings) const override;
+    // The same stand-in commands, for another queue.
+    CommandBuilder commands() const;
     static QString toolPath();
 };
 
 namespace RunnerHarness {
 // Starts a run and waits (with a running event loop) until it has finished.
-QList<JobPtr> runToEnd(JobManager& manager, int timeoutMs = 60000);
+QList<JobPtr> runToEnd(JobQueue& manager, int timeoutMs = 60000);
 // Lines in the fake tool's record file: how many times it ran.
 int runCount(const QString& recordFile);
 } // namespace RunnerHarness

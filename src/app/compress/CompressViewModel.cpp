@@ -5,7 +5,8 @@
 #include "app/notify/Notifier.h"
 #include "app/shell/FileRevealer.h"
 #include "automation/OpenWithHandler.h"
-#include "engine/JobManager.h"
+#include "engine/JobFactory.h"
+#include "engine/JobQueue.h"
 #include "platform/DesktopServices.h"
 #include "settings/OptionSources.h"
 #include "settings/PreferenceStore.h"
@@ -62,7 +63,7 @@ template <typename E> bool writeRaw(const Preference<E>& preference, const QStri
 CompressViewModel::Collaborators withDefaults(CompressViewModel::Collaborators with,
                                               QObject* context) {
     if (!with.runner)
-        with.runner = &JobManager::shared();
+        with.runner = &JobQueue::mainWindow();
     if (!with.schedule)
         with.schedule = timerScheduler(context);
     if (!with.post)
@@ -101,15 +102,15 @@ CompressViewModel::CompressViewModel(Collaborators with, QObject* parent)
     : QObject(parent), m_with(withDefaults(std::move(with), this)), m_runner(*m_with.runner),
       m_checks(m_with.probe) {
     connect(&m_checks, &MediaChecks::checked, this, &CompressViewModel::applyMediaFacts);
-    connect(&m_runner, &JobRunner::isRunningChanged, this, [this] {
+    connect(&m_runner, &JobQueue::isRunningChanged, this, [this] {
         emit stateChanged();
         emit progressChanged();
     });
-    connect(&m_runner, &JobRunner::jobsChanged, this, &CompressViewModel::progressChanged);
-    connect(&m_runner, &JobRunner::currentIndexChanged, this, &CompressViewModel::progressChanged);
-    connect(&m_runner, &JobRunner::currentProgressChanged, this,
+    connect(&m_runner, &JobQueue::jobsChanged, this, &CompressViewModel::progressChanged);
+    connect(&m_runner, &JobQueue::currentIndexChanged, this, &CompressViewModel::progressChanged);
+    connect(&m_runner, &JobQueue::currentProgressChanged, this,
             &CompressViewModel::progressChanged);
-    connect(&m_runner, &JobRunner::runFinished, this, [this](const QList<JobPtr>& jobs) {
+    connect(&m_runner, &JobQueue::runFinished, this, [this](const QList<JobPtr>& jobs) {
         if (std::exchange(m_awaitingRun, false))
             finish(jobs);
     });
@@ -460,7 +461,7 @@ QList<JobPtr> CompressViewModel::buildJobs(const QList<QUrl>& urls) const {
     options.preserveTransparency = m_shouldPreserveTransparency && m_showPreserveTransparency;
     options.startTimes = m_startTimes;
     options.endTimes = m_endTimes;
-    return m_runner.makeJobs(urls, options);
+    return JobFactory::makeJobs(urls, options);
 }
 
 QString CompressViewModel::compressButtonText() const {

@@ -19,7 +19,7 @@
 #include <functional>
 #include <optional>
 
-class JobManager;
+class JobQueue;
 
 // The main window's compress view: which files are in, which options fit them, the run on the
 // shared job runner and what it left behind. Every rule of the view lives here; the QML only
@@ -70,8 +70,8 @@ public:
 
     // What the view needs from the world; each is the real thing unless a test says otherwise.
     struct Collaborators {
-        JobManager* runner = nullptr; // the shared JobManager
-        Scheduler schedule;           // timers
+        JobQueue* runner = nullptr; // the main window's queue
+        Scheduler schedule;         // timers
         std::function<void(const FinishNotification&)> post;
         std::function<void(std::function<void(const std::optional<QString>&)>)>
             requestNotifications;
@@ -187,7 +187,7 @@ private:
     bool convertsToGif() const;
 
     Collaborators m_with;
-    JobManager& m_runner;
+    JobQueue& m_runner;
     MediaChecks m_checks;
 
     InputSet m_inputs;

@@ -2,7 +2,7 @@
 
 #include "app/notch/OverlayWindow.h"
 #include "app/shell/ViewModelCreation.h"
-#include "engine/JobRunner.h"
+#include "engine/JobQueue.h"
 
 #include <QGuiApplication>
 #include <QQmlComponent>
@@ -20,20 +20,20 @@ NotchKit::~NotchKit() {
     close();
 }
 
-NotchRunState NotchKit::stateOf(const JobRunner& runner) {
+NotchRunState NotchKit::stateOf(const JobQueue& runner) {
     return {runner.isRunning(), runner.jobs(), runner.currentIndex(), runner.currentJob(),
             runner.currentProgress()};
 }
 
-void NotchKit::follow(const JobRunner& runner) {
+void NotchKit::follow(const JobQueue& runner) {
     m_with.runState = [&runner] {
         return stateOf(runner);
     };
     for (auto signal :
-         {&JobRunner::jobsChanged, &JobRunner::currentJobChanged, &JobRunner::currentIndexChanged})
+         {&JobQueue::jobsChanged, &JobQueue::currentJobChanged, &JobQueue::currentIndexChanged})
         connect(&runner, signal, this, &NotchKit::refresh);
-    connect(&runner, &JobRunner::isRunningChanged, this, &NotchKit::refresh);
-    connect(&runner, &JobRunner::currentProgressChanged, this, &NotchKit::refresh);
+    connect(&runner, &JobQueue::isRunningChanged, this, &NotchKit::refresh);
+    connect(&runner, &JobQueue::currentProgressChanged, this, &NotchKit::refresh);
 }
 
 void NotchKit::show(const QString& folderPath, NotchStyle style,

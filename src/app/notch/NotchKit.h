@@ -9,7 +9,7 @@
 #include <functional>
 #include <memory>
 
-class JobRunner;
+class JobQueue;
 class QQmlEngine;
 class QQuickWindow;
 
@@ -34,8 +34,8 @@ public:
     ~NotchKit() override;
 
     // The state of `runner` is shown and followed.
-    static NotchRunState stateOf(const JobRunner& runner);
-    void follow(const JobRunner& runner);
+    static NotchRunState stateOf(const JobQueue& runner);
+    void follow(const JobQueue& runner);
 
     void show(const QString& folderPath, NotchStyle style,
               std::optional<double> dismissAfterSeconds) override;

@@ -27,11 +27,10 @@
 #include "app/shell/TrayMenu.h"
 #include "app/shell/UrlRouter.h"
 #include "app/thumbnails/ThumbnailProvider.h"
-#include "automation/HUDRunner.h"
+#include "automation/QueueRunner.h"
 #include "automation/WatchSetting.h"
 #include "automation/Watcher.h"
-#include "engine/HUDJobManager.h"
-#include "engine/JobManager.h"
+#include "engine/JobQueue.h"
 #include "history/CompressionHistoryStore.h"
 #include "model/EnumTable.h"
 #include "settings/Preferences.h"
@@ -73,10 +72,10 @@ Application::Application(SingleInstance& instance, QObject* parent) : QObject(pa
     ShellModel::Collaborators with;
     with.schedule = timerScheduler(this);
     with.isRunnerRunning = [] {
-        return JobManager::shared().isRunning();
+        return JobQueue::mainWindow().isRunning();
     };
     with.terminateRunner = [] {
-        JobManager::shared().terminate();
+        JobQueue::mainWindow().terminate();
     };
     with.areToolsMissing = [] {
         return std::any_of(std::begin(allExternalTools), std::end(allExternalTools),
@@ -154,10 +153,10 @@ Application::~Application() {
 
 void Application::finishLaunching(const QStringList& targets) {
     // Did finish launching: the folder watcher with the stored list, then the windows.
-    m_backgroundRunner = std::make_unique<HUDRunner>(HUDJobManager::shared());
+    m_backgroundRunner = std::make_unique<QueueRunner>(JobQueue::background());
     Watcher& watcher = Watcher::shared();
     watcher.setRunner(m_backgroundRunner.get());
-    watcher.setForegroundJobs([] { return JobManager::shared().jobs(); });
+    watcher.setForegroundJobs([] { return JobQueue::mainWindow().jobs(); });
 
     // The progress panel shows the background runner's batches, whoever started them.
     NotchKit::Collaborators notchWith;
@@ -167,7 +166,7 @@ void Application::finishLaunching(const QStringList& targets) {
     };
     notchWith.reveal = &FileRevealer::reveal;
     m_notch = std::make_unique<NotchKit>(m_engine.get(), notchWith);
-    m_notch->follow(HUDJobManager::shared());
+    m_notch->follow(JobQueue::background());
     watcher.setNotchPanel(m_notch.get());
     // The Appearance screen previews a style on the real panel.
     connect(m_settings->appearance(), &AppearanceSettings::previewPanelRequested, m_notch.get(),

@@ -16,7 +16,7 @@ class HistoryViewModel;
 class InstallerViewModel;
 class MonitoringViewModel;
 class OnboardingViewModel;
-class HUDRunner;
+class QueueRunner;
 class PreferenceWatch;
 class QQmlEngine;
 class QuickWindowDeck;
@@ -62,7 +62,7 @@ private:
     std::unique_ptr<TrayMenu> m_tray;
     std::unique_ptr<UrlRouter> m_router;
     std::unique_ptr<PreferenceWatch> m_preferences;
-    std::unique_ptr<HUDRunner> m_backgroundRunner;
+    std::unique_ptr<QueueRunner> m_backgroundRunner;
     std::unique_ptr<GlobalShortcuts> m_globalShortcuts;
     std::unique_ptr<StoreNoticeRelay> m_storeNotices;
     std::unique_ptr<NotchKit> m_notch;

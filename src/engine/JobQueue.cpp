@@ -1,7 +1,8 @@
-#include "engine/JobRunner.h"
+#include "engine/JobQueue.h"
 
 #include "codecs/MediaProbe.h"
 #include "commands/ProgressReader.h"
+#include "commands/ToolCommand.h"
 #include "engine/AfterJobSteps.h"
 #include "engine/JobOutcomes.h"
 #include "engine/OutputGuard.h"
@@ -22,10 +23,10 @@
 
 using namespace Qt::Literals::StringLiterals;
 
-JobRunner::JobRunner(const QString& threadName, QObject* parent)
-    : QObject(parent), m_threadName(threadName) {}
+JobQueue::JobQueue(RunPolicy policy, QObject* parent)
+    : QObject(parent), m_policy(std::move(policy)) {}
 
-JobRunner::~JobRunner() {
+JobQueue::~JobQueue() {
     if (m_worker) {
         m_isTerminated = true;
         {
@@ -38,7 +39,17 @@ JobRunner::~JobRunner() {
     }
 }
 
-void JobRunner::replaceJobs(const QList<JobPtr>& jobs) {
+JobQueue& JobQueue::mainWindow() {
+    static JobQueue* queue = new JobQueue(RunPolicy::mainWindow()); // outlives every window
+    return *queue;
+}
+
+JobQueue& JobQueue::background() {
+    static JobQueue* queue = new JobQueue(RunPolicy::background());
+    return *queue;
+}
+
+void JobQueue::setJobs(const QList<JobPtr>& jobs) {
     const QList<JobPtr> unique = UniqueInputs::withoutDuplicates(jobs);
     QList<JobPtr> left;
     {
@@ -55,24 +66,33 @@ void JobRunner::replaceJobs(const QList<JobPtr>& jobs) {
     emit jobsChanged();
 }
 
-void JobRunner::appendUniqueJobs(const QList<JobPtr>& jobs, bool onlyUnfinished) {
+void JobQueue::addJobs(const QList<JobPtr>& jobs) {
     {
         QMutexLocker lock(&m_mutex);
         const QList<JobPtr> compared =
-            onlyUnfinished && m_isRunning ? m_jobs.mid(m_position) : m_jobs;
+            m_policy.resentFilesRunAgain && m_isRunning ? m_jobs.mid(m_position) : m_jobs;
         m_jobs += UniqueInputs::withoutDuplicates(jobs, compared);
     }
     emit jobsChanged();
 }
 
-bool JobRunner::run() {
+void JobQueue::submit(const QList<JobPtr>& jobs) {
+    if (isRunning()) {
+        addJobs(jobs);
+        return;
+    }
+    setJobs(jobs);
+    run();
+}
+
+bool JobQueue::run() {
     if (isRunning())
         return false;
     if (m_worker) { // the previous run's thread is done but not yet joined
         m_worker->wait();
         m_worker.reset();
     }
-    DisplaySleepAssertion::acquire(); // one for the whole application, shared by both runners
+    DisplaySleepAssertion::acquire(); // one for the whole application, shared by both queues
     {
         QMutexLocker lock(&m_mutex);
         m_isRunning = true;
@@ -80,7 +100,8 @@ bool JobRunner::run() {
     m_isTerminated = false;
     m_sendsChangesAtOnce = false;
     m_settings = RunSettings::fromPreferences();
-    runStarting();
+    if (m_policy.progress == RunPolicy::Progress::launcherEntry)
+        DesktopServices::launcherProgress().reset();
     if (m_settings.copyOutputFilesToClipboard)
         DesktopServices::clipboard().clear();
     emit isRunningChanged(true);
@@ -88,15 +109,13 @@ bool JobRunner::run() {
     return true;
 }
 
-void JobRunner::startWorker(qsizetype from) {
+void JobQueue::startWorker(qsizetype from) {
     m_worker.reset(QThread::create([this, from] { runLoop(from); }));
-    m_worker->setObjectName(m_threadName);
+    m_worker->setObjectName(m_policy.threadName);
     m_worker->start(QThread::LowPriority);
 }
 
-void JobRunner::jobAnnounced(const JobPtr&, int, qsizetype) {}
-
-void JobRunner::runLoop(qsizetype from) {
+void JobQueue::runLoop(qsizetype from) {
     for (qsizetype position = from;; ++position) {
         if (m_isTerminated)
             break;
@@ -142,7 +161,7 @@ void JobRunner::runLoop(qsizetype from) {
     sendHeldChanges();
 }
 
-void JobRunner::afterJob(const JobPtr& job) {
+void JobQueue::afterJob(const JobPtr& job) {
     if (job->error() == stoppedMessage()) {
         // A stopped job leaves no trace: nothing written, nothing removed, nothing recorded.
         UniqueInputs::releaseStandIn(*job);
@@ -159,7 +178,7 @@ void JobRunner::afterJob(const JobPtr& job) {
         AfterJobSteps::retainCreationDate(*job);
 }
 
-void JobRunner::finishRun() {
+void JobQueue::finishRun() {
     if (m_worker) {
         m_worker->wait();
         m_worker.reset();
@@ -185,7 +204,8 @@ void JobRunner::finishRun() {
         jobs = m_jobs;
     }
     m_staging.removeAll();
-    runEnding();
+    if (m_policy.progress == RunPolicy::Progress::launcherEntry)
+        DesktopServices::launcherProgress().clear();
     AfterJobSteps::wrapUpRun(jobs, m_settings);
     // Released even while the other runner is still going: one assertion serves both.
     DisplaySleepAssertion::release();
@@ -195,7 +215,7 @@ void JobRunner::finishRun() {
     emit runFinished(jobs);
 }
 
-void JobRunner::terminate() {
+void JobQueue::terminate() {
     if (!isRunning())
         return;
     m_isTerminated = true;
@@ -234,11 +254,11 @@ void JobRunner::terminate() {
         Qt::QueuedConnection);
 }
 
-QString JobRunner::stoppedMessage() {
+QString JobQueue::stoppedMessage() {
     return u"Compression stopped"_s;
 }
 
-std::optional<QString> JobRunner::runJob(const JobPtr& job) {
+std::optional<QString> JobQueue::runJob(const JobPtr& job) {
     if (auto problem = job->outputProblem())
         return problem;
     if (!FileType::classify(job->inputFileURL()).isSupported())
@@ -269,7 +289,7 @@ std::optional<QString> JobRunner::runJob(const JobPtr& job) {
     return OutputGuard::publish(*job, staged, m_staging);
 }
 
-std::optional<QString> JobRunner::runRoute(const JobPtr& job) {
+std::optional<QString> JobQueue::runRoute(const JobPtr& job) {
     const Route route = chooseRoute(*job);
     switch (route.kind) {
     case Route::Kind::transparentExport:
@@ -287,7 +307,7 @@ std::optional<QString> JobRunner::runRoute(const JobPtr& job) {
     return runToolRoute(job);
 }
 
-std::function<void(ProcessHandle*)> JobRunner::processTracker() {
+std::function<void(ProcessHandle*)> JobQueue::processTracker() {
     return [this](ProcessHandle* handle) {
         {
             QMutexLocker lock(&m_mutex);
@@ -300,7 +320,7 @@ std::function<void(ProcessHandle*)> JobRunner::processTracker() {
     };
 }
 
-std::optional<QString> JobRunner::runToolRoute(const JobPtr& job) {
+std::optional<QString> JobQueue::runToolRoute(const JobPtr& job) {
     const OutputKind kind = job->kind();
     std::optional<double> inputDuration;
     if (readsProgress(*job)) {
@@ -319,7 +339,7 @@ std::optional<QString> JobRunner::runToolRoute(const JobPtr& job) {
     // Each pass writes the same private output; a result no smaller than its input is made again
     // at the next lower quality, until the ladder ends.
     for (bool isRetry = false;; isRetry = true) {
-        const BuiltCommand command = commandFor(*job, m_settings);
+        const BuiltCommand command = buildProcess(*job, m_settings);
         std::optional<ProgressReader> reader;
         if (readsProgress(*job)) {
             onMainThread([this] { setCurrentProgress(0); });
@@ -328,13 +348,13 @@ std::optional<QString> JobRunner::runToolRoute(const JobPtr& job) {
         setStatus(job, ToolRoute::initialStatus(
                            kind, PathNames::lowerExtension(job->inputFileURL()), isRetry));
         const ToolRoute::Outcome outcome =
-            ToolRoute::run(*job, command, reader, retriesAtLowerQuality(kind), hooks);
+            ToolRoute::run(*job, command, reader, m_policy.retriesAtLowerQuality(kind), hooks);
         if (!outcome.runAgainAtLowerQuality)
             return outcome.error;
     }
 }
 
-std::optional<QString> JobRunner::runTransparentExport(const JobPtr& job) {
+std::optional<QString> JobQueue::runTransparentExport(const JobPtr& job) {
     sendHeldChanges(); // the first export asks ffmpeg what it can encode
     auto prepared = TransparentExport::prepare(*job, m_settings.tools.ffmpeg);
     if (const auto* message = std::get_if<QString>(&prepared))
@@ -348,7 +368,60 @@ std::optional<QString> JobRunner::runTransparentExport(const JobPtr& job) {
     return ToolRoute::run(*job, std::get<BuiltCommand>(prepared), std::nullopt, false, hooks).error;
 }
 
-void JobRunner::setStatus(const JobPtr& job, const QString& status) {
+BuiltCommand JobQueue::buildProcess(const Job& job, const RunSettings& settings) const {
+    if (m_commandBuilder)
+        return m_commandBuilder(job, settings);
+    return ToolCommand::build(job.commandTarget(), settings);
+}
+
+JobQueue::Route JobQueue::chooseRoute(const Job& job) const {
+    const OutputType type = job.outputType();
+    if (const auto* video = std::get_if<VideoOutput>(&type);
+        video && m_policy.exportsTransparency && video->preserveTransparency &&
+        video->videoFormat != VideoFormat::webm)
+        return {Route::Kind::transparentExport};
+    if (job.kind() == OutputKind::image) {
+        const ImageRoute route = ImageRoutes::choose(job);
+        if (route != ImageRoute::tool)
+            return {Route::Kind::inProcessImage, route};
+    }
+    return {Route::Kind::tool};
+}
+
+bool JobQueue::readsProgress(const Job& job) const {
+    return job.kind() != OutputKind::image &&
+           (m_policy.readsMatroskaProgress ||
+            PathNames::lowerExtension(job.inputFileURL()) != u"mkv");
+}
+
+void JobQueue::publishProgress(const JobPtr& job, double fraction) {
+    const double clamped = ProgressReader::clamp(fraction);
+    setCurrentProgress(clamped);
+    if (const auto status =
+            ProgressReader::statusFor(job->kind(), fraction, m_policy.showsFinalizing))
+        setStatus(job, *status);
+    if (m_policy.progress == RunPolicy::Progress::launcherEntry)
+        DesktopServices::launcherProgress().setProgress(clamped);
+}
+
+void JobQueue::jobAnnounced(const JobPtr& job, int position, qsizetype count) {
+    switch (m_policy.progress) {
+    case RunPolicy::Progress::launcherEntry: {
+        auto& launcher = DesktopServices::launcherProgress();
+        launcher.setUp(count > 1 ? std::optional<int>(int(count - position)) : std::nullopt);
+        if (job->kind() != OutputKind::video)
+            launcher.setProgress((position + 0.01) / double(count));
+        break;
+    }
+    case RunPolicy::Progress::shareOfJobs:
+        // The share of jobs reached; a video shows its own progress.
+        if (job->kind() != OutputKind::video)
+            setCurrentProgress(double(position + 1) / double(count));
+        break;
+    }
+}
+
+void JobQueue::setStatus(const JobPtr& job, const QString& status) {
     job->setStatus(status);
     if (QThread::currentThread() == thread())
         emit jobStatusChanged(job);
@@ -356,7 +429,7 @@ void JobRunner::setStatus(const JobPtr& job, const QString& status) {
         onMainThread([this, job] { emit jobStatusChanged(job); });
 }
 
-void JobRunner::setCurrentProgress(double progress) {
+void JobQueue::setCurrentProgress(double progress) {
     {
         QMutexLocker lock(&m_mutex);
         m_currentProgress = progress;
@@ -364,7 +437,7 @@ void JobRunner::setCurrentProgress(double progress) {
     emit currentProgressChanged(progress);
 }
 
-void JobRunner::onMainThread(std::function<void()> change) {
+void JobQueue::onMainThread(std::function<void()> change) {
     if (QThread::currentThread() == m_worker.get() && !m_sendsChangesAtOnce) {
         m_heldChanges.append(std::move(change));
         return;
@@ -372,7 +445,7 @@ void JobRunner::onMainThread(std::function<void()> change) {
     QMetaObject::invokeMethod(this, std::move(change), Qt::QueuedConnection);
 }
 
-void JobRunner::sendHeldChanges() {
+void JobQueue::sendHeldChanges() {
     m_sendsChangesAtOnce = true;
     if (m_heldChanges.isEmpty())
         return;
@@ -385,27 +458,42 @@ void JobRunner::sendHeldChanges() {
         Qt::QueuedConnection);
 }
 
-void JobRunner::holdChanges() {
+void JobQueue::holdChanges() {
     m_sendsChangesAtOnce = false;
 }
 
-bool JobRunner::isRunning() const {
+bool JobQueue::isRunning() const {
     QMutexLocker lock(&m_mutex);
     return m_isRunning;
 }
-QList<JobPtr> JobRunner::jobs() const {
+QList<JobPtr> JobQueue::jobs() const {
     QMutexLocker lock(&m_mutex);
     return m_jobs;
 }
-std::optional<int> JobRunner::currentIndex() const {
+std::optional<int> JobQueue::currentIndex() const {
     QMutexLocker lock(&m_mutex);
     return m_currentIndex;
 }
-JobPtr JobRunner::currentJob() const {
+JobPtr JobQueue::currentJob() const {
     QMutexLocker lock(&m_mutex);
     return m_currentJob;
 }
-double JobRunner::currentProgress() const {
+double JobQueue::currentProgress() const {
     QMutexLocker lock(&m_mutex);
     return m_currentProgress;
+}
+
+QList<QUrl> JobQueue::inputFileURLs() const {
+    QList<QUrl> urls;
+    for (const JobPtr& job : jobs())
+        urls.append(job->inputFileURL());
+    return urls;
+}
+
+std::optional<int> JobQueue::completedPercent() const {
+    const auto index = currentIndex();
+    const qsizetype count = jobs().size();
+    if (!index || count == 0)
+        return std::nullopt;
+    return int((*index - 1) * 100.0 / double(count));
 }

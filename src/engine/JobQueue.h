@@ -2,6 +2,7 @@
 
 #include "engine/ImageRoutes.h"
 #include "engine/Job.h"
+#include "engine/RunPolicy.h"
 #include "engine/StagingFolders.h"
 #include "process/BuiltCommand.h"
 #include "settings/RunSettings.h"
@@ -9,6 +10,7 @@
 #include <QList>
 #include <QMutex>
 #include <QObject>
+#include <QUrl>
 
 #include <atomic>
 #include <functional>
@@ -18,20 +20,41 @@
 class ProcessHandle;
 class QThread;
 
-// What both runners share: the published state (running flag, job list, current job and
-// index, progress), the worker thread that runs the jobs one after another, the steps around
-// each job, and stopping. The two runners differ only in the hooks below: which route a job
-// takes, how progress is shown, and which jobs are retried at a lower quality.
+// A list of jobs and the run that works through it, one job after another on a worker thread:
+// each job's checks, its route (a tool, an in-process encoder or the transparent export), the
+// lower-quality retry, publishing its result and the steps after it. The application has two,
+// the main window's and the background one of the drop zone, watched folders and URL commands;
+// they differ only in their RunPolicy.
 //
-// Published state changes only on the main thread, where the signals are emitted; the worker
-// reads it under the mutex.
-class JobRunner : public QObject {
+// Published state (running flag, job list, current job and index, progress) changes only on
+// the main thread, where the signals are emitted; the worker reads it under the mutex.
+class JobQueue : public QObject {
     Q_OBJECT
     Q_PROPERTY(bool isRunning READ isRunning NOTIFY isRunningChanged)
     Q_PROPERTY(double currentProgress READ currentProgress NOTIFY currentProgressChanged)
 
 public:
-    ~JobRunner() override;
+    explicit JobQueue(RunPolicy policy = RunPolicy::mainWindow(), QObject* parent = nullptr);
+    ~JobQueue() override;
+
+    // The main window's queue, also used by `ovalith compress`; made on first use.
+    static JobQueue& mainWindow();
+    // The background queue of the drop zone, watched folders and URL commands; made on first
+    // use.
+    static JobQueue& background();
+
+    const RunPolicy& policy() const { return m_policy; }
+
+    // The job list. A file named twice (however it is named) gets one job: a job whose file is
+    // already listed is dropped, compared with every listed job or, when the policy runs sent
+    // files again, with those this run has not finished yet. Jobs added during a run are run in
+    // it, in the order given.
+    void setJobs(const QList<JobPtr>& jobs);
+    void addJobs(const QList<JobPtr>& jobs);
+    void clearJobs() { setJobs({}); }
+    // The hand-over of the background entry points: while a run is going the jobs join it;
+    // otherwise they replace the list and a run starts.
+    void submit(const QList<JobPtr>& jobs);
 
     // Starts running every job in the list; `runFinished` tells when it is over. Returns false
     // when a run is already in progress.
@@ -47,11 +70,21 @@ public:
     // The error of a job that was stopped before it finished.
     static QString stoppedMessage();
 
+    // How the tool command of a job is made; ToolCommand unless a test runs a stand-in tool.
+    using CommandBuilder = std::function<BuiltCommand(const Job&, const RunSettings&)>;
+    void setCommandBuilder(CommandBuilder builder) { m_commandBuilder = std::move(builder); }
+    // The tool command for a job with a run's settings; launches nothing.
+    BuiltCommand buildProcess(const Job& job, const RunSettings& settings) const;
+
     bool isRunning() const;
     QList<JobPtr> jobs() const;
     std::optional<int> currentIndex() const;
     JobPtr currentJob() const;
     double currentProgress() const;
+    // The input URLs of the listed jobs, in order.
+    QList<QUrl> inputFileURLs() const;
+    // The share of jobs finished before the running one, in whole percent.
+    std::optional<int> completedPercent() const;
 
 signals:
     void isRunningChanged(bool running);
@@ -63,30 +96,19 @@ signals:
     void jobFinished(const JobPtr& job);
     void runFinished(const QList<JobPtr>& jobs);
 
-protected:
-    JobRunner(const QString& threadName, QObject* parent);
-
+private:
     // How a job is done once its input has passed the checks.
     struct Route {
         enum class Kind { transparentExport, inProcessImage, tool };
         Kind kind = Kind::tool;
         ImageRoute imageRoute = ImageRoute::tool; // for `inProcessImage`
     };
-    // The one place each runner decides the route of a job.
-    virtual Route chooseRoute(const Job& job) const = 0;
-    // The tool command of a job on the tool route, with the run's settings.
-    virtual BuiltCommand commandFor(const Job& job, const RunSettings& settings) const = 0;
-    // Whether a tool job gets a progress reader.
-    virtual bool readsProgress(const Job& job) const = 0;
-    // Whether a job of this kind is run again at a lower quality when its result is no smaller.
-    virtual bool retriesAtLowerQuality(OutputKind kind) const = 0;
-    // A progress fraction read from the tool, on the main thread.
-    virtual void publishProgress(const JobPtr& job, double fraction) = 0;
-    // On the main thread, once a job has been announced as the current one.
-    virtual void jobAnnounced(const JobPtr& job, int position, qsizetype count);
-    // On the main thread, as a run starts and as it ends.
-    virtual void runStarting() {}
-    virtual void runEnding() {}
+    Route chooseRoute(const Job& job) const;
+    bool readsProgress(const Job& job) const;
+    // On the main thread: a progress fraction read from the tool, and a job announced as the
+    // current one.
+    void publishProgress(const JobPtr& job, double fraction);
+    void jobAnnounced(const JobPtr& job, int position, qsizetype count);
 
     void setStatus(const JobPtr& job, const QString& status);
     void setCurrentProgress(double progress);
@@ -97,14 +119,6 @@ protected:
     // tool starts, not while the worker prepares it.
     void onMainThread(std::function<void()> change);
 
-    // The job list, for the runners' own ways of filling it; each emits `jobsChanged`. A file
-    // named twice (however it is named) gets one job: a job whose file is already listed is
-    // dropped, compared with every listed job or, with `onlyUnfinished`, with those this run
-    // has not finished yet (so a file sent again after its job ran runs again).
-    void replaceJobs(const QList<JobPtr>& jobs);
-    void appendUniqueJobs(const QList<JobPtr>& jobs, bool onlyUnfinished);
-
-private:
     void startWorker(qsizetype from);
     void runLoop(qsizetype from);
     void finishRun();
@@ -118,7 +132,8 @@ private:
     void sendHeldChanges();
     void holdChanges();
 
-    const QString m_threadName;
+    const RunPolicy m_policy;
+    CommandBuilder m_commandBuilder;
     mutable QMutex m_mutex; // guards the published state for readers on the worker thread
     bool m_isRunning = false;
     QList<JobPtr> m_jobs;

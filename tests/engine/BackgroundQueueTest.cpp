@@ -1,7 +1,6 @@
 #include "support/ImageSamples.h"
 
-#include "engine/HUDJobManager.h"
-#include "engine/JobManager.h"
+#include "engine/JobQueue.h"
 #include "history/CompressionHistoryStore.h"
 #include "settings/Preferences.h"
 #include "support/FakeDesktop.h"
@@ -31,7 +30,7 @@ VideoOutput videoOutput(VideoQuality quality) {
 
 // Builds every job's command as a run of the stand-in tool, with extra arguments per input file
 // name. Each run is noted in a file per input, so tests can count them.
-class FakeToolCommands : public JobManager {
+class FakeToolCommands {
 public:
     QHash<QString, QStringList> extraArguments;
 
@@ -45,7 +44,7 @@ public:
         return int(log.readAll().count('\n'));
     }
 
-    BuiltCommand buildProcess(const Job& job, const RunSettings&) const override {
+    BuiltCommand build(const Job& job) const {
         const QString name = QFileInfo(job.inputFileURL().toLocalFile()).fileName();
         QDir().mkpath(TestEnvironment::path(u"runs"_s));
         BuiltCommand command;
@@ -76,9 +75,11 @@ template <typename Runner> bool waitForRun(Runner& runner, int timeoutMs = 60'00
     return !runner.isRunning() || finished.wait(timeoutMs);
 }
 
-class HUDJobManagerTest : public ::testing::Test {
+class BackgroundQueueTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        runner.setCommandBuilder(
+            [this](const Job& job, const RunSettings&) { return commands.build(job); });
         desktop.install();
         CompressionHistoryStore::shared().reload();
         CompressionHistoryStore::shared().flush();
@@ -90,18 +91,18 @@ protected:
 
     FakeDesktop desktop;
     FakeToolCommands commands;
-    HUDJobManager runner{commands};
+    JobQueue runner{RunPolicy::background()};
 };
 
 } // namespace
 
-TEST_F(HUDJobManagerTest, OnlyVideosAreRetriedAtALowerQuality) {
+TEST_F(BackgroundQueueTest, OnlyVideosAreRetriedAtALowerQuality) {
     const JobPtr video = jobFor(inputFile(u"clip.mp4"_s), videoOutput(K::high));
     const JobPtr gif = jobFor(inputFile(u"anim.gif"_s), GifCompressOutput{K::high});
     commands.extraArguments[u"clip.mp4"_s] = {u"--bytes"_s, u"2000,1000,400"_s};
     commands.extraArguments[u"anim.gif"_s] = {u"--bytes"_s, u"2000"_s};
     QStringList videoStatuses;
-    QObject::connect(&runner, &HUDJobManager::jobStatusChanged, &runner, [&](const JobPtr& job) {
+    QObject::connect(&runner, &JobQueue::jobStatusChanged, &runner, [&](const JobPtr& job) {
         if (job == video)
             videoStatuses.append(job->status());
     });
@@ -123,12 +124,12 @@ TEST_F(HUDJobManagerTest, OnlyVideosAreRetriedAtALowerQuality) {
     EXPECT_FALSE(gif->error());
 }
 
-TEST_F(HUDJobManagerTest, ProgressIsTheShareOfJobsReachedAndTheLauncherIconIsLeftAlone) {
+TEST_F(BackgroundQueueTest, ProgressIsTheShareOfJobsReachedAndTheLauncherIconIsLeftAlone) {
     QList<JobPtr> jobs;
     for (const QString& name : {u"a.png"_s, u"b.jpg"_s, u"c.png"_s})
         jobs.append(jobFor(inputFile(name), ImageOutput{}));
     QList<double> progress;
-    QObject::connect(&runner, &HUDJobManager::currentProgressChanged, &runner,
+    QObject::connect(&runner, &JobQueue::currentProgressChanged, &runner,
                      [&](double value) { progress.append(value); });
 
     runner.setJobs(jobs);
@@ -144,7 +145,7 @@ TEST_F(HUDJobManagerTest, ProgressIsTheShareOfJobsReachedAndTheLauncherIconIsLef
     EXPECT_FALSE(runner.currentJob());
 }
 
-TEST_F(HUDJobManagerTest, TransparentVideoInputsTakeTheToolRoute) {
+TEST_F(BackgroundQueueTest, TransparentVideoInputsTakeTheToolRoute) {
     VideoOutput transparent = videoOutput(K::high);
     transparent.preserveTransparency = true;
     const JobPtr alpha = jobFor(inputFile(u"alpha.mov"_s), transparent);
@@ -157,14 +158,14 @@ TEST_F(HUDJobManagerTest, TransparentVideoInputsTakeTheToolRoute) {
     EXPECT_FALSE(alpha->error()) << alpha->error().value_or(QString()).toStdString();
 }
 
-TEST_F(HUDJobManagerTest, MkvInputsGetAProgressReaderToo) {
+TEST_F(BackgroundQueueTest, MkvInputsGetAProgressReaderToo) {
     const QString clip =
         MediaFixtures::videoClip(TestEnvironment::path(u"clip.mkv"_s), 64, 48, 2.0);
     const JobPtr job = jobFor(clip, videoOutput(K::high));
     commands.extraArguments[u"clip.mkv"_s] = {u"--stderr"_s, u"frame=5 time=00:00:01.00 speed=1x"_s,
                                               u"--bytes"_s, u"10"_s};
     QList<double> progress;
-    QObject::connect(&runner, &HUDJobManager::currentProgressChanged, &runner,
+    QObject::connect(&runner, &JobQueue::currentProgressChanged, &runner,
                      [&](double value) { progress.append(value); });
 
     runner.setJobs({job});
@@ -178,7 +179,7 @@ TEST_F(HUDJobManagerTest, MkvInputsGetAProgressReaderToo) {
     EXPECT_EQ(job->status(), u"Compressing"_s);
 }
 
-TEST_F(HUDJobManagerTest, AToolThatFailsFailsItsJobAndLeavesNoPartialResult) {
+TEST_F(BackgroundQueueTest, AToolThatFailsFailsItsJobAndLeavesNoPartialResult) {
     const struct {
         QString input;
         QStringList arguments;
@@ -206,12 +207,12 @@ TEST_F(HUDJobManagerTest, AToolThatFailsFailsItsJobAndLeavesNoPartialResult) {
     EXPECT_TRUE(CompressionHistoryStore::shared().counters().isZero());
 }
 
-TEST_F(HUDJobManagerTest, TerminateDuringTheSecondOfThreeJobsStopsTheRunThere) {
+TEST_F(BackgroundQueueTest, TerminateDuringTheSecondOfThreeJobsStopsTheRunThere) {
     QList<JobPtr> jobs;
     for (const QString& name : {u"one.png"_s, u"two.png"_s, u"three.png"_s})
         jobs.append(jobFor(inputFile(name), ImageOutput{}));
     commands.extraArguments[u"two.png"_s] = {u"--sleep"_s, u"20000"_s};
-    QSignalSpy index(&runner, &HUDJobManager::currentIndexChanged);
+    QSignalSpy index(&runner, &JobQueue::currentIndexChanged);
 
     runner.setJobs(jobs);
     runner.run();
@@ -228,11 +229,11 @@ TEST_F(HUDJobManagerTest, TerminateDuringTheSecondOfThreeJobsStopsTheRunThere) {
     EXPECT_EQ(runner.jobs(), QList<JobPtr>{jobs.at(0)});
 }
 
-TEST_F(HUDJobManagerTest, JobsSubmittedDuringARunJoinIt) {
+TEST_F(BackgroundQueueTest, JobsSubmittedDuringARunJoinIt) {
     commands.extraArguments[u"first.png"_s] = {u"--sleep"_s, u"400"_s};
     const JobPtr first = jobFor(inputFile(u"first.png"_s), ImageOutput{});
     const JobPtr second = jobFor(inputFile(u"second.png"_s), ImageOutput{});
-    QSignalSpy finished(&runner, &HUDJobManager::runFinished);
+    QSignalSpy finished(&runner, &JobQueue::runFinished);
 
     runner.submit({first});
     ASSERT_TRUE(runner.isRunning());
@@ -244,7 +245,7 @@ TEST_F(HUDJobManagerTest, JobsSubmittedDuringARunJoinIt) {
     EXPECT_EQ(FakeToolCommands::runsOf(u"second.png"_s), 1);
 }
 
-TEST_F(HUDJobManagerTest, ResultsGoToTheSharedHistoryAndTheRunEndsWithClipboardAndConfetti) {
+TEST_F(BackgroundQueueTest, ResultsGoToTheSharedHistoryAndTheRunEndsWithClipboardAndConfetti) {
     prefs::copyOutputFilesToClipboard.write(true);
     prefs::confettiEnabled.write(true);
     const JobPtr job = jobFor(inputFile(u"photo.png"_s, 5000), ImageOutput{});
@@ -266,23 +267,26 @@ TEST_F(HUDJobManagerTest, ResultsGoToTheSharedHistoryAndTheRunEndsWithClipboardA
     EXPECT_TRUE(desktop.log->calls.contains(u"clipboard:clear"_s));
 }
 
-TEST_F(HUDJobManagerTest, BothRunnersRunningAtOnceShareOneDisplaySleepAssertion) {
+TEST_F(BackgroundQueueTest, BothRunnersRunningAtOnceShareOneDisplaySleepAssertion) {
     FakeToolCommands mainCommands;
+    JobQueue mainQueue;
+    mainQueue.setCommandBuilder(
+        [&](const Job& job, const RunSettings&) { return mainCommands.build(job); });
     mainCommands.extraArguments[u"long.png"_s] = {u"--sleep"_s, u"30000"_s};
-    mainCommands.addJobs({jobFor(inputFile(u"long.png"_s), ImageOutput{})});
+    mainQueue.addJobs({jobFor(inputFile(u"long.png"_s), ImageOutput{})});
     runner.setJobs({jobFor(inputFile(u"short.png"_s), ImageOutput{})});
 
-    ASSERT_TRUE(mainCommands.run());
+    ASSERT_TRUE(mainQueue.run());
     ASSERT_TRUE(runner.run());
     ASSERT_TRUE(waitForRun(runner));
     // The first run to end releases the one assertion, though the other still runs.
-    EXPECT_TRUE(mainCommands.isRunning());
+    EXPECT_TRUE(mainQueue.isRunning());
     EXPECT_EQ(desktop.log->calledWith(u"inhibit"_s), QStringList{u"inhibit"_s});
     EXPECT_EQ(desktop.log->calledWith(u"uninhibit"_s), QStringList{u"uninhibit"_s});
     EXPECT_FALSE(DisplaySleepAssertion::isHeld());
 
-    mainCommands.terminate();
-    ASSERT_TRUE(waitForRun(mainCommands));
+    mainQueue.terminate();
+    ASSERT_TRUE(waitForRun(mainQueue));
     EXPECT_EQ(desktop.log->calledWith(u"inhibit"_s).size(), 1);
     EXPECT_EQ(desktop.log->calledWith(u"uninhibit"_s).size(), 1);
 
@@ -297,7 +301,7 @@ TEST_F(HUDJobManagerTest, BothRunnersRunningAtOnceShareOneDisplaySleepAssertion)
 // An SVG from a watched folder, a URL or the drop zone is rendered in process, as in the main
 // window: the tool (which cannot read SVG) is never started for it. TIFF results are written
 // by the same in-process route as there.
-TEST_F(HUDJobManagerTest, SvgAndTifInputsTakeTheSameRoutesAsInTheMainWindow) {
+TEST_F(BackgroundQueueTest, SvgAndTifInputsTakeTheSameRoutesAsInTheMainWindow) {
     const QString svg = ImageSamples::svg(TestEnvironment::path(u"logo.svg"_s), true, 120, 60);
     const QString tif = ImageSamples::write(TestEnvironment::path(u"scan.tif"_s),
                                             ImageSamples::gradient(60, 40, false));

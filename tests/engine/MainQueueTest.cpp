@@ -1,4 +1,5 @@
-#include "engine/JobManager.h"
+#include "engine/JobFactory.h"
+#include "engine/JobQueue.h"
 #include "history/CompressionHistoryStore.h"
 #include "platform/DesktopServices.h"
 #include "settings/Preferences.h"
@@ -39,23 +40,23 @@ VideoOutput video(VideoQuality quality = K::high, VideoFormat format = VideoForm
 
 const ImageOutput image{ImageQuality::good, ImageFormat::jpg, ImageDimension::same};
 
-class JobManagerTest : public ::testing::Test {
+class MainQueueTest : public ::testing::Test {
 protected:
     void SetUp() override { desktop.install(); }
     FakeDesktop desktop;
-    FakeToolJobManager manager;
+    FakeToolQueue manager;
     QString record = TestEnvironment::path(u"runs.txt"_s);
 };
 
 } // namespace
 
-TEST_F(JobManagerTest, VideoIsEncodedAgainAtLowerQualityUntilSmaller) {
+TEST_F(MainQueueTest, VideoIsEncodedAgainAtLowerQualityUntilSmaller) {
     const auto j = job(file(u"clip.mp4"_s, 100), video(K::highest));
     manager.toolArguments = [&](const Job&) {
         return QStringList{u"--record"_s, record, u"--bytes"_s, u"150,120,60"_s};
     };
     QStringList statuses;
-    QObject::connect(&manager, &JobManager::jobStatusChanged, &manager,
+    QObject::connect(&manager, &JobQueue::jobStatusChanged, &manager,
                      [&](const JobPtr& changed) { statuses.append(changed->status()); });
     manager.addJobs({j});
     RunnerHarness::runToEnd(manager);
@@ -68,7 +69,7 @@ TEST_F(JobManagerTest, VideoIsEncodedAgainAtLowerQualityUntilSmaller) {
     EXPECT_EQ(statuses.count(u"Retrying"_s), 2);
 }
 
-TEST_F(JobManagerTest, RetryLadderEndsAndKeepsTheLastResultEvenIfLarger) {
+TEST_F(MainQueueTest, RetryLadderEndsAndKeepsTheLastResultEvenIfLarger) {
     // The size is unknown at creation (the file appears later), so every result counts as
     // larger and the whole ladder is walked: high, medium, acceptable, 35, 40.
     const QString path = TestEnvironment::path(u"late.mp4"_s);
@@ -85,7 +86,7 @@ TEST_F(JobManagerTest, RetryLadderEndsAndKeepsTheLastResultEvenIfLarger) {
     EXPECT_FALSE(j->error());
 }
 
-TEST_F(JobManagerTest, OnlyVideosAndGifCompressionsAreRetried) {
+TEST_F(MainQueueTest, OnlyVideosAndGifCompressionsAreRetried) {
     const auto gif = job(file(u"anim.gif"_s, 100), GifCompressOutput{K::acceptable});
     const auto still = job(file(u"photo.png"_s, 100), image);
     const auto conversion = job(file(u"clip.mov"_s, 100), GifOutput{K::high, 10});
@@ -100,7 +101,7 @@ TEST_F(JobManagerTest, OnlyVideosAndGifCompressionsAreRetried) {
     EXPECT_EQ(RunnerHarness::runCount(record), 2);    // one run each
 }
 
-TEST_F(JobManagerTest, FailingToolFailsTheJobRemovesItsOutputAndKeepsTheInput) {
+TEST_F(MainQueueTest, FailingToolFailsTheJobRemovesItsOutputAndKeepsTheInput) {
     const QString exits = file(u"exits.mp4"_s);
     const QString killed = file(u"killed.mp4"_s);
     const QString silent = file(u"silent.mp4"_s);
@@ -130,7 +131,7 @@ TEST_F(JobManagerTest, FailingToolFailsTheJobRemovesItsOutputAndKeepsTheInput) {
     EXPECT_FALSE(QDir(TestEnvironment::trashFolder()).exists());
 }
 
-TEST_F(JobManagerTest, InputsThatCannotBeUsedGetClearErrorsAndTheRunGoesOn) {
+TEST_F(MainQueueTest, InputsThatCannotBeUsedGetClearErrorsAndTheRunGoesOn) {
     QDir().mkpath(TestEnvironment::path(u"folder.mp4"_s));
     const auto missing = job(TestEnvironment::path(u"missing.mp4"_s), video());
     const auto empty = job(file(u"empty.mp4"_s, 0), video());
@@ -149,7 +150,7 @@ TEST_F(JobManagerTest, InputsThatCannotBeUsedGetClearErrorsAndTheRunGoesOn) {
     EXPECT_FALSE(good->error());
 }
 
-TEST_F(JobManagerTest, BuildMessageBecomesTheErrorAlthoughTheToolRan) {
+TEST_F(MainQueueTest, BuildMessageBecomesTheErrorAlthoughTheToolRan) {
     manager.buildMessage = u"FFmpeg setting is not correct"_s;
     const auto j = job(file(u"clip.mp4"_s), video());
     manager.toolArguments = [&](const Job&) {
@@ -161,7 +162,7 @@ TEST_F(JobManagerTest, BuildMessageBecomesTheErrorAlthoughTheToolRan) {
     EXPECT_EQ(j->error(), u"FFmpeg setting is not correct"_s);
 }
 
-TEST_F(JobManagerTest, RemovedInputGoesToTheTrashAndTheResultTakesItsName) {
+TEST_F(MainQueueTest, RemovedInputGoesToTheTrashAndTheResultTakesItsName) {
     const QString input = file(u"clip.mp4"_s, 100);
     const auto j = job(input, video(K::high, VideoFormat::same), true, QString());
     EXPECT_EQ(QFileInfo(j->outputFileURL().toLocalFile()).fileName(), u"clip 1.mp4"_s);
@@ -177,7 +178,7 @@ TEST_F(JobManagerTest, RemovedInputGoesToTheTrashAndTheResultTakesItsName) {
     EXPECT_FALSE(QFileInfo::exists(TestEnvironment::path(u"clip 1.mp4"_s)));
 }
 
-TEST_F(JobManagerTest, AResultNeverOverwritesAFileThatAppearedAfterTheJobWasMade) {
+TEST_F(MainQueueTest, AResultNeverOverwritesAFileThatAppearedAfterTheJobWasMade) {
     const auto first = job(file(u"a.png"_s), image);
     const auto second = job(file(u"a.bmp"_s), image); // both were named a_out.jpg
     EXPECT_EQ(first->outputFileURL(), second->outputFileURL());
@@ -193,7 +194,7 @@ TEST_F(JobManagerTest, AResultNeverOverwritesAFileThatAppearedAfterTheJobWasMade
     EXPECT_EQ(QFileInfo(second->outputFileURL().toLocalFile()).size(), 22);
 }
 
-TEST_F(JobManagerTest, TerminateStopsTheRunningToolAndKeepsOnlyEarlierJobs) {
+TEST_F(MainQueueTest, TerminateStopsTheRunningToolAndKeepsOnlyEarlierJobs) {
     const auto one = job(file(u"one.mp4"_s), video());
     const auto two = job(file(u"two.mp4"_s), video(), true);
     const auto three = job(file(u"three.mp4"_s), video());
@@ -203,7 +204,7 @@ TEST_F(JobManagerTest, TerminateStopsTheRunningToolAndKeepsOnlyEarlierJobs) {
             args << u"--sleep"_s << u"20000"_s;
         return args;
     };
-    QObject::connect(&manager, &JobManager::currentIndexChanged, &manager, [&] {
+    QObject::connect(&manager, &JobQueue::currentIndexChanged, &manager, [&] {
         if (manager.currentIndex() == 2)
             QTimer::singleShot(300, &manager, [&] { manager.terminate(); });
     });
@@ -223,7 +224,7 @@ TEST_F(JobManagerTest, TerminateStopsTheRunningToolAndKeepsOnlyEarlierJobs) {
     EXPECT_FALSE(manager.isRunning());
 }
 
-TEST_F(JobManagerTest, TheMainThreadHearsOfEachJobInTheOrderThingsHappened) {
+TEST_F(MainQueueTest, TheMainThreadHearsOfEachJobInTheOrderThingsHappened) {
     const auto missing = job(TestEnvironment::path(u"missing.mp4"_s), video());
     const auto first = job(file(u"first.mp4"_s), video());
     const auto failing = job(file(u"failing.mp4"_s), video());
@@ -238,11 +239,11 @@ TEST_F(JobManagerTest, TheMainThreadHearsOfEachJobInTheOrderThingsHappened) {
     };
     const int countedBefore = CompressionHistoryStore::shared().counters().videoCompressed;
     QStringList heard;
-    QObject::connect(&manager, &JobManager::currentJobChanged, &manager,
+    QObject::connect(&manager, &JobQueue::currentJobChanged, &manager,
                      [&] { heard << u"current "_s + nameOf(manager.currentJob()); });
-    QObject::connect(&manager, &JobManager::jobStatusChanged, &manager,
+    QObject::connect(&manager, &JobQueue::jobStatusChanged, &manager,
                      [&](const JobPtr& job) { heard << u"status "_s + nameOf(job); });
-    QObject::connect(&manager, &JobManager::jobFinished, &manager, [&](const JobPtr& job) {
+    QObject::connect(&manager, &JobQueue::jobFinished, &manager, [&](const JobPtr& job) {
         // A result is counted before its job is reported finished.
         const int counted =
             CompressionHistoryStore::shared().counters().videoCompressed - countedBefore;
@@ -267,7 +268,7 @@ TEST_F(JobManagerTest, TheMainThreadHearsOfEachJobInTheOrderThingsHappened) {
     EXPECT_TRUE(failing->error());
 }
 
-TEST_F(JobManagerTest, RunWrapUpFillsClipboardCelebratesAndReleasesTheSleepAssertion) {
+TEST_F(MainQueueTest, RunWrapUpFillsClipboardCelebratesAndReleasesTheSleepAssertion) {
     prefs::copyOutputFilesToClipboard.write(true);
     prefs::confettiEnabled.write(true);
     const auto failed = job(TestEnvironment::path(u"missing.mp4"_s), video());
@@ -285,7 +286,7 @@ TEST_F(JobManagerTest, RunWrapUpFillsClipboardCelebratesAndReleasesTheSleepAsser
     EXPECT_FALSE(DisplaySleepAssertion::isHeld());
 }
 
-TEST_F(JobManagerTest, EmptyRunStillTakesAndReleasesTheAssertionAndShowsNoConfetti) {
+TEST_F(MainQueueTest, EmptyRunStillTakesAndReleasesTheAssertionAndShowsNoConfetti) {
     prefs::copyOutputFilesToClipboard.write(true);
     prefs::confettiEnabled.write(true);
     const QList<JobPtr> result = RunnerHarness::runToEnd(manager);
@@ -296,7 +297,7 @@ TEST_F(JobManagerTest, EmptyRunStillTakesAndReleasesTheAssertionAndShowsNoConfet
     EXPECT_TRUE(desktop.log->clipboardURLs.isEmpty());
 }
 
-TEST_F(JobManagerTest, JobsAddedDuringARunRunInTheSamePassAndDuplicatesAreIgnored) {
+TEST_F(MainQueueTest, JobsAddedDuringARunRunInTheSamePassAndDuplicatesAreIgnored) {
     const auto first = job(file(u"first.mp4"_s), video());
     const auto later = job(file(u"later.mp4"_s), video());
     manager.toolArguments = [&](const Job&) {
@@ -305,7 +306,7 @@ TEST_F(JobManagerTest, JobsAddedDuringARunRunInTheSamePassAndDuplicatesAreIgnore
     manager.addJobs({first});
     manager.addJobs({job(first->inputFileURL().toLocalFile(), video())}); // same input again
     EXPECT_EQ(manager.jobs().size(), 1);
-    QObject::connect(&manager, &JobManager::currentIndexChanged, &manager, [&] {
+    QObject::connect(&manager, &JobQueue::currentIndexChanged, &manager, [&] {
         if (manager.currentIndex() == 1)
             manager.addJobs({later});
     });
@@ -316,7 +317,7 @@ TEST_F(JobManagerTest, JobsAddedDuringARunRunInTheSamePassAndDuplicatesAreIgnore
 
 // The last job's news reaches the main thread after the worker has found the list exhausted:
 // jobs appended then still belong to the run, and run in the order given.
-TEST_F(JobManagerTest, JobsAppendedAsThePassEndsStillRunInOrder) {
+TEST_F(MainQueueTest, JobsAppendedAsThePassEndsStillRunInOrder) {
     const auto first = job(file(u"first.mp4"_s), video());
     const QList<JobPtr> late{job(file(u"late1.mp4"_s), video()),
                              job(file(u"late2.mp4"_s), video())};
@@ -325,12 +326,12 @@ TEST_F(JobManagerTest, JobsAppendedAsThePassEndsStillRunInOrder) {
     };
     manager.addJobs({first});
     QList<QUrl> order;
-    QObject::connect(&manager, &JobManager::jobFinished, &manager, [&](const JobPtr& done) {
+    QObject::connect(&manager, &JobQueue::jobFinished, &manager, [&](const JobPtr& done) {
         order.append(done->inputFileURL());
         if (done == first)
             manager.addJobs(late);
     });
-    QSignalSpy ended(&manager, &JobManager::runFinished);
+    QSignalSpy ended(&manager, &JobQueue::runFinished);
     const QList<JobPtr> jobs = RunnerHarness::runToEnd(manager);
     EXPECT_EQ(ended.size(), 1);
     EXPECT_EQ(RunnerHarness::runCount(record), 3);
@@ -342,7 +343,7 @@ TEST_F(JobManagerTest, JobsAppendedAsThePassEndsStillRunInOrder) {
     EXPECT_FALSE(manager.isRunning());
 }
 
-TEST_F(JobManagerTest, SettingsChangedDuringARunApplyFromTheNextRun) {
+TEST_F(MainQueueTest, SettingsChangedDuringARunApplyFromTheNextRun) {
     prefs::encodingCodec.write(Codec::libx264);
     prefs::retainCreationDate.write(false);
     const auto first = job(file(u"first.mp4"_s), video());
@@ -350,7 +351,7 @@ TEST_F(JobManagerTest, SettingsChangedDuringARunApplyFromTheNextRun) {
         return QStringList{u"--bytes"_s, u"10"_s};
     };
     manager.addJobs({first, job(file(u"second.mp4"_s), video())});
-    QObject::connect(&manager, &JobManager::jobFinished, &manager, [&](const JobPtr& done) {
+    QObject::connect(&manager, &JobQueue::jobFinished, &manager, [&](const JobPtr& done) {
         if (done == first) {
             prefs::encodingCodec.write(Codec::libx265);
             prefs::retainCreationDate.write(true);
@@ -370,7 +371,7 @@ TEST_F(JobManagerTest, SettingsChangedDuringARunApplyFromTheNextRun) {
     EXPECT_TRUE(manager.settingsSeen[0].retainCreationDate);
 }
 
-TEST_F(JobManagerTest, VideoProgressFollowsTheToolsTimeFieldButMkvShowsNone) {
+TEST_F(MainQueueTest, VideoProgressFollowsTheToolsTimeFieldButMkvShowsNone) {
     const QString clip =
         MediaFixtures::videoClip(TestEnvironment::path(u"clip.mp4"_s), 64, 48, 2.0);
     const QString mkv = MediaFixtures::videoClip(TestEnvironment::path(u"clip.mkv"_s), 64, 48, 2.0);
@@ -382,10 +383,10 @@ TEST_F(JobManagerTest, VideoProgressFollowsTheToolsTimeFieldButMkvShowsNone) {
                            u"--bytes"_s,  u"10"_s};
     };
     QList<double> progress;
-    QObject::connect(&manager, &JobManager::currentProgressChanged, &manager,
+    QObject::connect(&manager, &JobQueue::currentProgressChanged, &manager,
                      [&](double value) { progress.append(value); });
     QStringList mkvStatuses;
-    QObject::connect(&manager, &JobManager::jobStatusChanged, &manager, [&](const JobPtr& j) {
+    QObject::connect(&manager, &JobQueue::jobStatusChanged, &manager, [&](const JobPtr& j) {
         if (j == withoutReader)
             mkvStatuses.append(j->status());
     });
@@ -399,7 +400,7 @@ TEST_F(JobManagerTest, VideoProgressFollowsTheToolsTimeFieldButMkvShowsNone) {
     EXPECT_EQ(progress.size(), 2); // nothing published for the mkv job
 }
 
-TEST_F(JobManagerTest, TagsAndCreationDateAreCarriedToTheResult) {
+TEST_F(MainQueueTest, TagsAndCreationDateAreCarriedToTheResult) {
     prefs::retainCreationDate.write(true);
     const QString input = file(u"tagged.mp4"_s);
     if (::setxattr(QFile::encodeName(input).constData(), "user.xdg.tags", "red,work", 8, 0) != 0)
@@ -431,8 +432,8 @@ TEST(JobFactory, BuildsOneJobPerSupportedInputWithTheOptionsOfItsKind) {
     options.endTimes.insert(QUrl::fromLocalFile(clip), MediaTime{1200, 600});
     options.gifCompressionQuality = K::medium;
     options.imageFormat = ImageFormat::png;
-    JobManager manager;
-    const QList<JobPtr> jobs = manager.makeJobs(
+    JobQueue manager;
+    const QList<JobPtr> jobs = JobFactory::makeJobs(
         {QUrl::fromLocalFile(clip), QUrl::fromLocalFile(file(u"a.gif"_s)),
          QUrl::fromLocalFile(file(u"notes.txt"_s)), QUrl::fromLocalFile(file(u"p.jpg"_s))},
         options);
@@ -448,6 +449,6 @@ TEST(JobFactory, BuildsOneJobPerSupportedInputWithTheOptionsOfItsKind) {
 
     options.videoFormat = VideoFormat::gif;
     options.fps = 12;
-    const auto gif = manager.makeJobs({QUrl::fromLocalFile(clip)}, options);
+    const auto gif = JobFactory::makeJobs({QUrl::fromLocalFile(clip)}, options);
     EXPECT_EQ(std::get<GifOutput>(gif[0]->outputType()).fpsValue, 12);
 }
