@@ -370,8 +370,6 @@ int run(const CliContext& context) {
         loop.exec();
     }
     view.endLine();
-    for (const JobPtr& job : jobs)
-        UniqueInputs::releaseStandIn(*job); // jobs that never ran
 
     int succeeded = 0;
     int failed = int(inputs.rejected.size());

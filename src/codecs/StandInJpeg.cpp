@@ -4,6 +4,7 @@
 #include "codecs/RawLibrary.h"
 #include "model/PathNames.h"
 
+#include <QBuffer>
 #include <QColorSpace>
 #include <QDir>
 #include <QFile>
@@ -141,24 +142,43 @@ QImage decodeRaw(const QString& path) {
         .copy();
 }
 
-std::optional<QString> create(const QString& inputPath) {
+Result create(const QString& inputPath) {
     const QString ext = PathNames::extension(inputPath).toLower();
     QImage image = ext == u"heic" ? decodeHeic(inputPath) : decodeRaw(inputPath);
     if (image.isNull())
-        return std::nullopt;
+        return NotDecoded{};
     if (image.colorSpace().isValid() && image.colorSpace() != QColorSpace::SRgb)
         image.convertToColorSpace(QColorSpace::SRgb);
     image = image.convertToFormat(QImage::Format_RGB888);
 
+    // Encoded in memory and written with every step checked: Qt's image writer does not report
+    // a write that the file system cut short, and a truncated copy decodes as a picture with a
+    // grey band rather than as an error.
+    QByteArray jpeg;
+    {
+        QBuffer buffer(&jpeg);
+        buffer.open(QIODevice::WriteOnly);
+        QImageWriter writer(&buffer, "jpeg");
+        if (!writer.write(image))
+            return NotDecoded{};
+    }
+    const auto notWritten = [](const QString& reason) {
+        return NotWritten{u"The temporary copy of the input could not be written in %1: %2"_s.arg(
+            QDir::tempPath(), reason)};
+    };
     const QString folder = QDir::temp().filePath(
         QString::fromLatin1(folderPrefix) + QUuid::createUuid().toString(QUuid::WithoutBraces));
     if (!QDir().mkpath(folder))
-        return std::nullopt;
+        return notWritten(u"the folder cannot be created"_s);
     const QString path = QDir(folder).filePath(PathNames::lastComponent(inputPath));
-    QImageWriter writer(path, "jpeg");
-    if (!writer.write(image)) {
+    QFile file(path);
+    const bool written = file.open(QIODevice::WriteOnly | QIODevice::NewOnly) &&
+                         file.write(jpeg) == jpeg.size() && file.flush();
+    const QString reason = file.errorString();
+    file.close();
+    if (!written || file.error() != QFileDevice::NoError) {
         QDir(folder).removeRecursively();
-        return std::nullopt;
+        return notWritten(written ? file.errorString() : reason);
     }
     return path;
 }

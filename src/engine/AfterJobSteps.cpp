@@ -1,7 +1,7 @@
 #include "engine/AfterJobSteps.h"
 
 #include "codecs/ImageMetadata.h"
-#include "engine/UniqueInputs.h"
+#include "engine/StandInLease.h"
 #include "model/PathNames.h"
 #include "platform/DesktopServices.h"
 #include "platform/FileAttributes.h"
@@ -76,7 +76,7 @@ std::optional<QString> reasonToKeep(const Job& job, const QFileInfo& output) {
 
 void cleanUpInput(Job& job) {
     // The stand-in is Ovalith's own temporary file: it is deleted, never put in the Trash.
-    UniqueInputs::releaseStandIn(job);
+    StandInLease::release(job);
 
     if (!job.removeInputFile() || job.error())
         return;

@@ -1,6 +1,5 @@
 #include "engine/Job.h"
 
-#include "codecs/StandInJpeg.h"
 #include "model/OutputSettings.h"
 #include "model/PathNames.h"
 #include "platform/FileAttributes.h"
@@ -46,15 +45,7 @@ Job::Job(const QUrl& inputFileURL, const OutputType& outputType, OutputFolder ou
     if (std::holds_alternative<ImageOutput>(m_outputType) && !m_outputProblem &&
         FileAttributes::isRegularFile(inputPath)) {
         const QString ext = PathNames::extension(inputPath).toLower();
-        if ((ext == u"dng" || ext == u"heic") && setUp == JobSetUp::full) {
-            // What the stand-in is made from, so a later change of the user's file is noticed.
-            const auto identity = FileStamp::of(inputPath);
-            if (auto standIn = StandInJpeg::create(inputPath)) {
-                m_tmpInputFileURL = inputFileURL;
-                m_inputFileURL = QUrl::fromLocalFile(*standIn);
-                m_inputIdentity = identity;
-            }
-        }
+        m_readsThroughStandIn = ext == u"dng" || ext == u"heic";
     }
     const QString extension = outputExtension(m_outputType, m_inputFileURL);
 
@@ -184,6 +175,13 @@ void Job::setStatus(const QString& status) {
 QUrl Job::userInputURL() const {
     QMutexLocker lock(&m_mutex);
     return m_tmpInputFileURL.value_or(m_inputFileURL);
+}
+void Job::useStandIn(const QString& standInPath) {
+    QMutexLocker lock(&m_mutex);
+    if (m_tmpInputFileURL)
+        return;
+    m_tmpInputFileURL = m_inputFileURL;
+    m_inputFileURL = QUrl::fromLocalFile(standInPath);
 }
 std::optional<QString> Job::takeStandIn() {
     QMutexLocker lock(&m_mutex);

@@ -16,9 +16,8 @@
 #include <memory>
 #include <optional>
 
-// What making a job may do on disk: `full` creates the output folder and, for HEIC and DNG
-// inputs, the stand-in JPEG the tools read; `namesOnly` settles the same names and touches
-// nothing, for previews of a run.
+// What making a job may do on disk: `full` creates the output folder; `namesOnly` settles the
+// same names and touches nothing, for previews of a run.
 enum class JobSetUp { full, namesOnly };
 
 // One unit of work: an input file, what to make of it and where the result goes. The output
@@ -62,6 +61,11 @@ public:
     void setStatus(const QString& status);
     // The user's own input: the file a stand-in JPEG replaces, or the input itself.
     QUrl userInputURL() const;
+    // Whether the tools read the input through a stand-in JPEG (HEIC and DNG images), which the
+    // queue makes when the job starts (see StandInLease).
+    bool readsThroughStandIn() const { return m_readsThroughStandIn; }
+    // The stand-in is made: the job reads it from now on. Nothing when one is in use already.
+    void useStandIn(const QString& standInPath);
     // Ends the use of the stand-in JPEG, if one is in use: the input points back at the user's
     // file and the stand-in's path is returned for deletion. Nothing the second time.
     std::optional<QString> takeStandIn();
@@ -94,6 +98,7 @@ private:
     QUrl m_originalOutputURL;
     std::optional<QUrl> m_tmpInputFileURL;
     std::optional<QString> m_outputProblem;
+    bool m_readsThroughStandIn = false;
     std::optional<FileStamp> m_inputIdentity;
     QStringList m_notes;
 };

@@ -6,6 +6,7 @@
 #include "engine/AfterJobSteps.h"
 #include "engine/JobOutcomes.h"
 #include "engine/OutputGuard.h"
+#include "engine/StandInLease.h"
 #include "engine/ToolRoute.h"
 #include "engine/TransparentExport.h"
 #include "engine/UniqueInputs.h"
@@ -51,18 +52,11 @@ JobQueue& JobQueue::background() {
 
 void JobQueue::setJobs(const QList<JobPtr>& jobs) {
     const QList<JobPtr> unique = UniqueInputs::withoutDuplicates(jobs);
-    QList<JobPtr> left;
     {
         QMutexLocker lock(&m_mutex);
-        for (const JobPtr& job : std::as_const(m_jobs))
-            if (job != m_workingJob && !unique.contains(job))
-                left.append(job);
         m_jobs = unique;
         m_position = 0;
     }
-    // Jobs taken off the list will not run: their stand-ins are not needed any more.
-    for (const JobPtr& job : std::as_const(left))
-        UniqueInputs::releaseStandIn(*job);
     emit jobsChanged();
 }
 
@@ -143,13 +137,17 @@ void JobQueue::runLoop(qsizetype from) {
             jobAnnounced(job, int(position), count);
         });
 
-        std::optional<QString> error = runJob(job);
-        // Messages speak of the user's file, never of the stand-in read in its place.
-        if (error && job->userInputURL() != job->inputFileURL())
-            error->replace(job->inputFileURL().toLocalFile(), job->userInputURL().toLocalFile());
-        job->setError(error);
-        job->setTotalTime(timer.nsecsElapsed() / 1e9);
-        afterJob(job);
+        {
+            StandInLease standIn(*job); // made as the job starts, gone when the job is done
+            std::optional<QString> error = runJob(job, standIn);
+            // Messages speak of the user's file, never of the stand-in read in its place.
+            if (error && job->userInputURL() != job->inputFileURL())
+                error->replace(job->inputFileURL().toLocalFile(),
+                               job->userInputURL().toLocalFile());
+            job->setError(error);
+            job->setTotalTime(timer.nsecsElapsed() / 1e9);
+            afterJob(job);
+        }
         {
             QMutexLocker lock(&m_mutex);
             m_workingJob.reset();
@@ -162,11 +160,9 @@ void JobQueue::runLoop(qsizetype from) {
 }
 
 void JobQueue::afterJob(const JobPtr& job) {
-    if (job->error() == stoppedMessage()) {
-        // A stopped job leaves no trace: nothing written, nothing removed, nothing recorded.
-        UniqueInputs::releaseStandIn(*job);
+    // A stopped job leaves no trace: nothing written, nothing removed, nothing recorded.
+    if (job->error() == stoppedMessage())
         return;
-    }
     if (job->kind() == OutputKind::image && m_settings.retainImageMetadata)
         AfterJobSteps::retainMetadata(*job);
     AfterJobSteps::copyTags(*job);
@@ -231,7 +227,6 @@ void JobQueue::terminate() {
     QMetaObject::invokeMethod(
         this,
         [this] {
-            QList<JobPtr> dropped;
             {
                 QMutexLocker lock(&m_mutex);
                 // The worker's place, not the job shown as current: the worker may be a job
@@ -240,15 +235,8 @@ void JobQueue::terminate() {
                 qsizetype first = std::min(m_position, m_jobs.size());
                 if (first > 0 && m_jobs.at(first - 1)->error() == stoppedMessage())
                     --first;
-                const auto it = m_jobs.begin() + first;
-                for (auto each = it; each != m_jobs.end(); ++each)
-                    if (*each != m_workingJob)
-                        dropped.append(*each);
-                m_jobs.erase(it, m_jobs.end());
+                m_jobs.erase(m_jobs.begin() + first, m_jobs.end());
             }
-            // Jobs that will never run give back their stand-ins now.
-            for (const JobPtr& job : std::as_const(dropped))
-                UniqueInputs::releaseStandIn(*job);
             emit jobsChanged();
         },
         Qt::QueuedConnection);
@@ -258,7 +246,7 @@ QString JobQueue::stoppedMessage() {
     return u"Compression stopped"_s;
 }
 
-std::optional<QString> JobQueue::runJob(const JobPtr& job) {
+std::optional<QString> JobQueue::runJob(const JobPtr& job, StandInLease& standIn) {
     if (auto problem = job->outputProblem())
         return problem;
     if (!FileType::classify(job->inputFileURL()).isSupported())
@@ -266,12 +254,13 @@ std::optional<QString> JobQueue::runJob(const JobPtr& job) {
     if (auto problem = OutputGuard::inputProblem(*job))
         return problem;
     OutputGuard::claimFreshOutput(*job);
-    // What the job reads, to tell later whether the input is still that file (a stand-in was
-    // made from the user's file when the job was made, and that is what counts then).
-    if (job->userInputURL() == job->inputFileURL())
-        job->setInputIdentity(FileStamp::of(job->inputFileURL().toLocalFile()));
+    // What the job reads, to tell later whether the input is still that file (the user's file,
+    // which any stand-in is made from next).
+    job->setInputIdentity(FileStamp::of(job->userInputURL().toLocalFile()));
     if (m_isTerminated)
         return stoppedMessage();
+    if (auto problem = standIn.take())
+        return problem;
 
     auto staging = OutputGuard::stage(*job, m_staging);
     if (const auto* problem = std::get_if<QString>(&staging))

@@ -18,6 +18,7 @@
 #include <optional>
 
 class ProcessHandle;
+class StandInLease;
 class QThread;
 
 // A list of jobs and the run that works through it, one job after another on a worker thread:
@@ -62,10 +63,6 @@ public:
     // Stops the run: the running tool is stopped, its partial result removed, and no further
     // job starts.
     void terminate();
-
-    // Runs one job to its end in the calling thread (never the main thread). The result is the
-    // job's error, nothing on success.
-    std::optional<QString> runJob(const JobPtr& job);
 
     // The error of a job that was stopped before it finished.
     static QString stoppedMessage();
@@ -119,6 +116,8 @@ private:
     // tool starts, not while the worker prepares it.
     void onMainThread(std::function<void()> change);
 
+    // Runs one job to its end on the worker. The result is the job's error, nothing on success.
+    std::optional<QString> runJob(const JobPtr& job, StandInLease& standIn);
     void startWorker(qsizetype from);
     void runLoop(qsizetype from);
     void finishRun();

@@ -1,6 +1,5 @@
 #include "engine/UniqueInputs.h"
 
-#include "codecs/StandInJpeg.h"
 #include "storage/FileStamp.h"
 
 #include <QDir>
@@ -36,37 +35,21 @@ QList<QUrl> withoutDuplicates(const QList<QUrl>& urls) {
 
 QList<JobPtr> withoutDuplicates(const QList<JobPtr>& jobs, const QList<JobPtr>& listed) {
     QSet<QString> taken;
-    QSet<const Job*> kept;
-    for (const JobPtr& job : listed) {
+    for (const JobPtr& job : listed)
         taken.insert(keyOf(*job));
-        kept.insert(job.get());
-    }
     QList<JobPtr> unique;
-    QList<JobPtr> dropped;
     for (const JobPtr& job : jobs) {
         const QString key = keyOf(*job);
-        if (taken.contains(key)) {
-            dropped.append(job);
+        if (taken.contains(key))
             continue;
-        }
         taken.insert(key);
-        kept.insert(job.get());
         unique.append(job);
     }
-    for (const JobPtr& job : std::as_const(dropped))
-        if (!kept.contains(job.get()))
-            releaseStandIn(*job);
     return unique;
 }
 
 QList<JobPtr> withoutDuplicates(const QList<JobPtr>& jobs) {
     return withoutDuplicates(jobs, {});
-}
-
-void releaseStandIn(Job& job) {
-    // Ovalith's own temporary file: deleted, never put in the user's Trash.
-    if (const auto standIn = job.takeStandIn())
-        StandInJpeg::discard(*standIn);
 }
 
 } // namespace UniqueInputs

@@ -17,10 +17,7 @@ QString keyOf(const Job& job); // of the user's own input, not a stand-in
 // The URLs in order, each file once.
 QList<QUrl> withoutDuplicates(const QList<QUrl>& urls);
 // The jobs in order, without those whose file already has a job earlier in the list or among
-// `listed`; a dropped job gives its stand-in JPEG back (unless it is itself one of the jobs
-// kept or listed).
+// `listed`.
 QList<JobPtr> withoutDuplicates(const QList<JobPtr>& jobs, const QList<JobPtr>& listed);
 QList<JobPtr> withoutDuplicates(const QList<JobPtr>& jobs);
-// Deletes a job's stand-in JPEG, if one is in use (after the job, or when it will not run).
-void releaseStandIn(Job& job);
 } // namespace UniqueInputs

@@ -169,12 +169,10 @@ TEST(ImageJobs, HeicCompressesThroughItsTemporaryJpeg) {
         GTEST_SKIP() << "libheif has no HEVC encoder here";
     const QByteArray original = ImageSamples::readAll(heic);
 
+    const QStringList temporaryBefore = TestEnvironment::contentsOf(QDir::tempPath());
     const JobPtr jpg = imageJob(heic, ImageQuality::good, ImageFormat::same, ImageDimension::half);
     const JobPtr webp = imageJob(heic, ImageQuality::good, ImageFormat::webp);
-    ASSERT_TRUE(jpg->tmpInputFileURL());
-    const QString standIn = jpg->inputFileURL().toLocalFile();
-    EXPECT_NE(standIn, heic);
-    EXPECT_EQ(ImageSamples::formatOf(standIn), "jpeg");
+    EXPECT_TRUE(jpg->readsThroughStandIn());
 
     ImageSamples::runToEnd({jpg});
     ImageSamples::runToEnd({webp});
@@ -187,23 +185,23 @@ TEST(ImageJobs, HeicCompressesThroughItsTemporaryJpeg) {
 
     // the runner points the job back at the user's file and removes its own stand-in
     EXPECT_EQ(jpg->inputFileURL().toLocalFile(), heic);
-    EXPECT_FALSE(QFileInfo::exists(standIn));
+    EXPECT_EQ(TestEnvironment::contentsOf(QDir::tempPath()), temporaryBefore);
     EXPECT_EQ(ImageSamples::readAll(heic), original);
 }
 
 TEST(ImageJobs, DngCompressesThroughItsTemporaryJpeg) {
     ImageSamples::useRealTools();
     const QString dng = ImageSamples::dng(in(u"raw shot.dng"_s), 64, 48);
+    const QStringList temporaryBefore = TestEnvironment::contentsOf(QDir::tempPath());
     const JobPtr job = imageJob(dng, ImageQuality::high, ImageFormat::png);
-    ASSERT_TRUE(job->tmpInputFileURL());
-    const QString standIn = job->inputFileURL().toLocalFile();
+    EXPECT_TRUE(job->readsThroughStandIn());
     ImageSamples::runToEnd({job});
     EXPECT_EQ(job->error(), std::nullopt);
     EXPECT_EQ(outputOf(job), in(u"raw shot.png"_s));
     EXPECT_EQ(ImageSamples::formatOf(outputOf(job)), "png");
     EXPECT_EQ(ImageSamples::pixelSize(outputOf(job)), QSize(64, 48));
     EXPECT_EQ(job->inputFileURL().toLocalFile(), dng);
-    EXPECT_FALSE(QFileInfo::exists(standIn));
+    EXPECT_EQ(TestEnvironment::contentsOf(QDir::tempPath()), temporaryBefore);
 }
 
 TEST(ImageJobs, MetadataCopiedIntoATiffLeavesItsImageIntact) {

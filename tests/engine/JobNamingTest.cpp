@@ -1,4 +1,6 @@
 #include "engine/Job.h"
+#include "engine/StandInLease.h"
+#include "support/FileSizeLimit.h"
 #include "support/HeicFixture.h"
 #include "support/MediaFixtures.h"
 #include "support/TestEnvironment.h"
@@ -110,14 +112,23 @@ TEST(JobNaming, CustomFolderIsCreatedAtConstruction) {
               QFileInfo(clip).absolutePath());
 }
 
-TEST(JobNaming, HeicInputsGetAStandInJpegEachInAFolderOfItsOwn) {
+TEST(JobNaming, HeicInputsGetAStandInJpegEachInAFolderOfItsOwnWhileTheirJobRuns) {
     const QString first = TestEnvironment::path(u"one/f.HEIC"_s);
     const QString second = TestEnvironment::path(u"two/f.HEIC"_s);
     if (!HeicFixture::write(first) || !HeicFixture::write(second))
         GTEST_SKIP() << "libheif on this machine cannot encode HEIC";
+    const QStringList temporaryBefore = TestEnvironment::contentsOf(QDir::tempPath());
 
     auto a = makeJob(first, imageSame, u"_s"_s);
     auto b = makeJob(second, imageSame, u"_s"_s);
+    // Made when the job starts: jobs waiting in a list take no room in the temporary folder.
+    EXPECT_TRUE(a->readsThroughStandIn());
+    EXPECT_FALSE(a->tmpInputFileURL());
+    EXPECT_EQ(TestEnvironment::contentsOf(QDir::tempPath()), temporaryBefore);
+    auto leaseA = std::make_unique<StandInLease>(*a);
+    auto leaseB = std::make_unique<StandInLease>(*b);
+    ASSERT_EQ(leaseA->take(), std::nullopt);
+    ASSERT_EQ(leaseB->take(), std::nullopt);
     ASSERT_TRUE(a->tmpInputFileURL());
     ASSERT_TRUE(b->tmpInputFileURL());
     EXPECT_EQ(a->tmpInputFileURL()->toLocalFile(), first);
@@ -131,6 +142,35 @@ TEST(JobNaming, HeicInputsGetAStandInJpegEachInAFolderOfItsOwn) {
     EXPECT_EQ(nameOf(a->outputFileURL()), u"f_s.jpg"_s);
     EXPECT_EQ(QFileInfo(a->outputFileURL().toLocalFile()).absolutePath(),
               QFileInfo(first).absolutePath());
+
+    // The lease's end deletes the copy and points the job back at the user's file.
+    const QString standIn = a->inputFileURL().toLocalFile();
+    leaseA.reset();
+    leaseB.reset();
+    EXPECT_FALSE(QFileInfo::exists(standIn));
+    EXPECT_EQ(a->inputFileURL().toLocalFile(), first);
+    EXPECT_EQ(TestEnvironment::contentsOf(QDir::tempPath()), temporaryBefore);
+}
+
+TEST(JobNaming, AStandInThatCannotBeWrittenWholeFailsItsJobAndLeavesNothing) {
+    const QString heic = TestEnvironment::path(u"big.heic"_s);
+    if (!HeicFixture::write(heic))
+        GTEST_SKIP() << "libheif on this machine cannot encode HEIC";
+    const QStringList temporaryBefore = TestEnvironment::contentsOf(QDir::tempPath());
+    auto job = makeJob(heic, imageSame);
+    std::optional<QString> problem;
+    {
+        StandInLease lease(*job);
+        const FileSizeLimit full(200); // a nearly full temporary folder: the copy is cut short
+        problem = lease.take();
+    }
+    ASSERT_TRUE(problem);
+    EXPECT_TRUE(problem->startsWith(u"The temporary copy of the input could not be written in "_s +
+                                    QDir::tempPath() + u": "_s))
+        << problem->toStdString();
+    EXPECT_FALSE(job->tmpInputFileURL());
+    EXPECT_EQ(job->inputFileURL().toLocalFile(), heic);
+    EXPECT_EQ(TestEnvironment::contentsOf(QDir::tempPath()), temporaryBefore);
 }
 
 TEST(JobNaming, APreviewSettlesTheSameNamesWithoutTouchingTheDisk) {

@@ -334,8 +334,9 @@ TEST_F(RunSafetyTest, StandInsAreDeletedNotTrashedAndMessagesNameTheUsersFile) {
     FakeToolQueue manager;
     const JobPtr done = job(first, toJpg, true);
     const JobPtr failing = job(second, toJpg);
-    ASSERT_NE(done->inputFileURL().toLocalFile(), first); // a stand-in is in use
+    QStringList toolInputs;
     manager.toolArguments = [&](const Job& j) {
+        toolInputs.append(j.inputFileURL().toLocalFile());
         if (j.userInputURL() == failing->userInputURL())
             return QStringList{u"--exit"_s, u"1"_s, u"--stderr"_s,
                                j.inputFileURL().toLocalFile() + u": Invalid data found"_s};
@@ -347,6 +348,8 @@ TEST_F(RunSafetyTest, StandInsAreDeletedNotTrashedAndMessagesNameTheUsersFile) {
     EXPECT_EQ(failing->error(), u"ovalith-fake-tool failed with exit status 1: "_s + second +
                                     u": Invalid data found"_s);
     EXPECT_EQ(done->inputFileURL().toLocalFile(), first);
+    ASSERT_EQ(toolInputs.size(), 2);
+    EXPECT_NE(toolInputs[0], first);                  // the tool read a stand-in
     EXPECT_EQ(trashed(), QStringList{u"one.heic"_s}); // the user's file, never the stand-in
     EXPECT_EQ(contents(temporary), before);
 
