@@ -110,7 +110,8 @@ const char* usageText() {
            "  Converts a video or an animated GIF into a looping animated GIF.\n"
            "  -W, --width W     largest width in pixels (the aspect ratio is kept, never "
            "enlarged)\n"
-           "  -r, --fps F       frames per second, above 0 and at most 100 (default 20)\n"
+           "  -r, --fps F       frames per second, above 0 and at most 100 (default 20);\n"
+           "                    never above the input's own rate\n"
            "  -Q, --quality Q   1 to 100 (default 90)\n"
            "  -o, --output OUT  the GIF to write\n"
            "  -V, --version     print the version\n";

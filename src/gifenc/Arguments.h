@@ -8,7 +8,7 @@ namespace gifenc {
 
 // What the command line asks for. Long and short forms follow gifski:
 //   --width W | -W W | --width=W    largest output width, never an upscale
-//   --fps F   | -r F | --fps=F      output frame rate (default 20)
+//   --fps F   | -r F | --fps=F      output frame rate (default 20), capped at the input's
 //   --quality Q | -Q Q | --quality=Q   1 to 100 (default 90)
 //   -o OUT | --output OUT | --output=OUT
 //   then exactly one input, a video or an animated GIF

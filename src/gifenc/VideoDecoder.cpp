@@ -9,6 +9,8 @@ extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
 #include <libavutil/avutil.h>
+#include <libavutil/mathematics.h>
+#include <libavutil/rational.h>
 #include <libavutil/version.h>
 }
 
@@ -20,12 +22,16 @@ void FrameDeleter::operator()(AVFrame* frame) const {
 
 namespace {
 
-double frameDurationTicks(const AVFrame* frame) {
+int64_t frameDurationTicks(const AVFrame* frame) {
 #if LIBAVUTIL_VERSION_INT >= AV_VERSION_INT(57, 30, 100)
-    return static_cast<double>(frame->duration);
+    return frame->duration;
 #else
-    return static_cast<double>(frame->pkt_duration);
+    return frame->pkt_duration;
 #endif
+}
+
+bool isUsable(AVRational rate) {
+    return rate.num > 0 && rate.den > 0;
 }
 
 } // namespace
@@ -68,17 +74,27 @@ void VideoDecoder::open(const std::string& path) {
     if (avcodec_open2(m_codec, decoder, nullptr) < 0)
         throw EncodeError("cannot open the decoder for \"" + path + "\"");
 
-    m_timeBase = av_q2d(stream->time_base);
+    if (!isUsable(stream->time_base))
+        throw EncodeError("\"" + path + "\" has a video stream without a time base");
+    m_timeBase = {stream->time_base.num, stream->time_base.den};
     if (stream->duration != AV_NOPTS_VALUE && stream->duration > 0)
-        m_announcedDuration = static_cast<double>(stream->duration) * m_timeBase;
+        m_announcedTicks = stream->duration;
     else if (m_format->duration != AV_NOPTS_VALUE && m_format->duration > 0)
-        m_announcedDuration = static_cast<double>(m_format->duration) / AV_TIME_BASE;
+        m_announcedTicks = av_rescale_q(m_format->duration, AV_TIME_BASE_Q, stream->time_base);
 
-    AVRational rate = stream->avg_frame_rate;
-    if (rate.num <= 0 || rate.den <= 0)
-        rate = stream->r_frame_rate;
-    if (rate.num > 0 && rate.den > 0)
-        m_nominalFrameDuration = 1.0 / av_q2d(rate);
+    // A frame without a duration lasts as long as the average one; with no rate known, a tenth
+    // of a second, as a GIF frame without a delay is shown.
+    const AVRational average = isUsable(stream->avg_frame_rate) ? stream->avg_frame_rate
+                               : isUsable(stream->r_frame_rate) ? stream->r_frame_rate
+                                                                : AVRational{10, 1};
+    m_nominalFrameTicks =
+        std::max<int64_t>(1, av_rescale_q(1, av_inv_q(average), stream->time_base));
+    // The base rate, not the average: the average of a variable-rate stream is lowered by its
+    // quiet stretches, and a clip's short last frame raises it above a steady rate.
+    const AVRational rate =
+        isUsable(stream->r_frame_rate) ? stream->r_frame_rate : stream->avg_frame_rate;
+    if (isUsable(rate))
+        m_nominalRate = Ratio{rate.num, rate.den};
 }
 
 VideoDecoder::~VideoDecoder() {
@@ -123,17 +139,17 @@ bool VideoDecoder::receive(DecodedFrame& out) {
         return false;
     }
 
-    double time;
+    int64_t ticks;
     if (picture->best_effort_timestamp != AV_NOPTS_VALUE)
-        time = static_cast<double>(picture->best_effort_timestamp) * m_timeBase;
-    else if (m_lastTime)
-        time = *m_lastTime + m_nominalFrameDuration;
+        ticks = picture->best_effort_timestamp;
+    else if (m_lastTicks)
+        ticks = *m_lastTicks + m_nominalFrameTicks;
     else
-        time = 0;
-    m_lastTime = time;
+        ticks = 0;
+    m_lastTicks = ticks;
 
-    out.duration = std::max(0.0, frameDurationTicks(picture.get()) * m_timeBase);
-    out.time = time;
+    out.durationTicks = std::max<int64_t>(0, frameDurationTicks(picture.get()));
+    out.ticks = ticks;
     out.picture = std::move(picture);
     return true;
 }

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "media/FrameSlots.h"
+
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -16,11 +19,12 @@ struct FrameDeleter {
 };
 using FramePtr = std::unique_ptr<AVFrame, FrameDeleter>;
 
-// One decoded picture with its place in time, in seconds from the start of the stream.
+// One decoded picture with its place in time, in the stream's own ticks (timeBase()): kept
+// exact, so a millisecond container's rounding is never mistaken for a gap.
 struct DecodedFrame {
     FramePtr picture;
-    double time = 0;
-    double duration = 0; // how long it stays on screen; 0 when the file does not say
+    int64_t ticks = 0;
+    int64_t durationTicks = 0; // how long it stays on screen; 0 when the file does not say
 };
 
 // Reads the first video stream of a file (a video or an animated GIF) with libavformat and
@@ -36,10 +40,17 @@ public:
 
     int width() const;
     int height() const;
-    // The length the file announces, for the progress bar; the real end is known at the end.
-    std::optional<double> announcedDuration() const { return m_announcedDuration; }
-    // How long one frame lasts at the stream's nominal rate, for frames that carry no duration.
-    double nominalFrameDuration() const { return m_nominalFrameDuration; }
+    // Seconds a tick.
+    Ratio timeBase() const { return m_timeBase; }
+    // The length the file announces, in ticks, for the progress bar; the real end is known at
+    // the end.
+    std::optional<int64_t> announcedTicks() const { return m_announcedTicks; }
+    // The rate the stream says it runs at (its base rate, which every timestamp fits), or its
+    // average when it names none; nothing when unknown.
+    std::optional<Ratio> nominalRate() const { return m_nominalRate; }
+    // How long one frame lasts at that rate, for frames that carry no duration (at least a
+    // tick).
+    int64_t nominalFrameTicks() const { return m_nominalFrameTicks; }
 
     // The next frame, or nothing at the end of the stream. A damaged stretch of the file is
     // skipped; the decode ends where the file can no longer be read.
@@ -55,10 +66,11 @@ private:
     AVCodecContext* m_codec = nullptr;
     AVPacket* m_packet = nullptr;
     int m_streamIndex = -1;
-    double m_timeBase = 0;
-    std::optional<double> m_announcedDuration;
-    double m_nominalFrameDuration = 0.1;
-    std::optional<double> m_lastTime;
+    Ratio m_timeBase;
+    std::optional<int64_t> m_announcedTicks;
+    std::optional<Ratio> m_nominalRate;
+    int64_t m_nominalFrameTicks = 1;
+    std::optional<int64_t> m_lastTicks;
     bool m_inputEnded = false;  // no more packets to read
     bool m_decoderDone = false; // the decoder has given its last frame
 };

@@ -8,16 +8,17 @@
 #include "FramePipeline.h"
 #include "FrameQuantiser.h"
 #include "FrameScaler.h"
-#include "FrameTimeline.h"
 #include "GifWriter.h"
 #include "Interruption.h"
 #include "PaletteChangeTracker.h"
 #include "ProgressBar.h"
 #include "ThreadWaiting.h"
 #include "VideoDecoder.h"
+#include "media/FrameSlotPicker.h"
 
 extern "C" {
 #include <libavutil/frame.h>
+#include <libavutil/rational.h>
 }
 
 #include <algorithm>
@@ -39,38 +40,48 @@ namespace {
 constexpr int sharedPaletteBelow = 50;
 
 struct ClipEnd {
-    double seconds = 0;
-    int64_t frames = 0; // output frames shown
+    int64_t lengthTicks = 0; // from the first frame's start to the last one's end
+    int64_t slots = 0;       // output frames shown
 };
 
-// Lays the clip's pictures over the output timeline: `show` gets each picture that at least one
-// output frame shows, scaled, with the output frames [first, end) that show it.
-ClipEnd walkClip(VideoDecoder& decoder, FrameScaler& scaler, const FrameTimeline& timeline,
+// Lays the clip's pictures over the output slots (FrameSlots): `show` gets each picture that at
+// least one slot shows, scaled, with the slots [first, end) that show it.
+ClipEnd walkClip(VideoDecoder& decoder, FrameScaler& scaler, const FrameSlots& slots,
                  const std::string& input,
                  const std::function<void(const std::vector<uint8_t>&, int64_t, int64_t)>& show) {
-    std::optional<DecodedFrame> shown; // the source picture on screen now
-    double origin = 0;
+    FrameSlotPicker picker(slots);
+    std::optional<DecodedFrame> held; // the picture whose slots are not known yet
+    std::optional<int64_t> origin;
     ClipEnd end;
-    auto showUpTo = [&](int64_t count) {
-        if (count <= end.frames)
-            return;
-        show(scaler.toRgba(*shown->picture), end.frames, count);
-        end.frames = count;
+    auto showHeld = [&](SlotRun run) {
+        show(scaler.toRgba(*held->picture), run.first, run.end);
+        end.slots = run.end;
     };
     while (auto frame = decoder.next()) {
-        if (!shown)
-            origin = frame->time;
-        const double time = frame->time - origin;
-        if (shown)
-            showUpTo(timeline.framesStartingBefore(time));
-        const double lasts = frame->duration > 0 ? frame->duration : decoder.nominalFrameDuration();
-        end.seconds = std::max(end.seconds, time + lasts);
-        shown = std::move(frame);
+        if (!origin)
+            origin = frame->ticks;
+        const int64_t ticks = frame->ticks - *origin;
+        const int64_t lasts =
+            frame->durationTicks > 0 ? frame->durationTicks : decoder.nominalFrameTicks();
+        end.lengthTicks = std::max(end.lengthTicks, ticks + lasts);
+        const FrameSlotPicker::Decision decision = picker.offer(ticks);
+        if (decision.heldFills)
+            showHeld(*decision.heldFills);
+        if (decision.holdOffered)
+            held = std::move(frame);
     }
-    if (!shown)
+    const std::optional<SlotRun> last = picker.finish(end.lengthTicks);
+    if (!last)
         throw EncodeError("no picture could be decoded from \"" + input + "\"");
-    showUpTo(std::max(end.frames, timeline.frameCountFor(end.seconds)));
+    if (last->end > last->first)
+        showHeld(*last);
     return end;
+}
+
+// --fps as an exact fraction: whole rates stay whole, 29.97 becomes 2997/100.
+Ratio requestedRate(double fps) {
+    const AVRational rate = av_d2q(fps, 1000000);
+    return {rate.num, rate.den};
 }
 
 void encode(const Arguments& arguments) {
@@ -78,10 +89,12 @@ void encode(const Arguments& arguments) {
     const OutputSize size =
         outputSizeFor(decoder.width(), decoder.height(), arguments.width.value_or(0));
     FrameScaler scaler(size);
-    const FrameTimeline timeline(arguments.fps);
+    const FrameSlots slots(
+        FrameSlots::slotRate(requestedRate(arguments.fps), decoder.nominalRate()),
+        decoder.timeBase());
     GifWriter writer(arguments.output, size.width, size.height);
-    const auto announced = decoder.announcedDuration();
-    const int64_t expected = announced ? timeline.frameCountFor(*announced) : 0;
+    const auto announced = decoder.announcedTicks();
+    const int64_t expected = announced ? slots.slotCountFor(*announced) : 0;
     const bool sharesPalette = arguments.quality < sharedPaletteBelow;
     // Reading the clip for its palette counts as half the work.
     ProgressBar bar(stdout, sharesPalette ? 2 * expected : expected);
@@ -92,7 +105,7 @@ void encode(const Arguments& arguments) {
     if (sharesPalette) {
         VideoDecoder firstPass(arguments.input);
         ClipPalette clip(arguments.quality);
-        walkClip(firstPass, scaler, timeline, arguments.input,
+        walkClip(firstPass, scaler, slots, arguments.input,
                  [&](const std::vector<uint8_t>& rgba, int64_t, int64_t end) {
                      clip.add(rgba, size.width, size.height);
                      bar.update(std::min(end, expected));
@@ -117,10 +130,10 @@ void encode(const Arguments& arguments) {
         bar.update(++progress);
     });
     const ClipEnd end = walkClip(
-        decoder, scaler, timeline, arguments.input,
+        decoder, scaler, slots, arguments.input,
         [&](const std::vector<uint8_t>& rgba, int64_t first, int64_t end) {
             for (int64_t k = first; k < end; ++k) {
-                const int64_t start = timeline.startCentiseconds(k);
+                const int64_t start = slots.startCentiseconds(k);
                 if (palette && k > first) {
                     pipeline.submitReady({}, start);
                 } else if (palette) {
@@ -144,8 +157,7 @@ void encode(const Arguments& arguments) {
             }
         });
     pipeline.drain();
-    writer.finish(
-        std::max(FrameTimeline::centiseconds(end.seconds), timeline.startCentiseconds(end.frames)));
+    writer.finish(slots.endCentiseconds(end.slots, end.lengthTicks));
     bar.finish();
 }
 

@@ -217,6 +217,43 @@ TEST(ThumbnailMaker, VideoFramesAtATimeAndPastTheEnd) {
     EXPECT_FALSE(isMostlyDark(beyond.image)); // the last frame
 }
 
+// The frame for a time is the nearest one, at the stream's own precision, as in a GIF made of
+// the clip: WebM stores 15 fps frames at 0, 67, 133 ms, ... and each is found at k / 15 s.
+TEST(ThumbnailMaker, VideoFrameAtATimeIsTheNearestOne) {
+    const QString clip = TestEnvironment::path(u"colours.webm"_s);
+    ASSERT_TRUE(MediaFixtures::ffmpeg(
+        {u"-f"_s, u"lavfi"_s, u"-i"_s,
+         u"color=black:size=32x24:rate=15,format=rgb24,"
+         "geq=r='mod(N*37,256)':g='mod(N*91+60,256)':b='mod(N*53+120,256)'"_s,
+         u"-frames:v"_s, u"15"_s, u"-c:v"_s, u"libvpx"_s, u"-deadline"_s, u"realtime"_s,
+         u"-cpu-used"_s, u"8"_s, u"-pix_fmt"_s, u"yuv420p"_s, clip}));
+    // Which frame a picture is, by its colour.
+    const auto frameShown = [&](double seconds) {
+        const PictureResult result = make(clip, {32, 24}, seconds);
+        EXPECT_TRUE(result.ok()) << seconds;
+        if (!result.ok())
+            return -1;
+        const QColor shown = result.image.pixelColor(16, 12);
+        int best = -1;
+        int bestDistance = 0;
+        for (int n = 0; n < 15; ++n) {
+            const int distance = std::abs(shown.red() - n * 37 % 256) +
+                                 std::abs(shown.green() - (n * 91 + 60) % 256) +
+                                 std::abs(shown.blue() - (n * 53 + 120) % 256);
+            if (best < 0 || distance < bestDistance) {
+                best = n;
+                bestDistance = distance;
+            }
+        }
+        return best;
+    };
+    for (int k = 0; k < 15; ++k)
+        EXPECT_EQ(frameShown(k / 15.0), k) << "at " << k << "/15 s";
+    EXPECT_EQ(frameShown(0.1), 1) << "midway between 67 and 133 ms: the earlier";
+    EXPECT_EQ(frameShown(0.11), 2);
+    EXPECT_EQ(frameShown(0.09), 1);
+}
+
 TEST(ThumbnailMaker, UnreadableFilesGiveAnErrorNotAPicture) {
     const QString folder = TestEnvironment::path(u"bad/"_s);
     const QString goodClip = MediaFixtures::videoClip(folder + u"good.mp4"_s);

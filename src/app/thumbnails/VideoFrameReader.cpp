@@ -2,6 +2,7 @@
 
 #include "app/thumbnails/ThumbnailRequest.h"
 #include "media/FFmpegLibraries.h"
+#include "media/FrameSlots.h"
 #include "media/LiteralMediaFile.h"
 
 #include <QFile>
@@ -146,8 +147,10 @@ public:
     PictureResult frameAt(double seconds, const QSize& box) {
         const double timeBase = av_q2d(m_stream->time_base);
         const int64_t origin = m_stream->start_time != AV_NOPTS_VALUE ? m_stream->start_time : 0;
+        // The time asked for, at the stream's own precision, so the frame picked is the one a
+        // GIF made of the video shows there (FrameSlots).
+        const int64_t target = timeBase > 0 ? origin + std::llround(seconds / timeBase) : origin;
         if (seconds > 0 && timeBase > 0) {
-            const auto target = origin + int64_t(seconds / timeBase);
             if (ffmpeg().av_seek_frame(m_format.get(), m_index, target, AVSEEK_FLAG_BACKWARD) >= 0)
                 ffmpeg().avcodec_flush_buffers(m_codec.get());
         }
@@ -162,16 +165,19 @@ public:
             const int received = ffmpeg().avcodec_receive_frame(m_codec.get(), frame.get());
             if (received == 0) {
                 ++decoded;
+                const int64_t stamp = frame->best_effort_timestamp;
+                // Frames come in presentation order: once one is no nearer than the one kept,
+                // none after it is either.
+                if (haveKept && stamp != AV_NOPTS_VALUE &&
+                    kept->best_effort_timestamp != AV_NOPTS_VALUE &&
+                    !FrameSlots::isNearerTo(target, stamp, kept->best_effort_timestamp))
+                    break;
                 ffmpeg().av_frame_unref(kept.get());
                 ffmpeg().av_frame_move_ref(kept.get(), frame.get());
                 haveKept = true;
-                const int64_t stamp = kept->best_effort_timestamp;
-                // Half a frame early counts as on time; a frame without a time is taken.
-                const double halfFrame = m_stream->avg_frame_rate.num > 0
-                                             ? 0.5 / av_q2d(m_stream->avg_frame_rate)
-                                             : 0.02;
-                if (stamp == AV_NOPTS_VALUE ||
-                    double(stamp - origin) * timeBase >= seconds - halfFrame)
+                // A frame without a time is taken; one at or past the target is the nearest
+                // unless the one before was.
+                if (stamp == AV_NOPTS_VALUE || stamp >= target)
                     break;
                 continue;
             }
