@@ -113,7 +113,8 @@ const char* usageText() {
            "  -r, --fps F       frames per second, above 0 and at most 100 (default 20)\n"
            "  -Q, --quality Q   1 to 100 (default 90)\n"
            "  -o, --output OUT  the GIF to write\n"
-           "  -V, --version     print the version\n";
+           "  -V, --version     print the version\n"
+           "  -h, --help        print this help\n";
 }
 
 } // namespace gifenc

@@ -56,7 +56,7 @@ QString text(const QString& lines) {
 
 QString term(const QString& line) {
     static const QRegularExpression pieces(
-        u"((?<![\\w-])--?[A-Za-z][A-Za-z0-9-]*)|\\b([A-Z][A-Z_]*)\\b|^([a-z][a-z-]*)(?= |$)"_s);
+        u"((?<![\\w-])--?[A-Za-z][A-Za-z0-9-]*)|\\b([A-Z][A-Z_]*)\\b|^([a-z][a-z-]*(?: [a-z]+)?)(?= |$)"_s);
     QString result;
     qsizetype done = 0;
     for (auto it = pieces.globalMatch(line); it.hasNext();) {

@@ -11,7 +11,7 @@ namespace Roff {
 QString text(const QString& lines);
 
 // One line with option names ("-q", "--quality") in bold and placeholders ("Q", "KEY=VALUE",
-// "PATH...") in italics; a leading command word ("compress", "status") is bold too.
+// "PATH...") in italics; the leading command words ("ovalith compress", "status") are bold too.
 QString term(const QString& line);
 
 // The characters of `text` escaped, for inside a line.
