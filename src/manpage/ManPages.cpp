@@ -69,7 +69,8 @@ QString ovalithPage(const Build& build, QStringList* problems) {
         if (const auto help = commandHelps().value(command))
             helps.insert(command, HelpText::parse(help()));
         else
-            problems->append(u"ovalith: no help text for the command \"%1\""_s.arg(command));
+            problems->append(u"ovalith --help lists the command \"%1\", which has no help text "
+                             "in commandHelps() (src/manpage/ManPages.cpp)"_s.arg(command));
     }
     const QString id = applicationId();
     const QString prefix = build.prefix;
