@@ -16,7 +16,7 @@
 
 using namespace Qt::Literals::StringLiterals;
 
-namespace {
+namespace CommandLine {
 
 QString usage() {
     return uR"(Usage: ovalith COMMAND [ARGS]
@@ -33,6 +33,10 @@ Commands:
 Run 'ovalith COMMAND --help' for the options of a command.
 )"_s;
 }
+
+} // namespace CommandLine
+
+namespace {
 
 int runCommand(const QByteArray& command, CliContext& context,
                const VersionCommand::BuildInfo& build) {
@@ -53,7 +57,7 @@ int runCommand(const QByteArray& command, CliContext& context,
         return exitSuccess;
     }
     if (command.isEmpty() || command == "help" || command == "--help" || command == "-h") {
-        context.out << usage();
+        context.out << CommandLine::usage();
         return command.isEmpty() ? exitUsage : exitSuccess;
     }
     if (OpenCommand::isOpenTarget(command)) { // URLs and files as the desktop passes them
@@ -61,7 +65,7 @@ int runCommand(const QByteArray& command, CliContext& context,
         return OpenCommand::run(context);
     }
     context.err << u"ovalith: unknown command \"%1\"\n\n"_s.arg(QString::fromLocal8Bit(command))
-                << usage();
+                << CommandLine::usage();
     return exitUsage;
 }
 

@@ -114,7 +114,8 @@ const char* usageText() {
            "                    never above the input's own rate\n"
            "  -Q, --quality Q   1 to 100 (default 90)\n"
            "  -o, --output OUT  the GIF to write\n"
-           "  -V, --version     print the version\n";
+           "  -V, --version     print the version\n"
+           "  -h, --help        print this help\n";
 }
 
 } // namespace gifenc

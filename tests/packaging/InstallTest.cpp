@@ -94,6 +94,13 @@ TEST_F(InstallTest, PutsEveryFileInItsStandardPlace) {
         u"lib/systemd/user/ovalith-watch.service"_s,
         u"share/doc/ovalith/README.md"_s,
         u"share/doc/ovalith/CHANGELOG.md"_s,
+        u"share/doc/ovalith/changelog.gz"_s,
+        u"share/doc/ovalith/changelog.Debian.gz"_s,
+        u"share/doc/ovalith/copyright"_s,
+        u"share/man/man1/ovalith.1.gz"_s,
+        u"share/man/man1/ovalith-gifski.1.gz"_s,
+        u"share/man/man1/ovalith-desktop.1.gz"_s,
+        u"share/lintian/overrides/ovalith"_s,
         u"share/icons/hicolor/scalable/apps/"_s + id + u".svg"_s,
     };
     QStringList iconNames{id};
@@ -165,6 +172,25 @@ TEST_F(InstallTest, DesktopEntryAndMetainfoPassTheDesktopValidators) {
     const QString component = readText(metainfo);
     EXPECT_TRUE(component.contains(u"<id>"_s + id + u"</id>"_s));
     EXPECT_TRUE(component.contains(u"<launchable type=\"desktop-id\">"_s + id + u".desktop<"_s));
+}
+
+// The package's copyright file is machine-readable and gives Ovalith the licence the AppStream
+// metainfo states.
+TEST_F(InstallTest, CopyrightFileStatesTheMetainfosLicence) {
+    const QString copyright = readText(installed(u"share/doc/ovalith/copyright"_s));
+    EXPECT_TRUE(copyright.startsWith(
+        u"Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/\n"_s));
+    const auto ownLicence = QRegularExpression(u"^Files: \\*\n(?:[A-Za-z-]+: .*\n)*?"
+                                               "License: (.*)$"_s,
+                                               QRegularExpression::MultilineOption)
+                                .match(copyright);
+    ASSERT_TRUE(ownLicence.hasMatch()) << copyright.toStdString();
+    const auto metainfoLicence =
+        QRegularExpression(u"<project_license>(.*)</project_license>"_s)
+            .match(
+                readText(installed(u"share/metainfo/"_s + applicationId() + u".metainfo.xml"_s)));
+    ASSERT_TRUE(metainfoLicence.hasMatch());
+    EXPECT_EQ(ownLicence.captured(1).toStdString(), metainfoLicence.captured(1).toStdString());
 }
 
 TEST_F(InstallTest, InstalledOvalithFindsItsGifEncoderBesideItself) {
