@@ -1,5 +1,7 @@
 #include "settings/PreferenceStore.h"
 
+#include "settings/PreferenceChanges.h"
+
 #include "storage/FileStamp.h"
 #include "storage/SafeFile.h"
 #include "storage/StoreNotices.h"
@@ -110,7 +112,7 @@ void waitForClockPastFileTime(const QString& path) {
 // its file as a whole while holding one lock that every preference read in the process waits
 // for, so a document inside it would make each read wait for megabytes to be written.
 bool isDocumentKey(const QString& key) {
-    return key == u"compressionHistories";
+    return documentKeys().contains(key);
 }
 
 // The document as stored; an INI file written before documents had files of their own may
@@ -257,6 +259,11 @@ QString documentPath(const QString& key) {
     return QFileInfo(filePath()).absolutePath() + u'/' + key + u".json"_s;
 }
 
+QStringList documentKeys() {
+    static const QStringList keys{u"compressionHistories"_s};
+    return keys;
+}
+
 std::optional<QVariant> value(const QString& key) {
     // An update reads what is stored, never a command-line override: its writes build on it.
     if (Transaction* transaction = t_transaction) {
@@ -362,6 +369,7 @@ bool update(const std::function<void()>& change) {
     }
     if (settingsChanged)
         waitForClockPastFileTime(path);
+    PreferenceChanges::stored(transaction.writes.keys());
     return true;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 #include <functional>
@@ -18,6 +19,8 @@ namespace PreferenceStore {
 QString filePath(); // $XDG_CONFIG_HOME/ovalith/ovalith.conf
 // The file beside filePath() that holds a document-sized key ("compressionHistories.json").
 QString documentPath(const QString& key);
+// The keys kept in files of their own.
+QStringList documentKeys();
 std::optional<QVariant> value(const QString& key);
 // A write is one small update (below), so it never undoes another process's change. False when
 // it could not be stored (the store keeps what it held).

@@ -19,7 +19,6 @@
 #include "app/shell/AppIcon.h"
 #include "app/shell/FileRevealer.h"
 #include "app/shell/GlobalShortcuts.h"
-#include "app/shell/PreferenceWatch.h"
 #include "app/shell/QuickWindowDeck.h"
 #include "app/shell/ShellModel.h"
 #include "app/shell/ShortcutTriggers.h"
@@ -33,6 +32,7 @@
 #include "engine/JobQueue.h"
 #include "history/CompressionHistoryStore.h"
 #include "model/EnumTable.h"
+#include "settings/PreferenceChanges.h"
 #include "settings/Preferences.h"
 #include "storage/StoreNotices.h"
 #include "tools/InstallationManager.h"
@@ -43,6 +43,10 @@
 #include <QDir>
 #include <QGuiApplication>
 #include <QQmlEngine>
+#include <QTimer>
+
+#include <algorithm>
+#include <utility>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -127,12 +131,10 @@ Application::Application(SingleInstance& instance, QObject* parent) : QObject(pa
                     m_router->route(message.targets);
             });
 
-    m_preferences = std::make_unique<PreferenceWatch>();
-    connect(m_preferences.get(), &PreferenceWatch::changed, this,
-            &Application::onPreferencesChanged);
-    // The settings screens' own writes are followed at once, not when the file is seen.
-    connect(m_settings.get(), &SettingsModel::preferencesWritten, m_preferences.get(),
-            &PreferenceWatch::notifyNow);
+    // Every write, this process's own and other processes', is told key by key.
+    PreferenceChanges::shared().follow();
+    connect(&PreferenceChanges::shared(), &PreferenceChanges::changed, this,
+            &Application::onPreferenceChanged);
 
     QGuiApplication::setQuitOnLastWindowClosed(false);
     connect(qGuiApp, &QGuiApplication::lastWindowClosed, m_shell.get(),
@@ -206,7 +208,25 @@ void Application::finishLaunching(const QStringList& targets) {
     QThreadPool::globalInstance()->start([] { ToolLocator().adoptInstalledTools(); });
 }
 
-void Application::onPreferencesChanged() {
+void Application::onPreferenceChanged(const QString& key) {
+    if (m_changedKeys.isEmpty())
+        QTimer::singleShot(0, this, &Application::followPreferenceChanges);
+    m_changedKeys.insert(key);
+}
+
+void Application::followPreferenceChanges() {
+    const QSet<QString> keys = std::exchange(m_changedKeys, {});
+    // The history and its counters change with every result; they concern the history alone.
+    static const QSet<QString> historyKeys{
+        prefs::compressionHistories.keyString(), prefs::videoCompressed.keyString(),
+        prefs::imageCompressed.keyString(),      prefs::gifConverted.keyString(),
+        prefs::gifCompressed.keyString(),        prefs::sizeReduced.keyString()};
+    if (keys.intersects(historyKeys))
+        CompressionHistoryStore::shared().reload();
+    if (std::all_of(keys.cbegin(), keys.cend(),
+                    [](const QString& key) { return historyKeys.contains(key); }))
+        return;
+
     // A new icon choice from the Appearance screen: windows, tray and the desktop entry follow.
     if (const std::optional<QVariant> icon =
             PreferenceStore::value(prefs::selectedAppIconName.keyString());
@@ -222,6 +242,5 @@ void Application::onPreferencesChanged() {
     m_shell->applyPin();
     m_shell->refreshContent();
     m_compress->refreshPreferences();
-    CompressionHistoryStore::shared().reload();
     m_settings->refresh();
 }

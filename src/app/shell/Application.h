@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QObject>
+#include <QSet>
+#include <QString>
 #include <QStringList>
 
 #include <memory>
@@ -17,7 +19,6 @@ class InstallerViewModel;
 class MonitoringViewModel;
 class OnboardingViewModel;
 class QueueRunner;
-class PreferenceWatch;
 class QQmlEngine;
 class QuickWindowDeck;
 class SettingsModel;
@@ -46,7 +47,9 @@ public:
     DropZoneManager* dropZone() const { return m_dropZone.get(); }
 
 private:
-    void onPreferencesChanged();
+    // Changed keys are gathered and followed once per turn of the event loop.
+    void onPreferenceChanged(const QString& key);
+    void followPreferenceChanges();
 
     std::unique_ptr<ShortcutTriggers> m_triggers;
     std::unique_ptr<QQmlEngine> m_engine;
@@ -61,13 +64,13 @@ private:
     std::unique_ptr<SettingsModel> m_settings;
     std::unique_ptr<TrayMenu> m_tray;
     std::unique_ptr<UrlRouter> m_router;
-    std::unique_ptr<PreferenceWatch> m_preferences;
     std::unique_ptr<QueueRunner> m_backgroundRunner;
     std::unique_ptr<GlobalShortcuts> m_globalShortcuts;
     std::unique_ptr<StoreNoticeRelay> m_storeNotices;
     std::unique_ptr<NotchKit> m_notch;
     std::unique_ptr<XDragWatch> m_drags;
     std::unique_ptr<DropZoneManager> m_dropZone;
+    QSet<QString> m_changedKeys;
     std::unique_ptr<DropZoneWindow> m_dropZoneWindow;
     QString m_iconChoice;
 };
