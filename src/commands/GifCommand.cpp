@@ -95,7 +95,7 @@ BuiltCommand build(const CommandTarget& target, const ToolPaths& tools) {
     const OutputType& type = target.type;
     const QString& inputPath = target.input;
     const QString& outputPath = target.output;
-    const MediaInfo facts = MediaProbe::probe(inputPath);
+    const MediaInfo facts = target.inputFacts();
 
     BuiltCommand command;
     if (const auto* gif = std::get_if<GifOutput>(&type)) {

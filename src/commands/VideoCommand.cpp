@@ -183,8 +183,8 @@ BuiltCommand build(const CommandTarget& target, const RunSettings& run) {
     const auto* options = std::get_if<VideoOutput>(&target.type);
     if (!options)
         return {};
-    const BuiltCommand command = build(target.input, target.output, *options,
-                                       MediaProbe::probe(target.input), Settings::of(run));
+    const BuiltCommand command =
+        build(target.input, target.output, *options, target.inputFacts(), Settings::of(run));
     Diagnostics::write(diagnosticLine(command.arguments));
     return command;
 }

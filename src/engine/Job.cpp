@@ -130,7 +130,12 @@ void Job::setOutputType(const OutputType& type) {
 }
 CommandTarget Job::commandTarget() const {
     QMutexLocker lock(&m_mutex);
-    return {m_inputFileURL.toLocalFile(), m_outputFileURL.toLocalFile(), m_outputType};
+    return {m_inputFileURL.toLocalFile(), m_outputFileURL.toLocalFile(), m_outputType,
+            m_inputFacts};
+}
+void Job::setInputFacts(const MediaInfo& facts) {
+    QMutexLocker lock(&m_mutex);
+    m_inputFacts = facts;
 }
 QUrl Job::inputFileURL() const {
     QMutexLocker lock(&m_mutex);

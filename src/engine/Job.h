@@ -47,6 +47,8 @@ public:
     OutputType outputType() const;
     // What the job's tool reads and writes now, for its command.
     CommandTarget commandTarget() const;
+    // The facts of the input the tool reads, once the queue has probed it.
+    void setInputFacts(const MediaInfo& facts);
     void setOutputType(const OutputType& type);
     OutputKind kind() const { return kindOf(outputType()); }
     QUrl inputFileURL() const;
@@ -100,6 +102,7 @@ private:
     std::optional<QString> m_outputProblem;
     bool m_readsThroughStandIn = false;
     std::optional<FileStamp> m_inputIdentity;
+    std::optional<MediaInfo> m_inputFacts;
     QStringList m_notes;
 };
 

@@ -312,9 +312,13 @@ std::function<void(ProcessHandle*)> JobQueue::processTracker() {
 std::optional<QString> JobQueue::runToolRoute(const JobPtr& job) {
     const OutputKind kind = job->kind();
     std::optional<double> inputDuration;
-    if (readsProgress(*job)) {
+    if (kind != OutputKind::image) {
+        // Read once for every pass: the progress reader and the command both need the facts.
         sendHeldChanges(); // the probe may take a while on a long video
-        inputDuration = MediaProbe::probe(job->inputFileURL().toLocalFile()).duration;
+        const MediaInfo facts = MediaProbe::probe(job->inputFileURL().toLocalFile());
+        job->setInputFacts(facts);
+        if (readsProgress(*job))
+            inputDuration = facts.duration;
     }
 
     ToolRoute::Hooks hooks;
