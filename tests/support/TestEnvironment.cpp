@@ -1,9 +1,5 @@
 #include "support/TestEnvironment.h"
 
-#include "history/HistoryRecording.h"
-#include "platform/DesktopServices.h"
-#include "settings/PreferenceStore.h"
-
 #include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
@@ -21,6 +17,11 @@ namespace {
 std::unique_ptr<QTemporaryDir> current;
 
 class PerTestFolders : public ::testing::EmptyTestEventListener {
+public:
+    explicit PerTestFolders(void (*reset)()) : m_reset(reset) {}
+
+private:
+    void (*m_reset)();
     void OnTestStart(const ::testing::TestInfo&) override {
         current = std::make_unique<QTemporaryDir>(QDir::tempPath() + u"/ovalith-test-XXXXXX"_s);
         const QString root = current->path();
@@ -31,12 +32,10 @@ class PerTestFolders : public ::testing::EmptyTestEventListener {
         setenv("XDG_DATA_HOME", QFile::encodeName(root + u"/data"_s).constData(), 1);
         setenv("XDG_CACHE_HOME", QFile::encodeName(root + u"/cache"_s).constData(), 1);
         setenv("TMPDIR", QFile::encodeName(root + u"/tmp"_s).constData(), 1);
-        PreferenceStore::clearOverrides();
-        DesktopServices::restoreDefaults();
+        m_reset();
     }
     void OnTestEnd(const ::testing::TestInfo&) override {
-        PreferenceStore::clearOverrides();
-        DesktopServices::restoreDefaults();
+        m_reset();
         current.reset();
         setenv("TMPDIR", "/tmp", 1);
     }
@@ -85,12 +84,16 @@ __attribute__((weak)) std::unique_ptr<QCoreApplication> makeTestApplication(int&
     return std::make_unique<QCoreApplication>(argc, argv);
 }
 
-int main(int argc, char** argv) {
+namespace TestEnvironment {
+
+int runTests(int argc, char** argv, void (*prepare)(), void (*reset)()) {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     unsetenv("DBUS_SESSION_BUS_ADDRESS"); // no test talks to the real desktop session
     ::testing::InitGoogleTest(&argc, argv);
     const std::unique_ptr<QCoreApplication> app = makeTestApplication(argc, argv);
-    HistoryRecording::follow(); // as every program that runs jobs does
-    ::testing::UnitTest::GetInstance()->listeners().Append(new PerTestFolders);
+    prepare();
+    ::testing::UnitTest::GetInstance()->listeners().Append(new PerTestFolders(reset));
     return RUN_ALL_TESTS();
 }
+
+} // namespace TestEnvironment

@@ -18,6 +18,11 @@ QString buildDir();                    // the build folder, for programs built b
 QStringList trashedNames();            // the names now in the Trash, hidden ones included
 // Every file and folder under `folder`, hidden ones included, as sorted relative paths.
 QStringList contentsOf(const QString& folder);
+
+// The whole of a test program's main: gives every test its own HOME, XDG folders and temporary
+// folder, and calls `prepare` once and `reset` around every test for the layers the program
+// links (see TestLayer.h).
+int runTests(int argc, char** argv, void (*prepare)(), void (*reset)());
 } // namespace TestEnvironment
 
 // The application object each test program runs with: a QCoreApplication unless the program

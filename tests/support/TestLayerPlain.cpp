@@ -1,0 +1,7 @@
+#include "support/TestLayer.h"
+
+// Layers without process-wide state.
+int main(int argc, char** argv) {
+    return TestEnvironment::runTests(
+        argc, argv, [] {}, [] {});
+}
