@@ -1,6 +1,7 @@
 #pragma once
 
 #include "commands/CommandTarget.h"
+#include "engine/JobSpec.h"
 #include "model/OutputFolder.h"
 #include "model/OutputType.h"
 #include "storage/FileStamp.h"
@@ -25,6 +26,8 @@ enum class JobSetUp { full, namesOnly };
 // it and whoever watches it, so every field that changes after creation is guarded.
 class Job {
 public:
+    explicit Job(JobSpec spec, JobSetUp setUp = JobSetUp::full);
+    // The job of JobSpec::make at this moment.
     Job(const QUrl& inputFileURL, const OutputType& outputType, OutputFolder outputFolder,
         const QString& customOutputFolder, const QString& outputFileNameFormat,
         bool removeInputFile, JobSetUp setUp = JobSetUp::full);
@@ -32,17 +35,16 @@ public:
     Job(const Job&) = delete;
     Job& operator=(const Job&) = delete;
 
-    const QUuid& id() const { return m_id; }
-    bool removeInputFile() const { return m_removeInputFile; }
-    std::optional<qint64> inputFileSize() const { return m_inputFileSize; }
-    std::optional<QDateTime> inputFileCreationDate() const { return m_inputFileCreationDate; }
-    const QUrl& targetOutputURL() const { return m_targetOutputURL; }
-    const QUrl& originalOutputURL() const { return m_originalOutputURL; }
-    std::optional<QUrl> tmpInputFileURL() const { return m_tmpInputFileURL; }
-    // Why the output settings the job was made with cannot be used (an output folder that is
-    // not an absolute local folder, a name format with "/"); the job then fails with it and
-    // writes nothing.
-    std::optional<QString> outputProblem() const { return m_outputProblem; }
+    // What the job is, as it was made; never changes.
+    const JobSpec& spec() const { return m_spec; }
+    const QUuid& id() const { return m_spec.id; }
+    bool removeInputFile() const { return m_spec.removeInput; }
+    std::optional<qint64> inputFileSize() const { return m_spec.inputSize; }
+    std::optional<QDateTime> inputFileCreationDate() const { return m_spec.inputCreationDate; }
+    const QUrl& targetOutputURL() const { return m_spec.targetOutput; }
+    const QUrl& originalOutputURL() const { return m_spec.firstFreeOutput; }
+    std::optional<QString> outputProblem() const { return m_spec.outputProblem; }
+    std::optional<QUrl> tmpInputFileURL() const;
 
     OutputType outputType() const;
     // What the job's tool reads and writes now, for its command.
@@ -65,7 +67,7 @@ public:
     QUrl userInputURL() const;
     // Whether the tools read the input through a stand-in JPEG (HEIC and DNG images), which the
     // queue makes when the job starts (see StandInLease).
-    bool readsThroughStandIn() const { return m_readsThroughStandIn; }
+    bool readsThroughStandIn() const { return m_spec.readsThroughStandIn; }
     // The stand-in is made: the job reads it from now on. Nothing when one is in use already.
     void useStandIn(const QString& standInPath);
     // Ends the use of the stand-in JPEG, if one is in use: the input points back at the user's
@@ -80,27 +82,24 @@ public:
     QStringList notes() const;
     void addNote(const QString& note);
 
-    // The pieces of the naming rule, public so callers and tests can use them on their own.
-    static QString outputSuffix(const QString& format, const QDateTime& now);
-    static QString outputExtension(const OutputType& type, const QUrl& input);
+    // The pieces of the naming rule (see JobSpec).
+    static QString outputSuffix(const QString& format, const QDateTime& now) {
+        return JobSpec::outputSuffix(format, now);
+    }
+    static QString outputExtension(const OutputType& type, const QUrl& input) {
+        return JobSpec::outputExtension(type, input);
+    }
 
 private:
-    mutable QMutex m_mutex;
-    const QUuid m_id = QUuid::createUuid();
-    OutputType m_outputType;
-    QUrl m_inputFileURL;
-    std::optional<qint64> m_inputFileSize;
+    const JobSpec m_spec;
+    mutable QMutex m_mutex;  // guards what follows: the job's running state
+    OutputType m_outputType; // the running pass's: a retry lowers the quality
+    QUrl m_inputFileURL;     // what the tool reads: the user's file or its stand-in
     QUrl m_outputFileURL;
-    const bool m_removeInputFile;
-    std::optional<QDateTime> m_inputFileCreationDate;
     std::optional<QString> m_error;
     double m_totalTime = 0;
     QString m_status;
-    QUrl m_targetOutputURL;
-    QUrl m_originalOutputURL;
     std::optional<QUrl> m_tmpInputFileURL;
-    std::optional<QString> m_outputProblem;
-    bool m_readsThroughStandIn = false;
     std::optional<FileStamp> m_inputIdentity;
     std::optional<MediaInfo> m_inputFacts;
     QStringList m_notes;

@@ -1,0 +1,120 @@
+#include "engine/JobSpec.h"
+
+#include "model/OutputSettings.h"
+#include "model/PathNames.h"
+#include "platform/FileAttributes.h"
+
+#include <QFileInfo>
+#include <QLocale>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+QString joinPath(const QString& folder, const QString& name) {
+    return folder.endsWith(u'/') ? folder + name : folder + u'/' + name;
+}
+
+} // namespace
+
+JobSpec JobSpec::make(const QUrl& inputFileURL, const OutputType& outputType,
+                      OutputFolder outputFolder, const QString& customOutputFolder,
+                      const QString& outputFileNameFormat, bool removeInputFile,
+                      const QDateTime& now) {
+    JobSpec spec;
+    spec.id = QUuid::createUuid();
+    spec.input = inputFileURL;
+    spec.outputType = outputType;
+    spec.removeInput = removeInputFile;
+    const QString inputPath = inputFileURL.toLocalFile();
+    const QFileInfo info(inputPath);
+    if (info.isFile())
+        spec.inputSize = info.size();
+    spec.inputCreationDate = FileAttributes::creationDate(inputPath);
+
+    const bool customFolder = outputFolder == OutputFolder::custom && !customOutputFolder.isEmpty();
+    if (customFolder)
+        spec.outputProblem = OutputSettings::folderProblem(customOutputFolder);
+    if (!spec.outputProblem)
+        spec.outputProblem = OutputSettings::nameFormatProblem(outputFileNameFormat);
+    // Settings that cannot be used name no place at all: the result is described next to the
+    // input, but nothing is created or written anywhere.
+    const QString folder =
+        customFolder && !spec.outputProblem ? customOutputFolder : info.absolutePath();
+    const QString baseName = PathNames::baseName(inputPath);
+    const QString suffix = spec.outputProblem ? QString() : outputSuffix(outputFileNameFormat, now);
+
+    if (std::holds_alternative<ImageOutput>(outputType) && !spec.outputProblem &&
+        FileAttributes::isRegularFile(inputPath)) {
+        const QString ext = PathNames::extension(inputPath).toLower();
+        spec.readsThroughStandIn = ext == u"dng" || ext == u"heic";
+    }
+    const QString extension = outputExtension(outputType, inputFileURL);
+
+    // A name too long for the file system gets a shorter base name rather than failing later.
+    const QString tail = suffix + u'.' + extension;
+    const QString fittedBase = PathNames::fitBaseName(baseName, tail);
+    if (fittedBase != baseName) {
+        spec.notes.append(u"The result's name was shortened to fit the file system's limit of "
+                          "%1 bytes"_s.arg(PathNames::maxNameBytes));
+        if (fittedBase.isEmpty())
+            spec.outputProblem = u"The output file name format is too long for a file name"_s;
+    }
+    const QString firstPath = joinPath(folder, fittedBase + tail);
+    spec.targetOutput = QUrl::fromLocalFile(firstPath);
+    QString outputPath = firstPath;
+    for (int n = 1; QFileInfo::exists(outputPath) || QFileInfo(outputPath).isSymLink(); ++n)
+        outputPath = joinPath(folder, PathNames::numberedName(baseName, n, extension));
+    spec.firstFreeOutput = QUrl::fromLocalFile(outputPath);
+    return spec;
+}
+
+QString JobSpec::outputSuffix(const QString& format, const QDateTime& now) {
+    if (format.isEmpty())
+        return {};
+    const QLocale locale;
+    QString suffix = format;
+    suffix.replace(u"{timestamp}"_s, QString::number(now.toSecsSinceEpoch()));
+    suffix.replace(u"{datetime}"_s, locale.toString(now, u"yyyy-MM-dd'T'HHmmss"_s));
+    suffix.replace(u"{date}"_s, locale.toString(now, u"yyyy-MM-dd"_s));
+    suffix.replace(u"{time}"_s, locale.toString(now, u"HHmmss"_s));
+    return suffix;
+}
+
+QString JobSpec::outputExtension(const OutputType& type, const QUrl& input) {
+    switch (kindOf(type)) {
+    case OutputKind::gif:
+    case OutputKind::gifCompress:
+        return u"gif"_s;
+    case OutputKind::video:
+        switch (std::get<VideoOutput>(type).videoFormat) {
+        case VideoFormat::mp4:
+            return u"mp4"_s;
+        case VideoFormat::webm:
+            return u"webm"_s;
+        case VideoFormat::gif:
+            return u"gif"_s;
+        case VideoFormat::same:
+            return PathNames::extension(input.toLocalFile());
+        }
+        break;
+    case OutputKind::image: {
+        switch (std::get<ImageOutput>(type).imageFormat) {
+        case ImageFormat::jpg:
+            return u"jpg"_s;
+        case ImageFormat::png:
+            return u"png"_s;
+        case ImageFormat::webp:
+            return u"webp"_s;
+        case ImageFormat::same:
+            break;
+        }
+        // A WebP input kept as it is is re-encoded as WebP, so it keeps its extension.
+        const QString ext = PathNames::extension(input.toLocalFile()).toLower();
+        if (ext == u"png" || ext == u"svg" || ext == u"tif" || ext == u"webp")
+            return ext;
+        return u"jpg"_s;
+    }
+    }
+    return {};
+}
