@@ -1,5 +1,7 @@
 #include "codecs/ImageMetadata.h"
 
+#include "storage/SafeFile.h"
+
 #include <QFile>
 
 #include <exiv2/exiv2.hpp>
@@ -78,7 +80,60 @@ void resetOrientation(Exiv2::XmpData& xmp) {
         xmp["Xmp.tiff.Orientation"] = std::string("1");
 }
 
+// The input's properties set on the output (not yet written).
+void copyProperties(const Exiv2::Image& input, Exiv2::Image& output) {
+    if (writable(output, Exiv2::mdExif)) {
+        Exiv2::ExifData exif = input.exifData();
+        restatePixelSize(exif, output);
+        resetOrientation(exif);
+        output.setExifData(exif);
+    }
+    if (writable(output, Exiv2::mdIptc))
+        output.setIptcData(input.iptcData());
+    if (writable(output, Exiv2::mdXmp)) {
+        Exiv2::XmpData xmp = input.xmpData();
+        resetOrientation(xmp);
+        output.setXmpData(xmp);
+    }
+}
+
 } // namespace
+
+std::optional<QString> carry(const QString& inputPath, const QString& outputPath) {
+    setUpExiv2();
+    QFile file(outputPath);
+    if (!file.open(QIODevice::ReadOnly))
+        return u"The result could not be read to add its metadata: %1"_s.arg(file.errorString());
+    const QByteArray result = file.readAll();
+    file.close();
+    // An input whose properties Exiv2 cannot read (an SVG, a damaged header) has none to give,
+    // and a result in a format without them takes none: the result stays as it is.
+    QByteArray rewritten;
+    try {
+        ImagePtr input = open(inputPath);
+        input->readMetadata();
+        ImagePtr output(
+            Exiv2::ImageFactory::open(reinterpret_cast<const Exiv2::byte*>(result.constData()),
+                                      long(result.size()))
+                .release());
+        output->readMetadata();
+        if (!holdsAnyMetadata(*output))
+            return std::nullopt;
+        copyProperties(*input, *output);
+        output->writeMetadata();
+        Exiv2::BasicIo& io = output->io();
+        io.seek(0, Exiv2::BasicIo::beg);
+        const Exiv2::DataBuf bytes = io.read(long(io.size()));
+        rewritten = QByteArray(reinterpret_cast<const char*>(bytes.pData_), bytes.size_);
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+    if (rewritten.isEmpty())
+        return std::nullopt;
+    if (const auto problem = SafeFile::replace(outputPath, rewritten))
+        return u"The result could not be written with its metadata: %1"_s.arg(*problem);
+    return std::nullopt;
+}
 
 std::optional<MetadataError> copyExif(const QString& inputPath, const QString& outputPath) {
     setUpExiv2();
@@ -99,19 +154,7 @@ std::optional<MetadataError> copyExif(const QString& inputPath, const QString& o
 
     // Exiv2 rewrites only the metadata blocks; the compressed pixels are copied as they are.
     try {
-        if (writable(*output, Exiv2::mdExif)) {
-            Exiv2::ExifData exif = input->exifData();
-            restatePixelSize(exif, *output);
-            resetOrientation(exif);
-            output->setExifData(exif);
-        }
-        if (writable(*output, Exiv2::mdIptc))
-            output->setIptcData(input->iptcData());
-        if (writable(*output, Exiv2::mdXmp)) {
-            Exiv2::XmpData xmp = input->xmpData();
-            resetOrientation(xmp);
-            output->setXmpData(xmp);
-        }
+        copyProperties(*input, *output);
         output->writeMetadata();
     } catch (const std::exception&) {
         return MetadataError{exifDomain, 3, u"Failed to finalize the image destination."_s};

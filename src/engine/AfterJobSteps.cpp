@@ -19,15 +19,13 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace AfterJobSteps {
 
-void retainMetadata(const Job& job) {
-    if (job.kind() != OutputKind::image || job.error())
-        return;
-    const QString input = job.inputFileURL().toLocalFile();
+std::optional<QString> retainMetadata(const Job& job) {
+    if (job.kind() != OutputKind::image)
+        return std::nullopt;
     const QString output = job.outputFileURL().toLocalFile();
     if (!QFileInfo(output).isFile())
-        return;
-    (void)ImageMetadata::copyExif(input, output);
-    (void)ImageMetadata::copyIptc(input, output);
+        return std::nullopt;
+    return ImageMetadata::carry(job.userInputURL().toLocalFile(), output);
 }
 
 void copyTags(const Job& job) {

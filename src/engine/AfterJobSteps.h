@@ -8,8 +8,10 @@
 // What both queues do after a job's route has finished, in this order. Each step ignores its
 // own failures: a job's result stands whether or not its tags or dates could be copied.
 namespace AfterJobSteps {
-// EXIF then IPTC from the input into the result; only for image jobs that succeeded.
-void retainMetadata(const Job& job);
+// EXIF, IPTC and XMP from the user's own input (never a stand-in, which carries none) into the
+// staged result of an image job, before the result takes its name. The job's error when the
+// result could not be written whole with them: it is then not published.
+std::optional<QString> retainMetadata(const Job& job);
 void copyTags(const Job& job);
 // Deletes the stand-in JPEG and points the job back at the user's input, and moves the input to
 // the Trash when asked, but only after a successful job with a non-empty result, and only when

@@ -163,8 +163,6 @@ void JobQueue::afterJob(const JobPtr& job) {
     // A stopped job leaves no trace: nothing written, nothing removed, nothing recorded.
     if (job->error() == stoppedMessage())
         return;
-    if (job->kind() == OutputKind::image && m_settings.retainImageMetadata)
-        AfterJobSteps::retainMetadata(*job);
     AfterJobSteps::copyTags(*job);
     AfterJobSteps::cleanUpInput(*job);
     // Told on the main thread, with the job's other news, to whatever records results: the
@@ -267,6 +265,10 @@ std::optional<QString> JobQueue::runJob(const JobPtr& job, StandInLease& standIn
         return *problem;
     const auto& staged = std::get<OutputGuard::Staging>(staging);
     std::optional<QString> error = runRoute(job);
+    // The metadata is written into the staged result, whole, before it takes its name: the
+    // published result is never rewritten in place, so a full disk cannot cut it short.
+    if (!error && m_settings.retainImageMetadata)
+        error = AfterJobSteps::retainMetadata(*job);
     // An in-process encoder cannot be interrupted: a stop that came while it worked discards
     // its result here.
     if (!error && m_isTerminated)
