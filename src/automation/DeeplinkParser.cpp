@@ -193,7 +193,7 @@ JobPtr DeeplinkParser::jobForOpenedFile(const QUrl& fileURL) const {
     }
     return std::make_shared<Job>(url, type, OutputFolder::same, QString(),
                                  prefs::outputFileNameFormat.read(),
-                                 prefs::removeFileAfterCompress.read());
+                                 prefs::removeFileAfterCompress.read(), m_jobSetUp);
 }
 
 QList<JobPtr> DeeplinkParser::openCommand(const QueryItems& items) const {
@@ -294,7 +294,7 @@ JobPtr DeeplinkParser::jobForFile(const QUrl& fileURL, const QueryItems& items) 
 
     return std::make_shared<Job>(fileURL, type, outputFolder, customFolder,
                                  nameFormat ? *nameFormat : prefs::outputFileNameFormat.read(),
-                                 removeInput);
+                                 removeInput, m_jobSetUp);
 }
 
 void DeeplinkParser::importCommand(const QueryItems& items) const {

@@ -1,10 +1,10 @@
 #include "cli/CompressCommand.h"
 
 #include "cli/CompressOptions.h"
+#include "cli/DryRun.h"
 #include "cli/InputList.h"
 #include "cli/InterruptWatcher.h"
 #include "cli/JobJson.h"
-#include "cli/JobPlan.h"
 #include "cli/JobResultLine.h"
 #include "cli/PreferenceOverrides.h"
 #include "cli/ProgressView.h"
@@ -15,7 +15,6 @@
 #include "history/ByteCountText.h"
 #include "model/FileType.h"
 #include "model/PathNames.h"
-#include "settings/PreferenceStore.h"
 #include "settings/Preferences.h"
 #include "tools/ToolLocator.h"
 
@@ -203,29 +202,6 @@ QString seconds(double value) {
     return QString::number(value, 'f', 1) + u" s"_s;
 }
 
-QString storedPathKey(ExternalTool tool) {
-    switch (tool) {
-    case ExternalTool::ffmpeg:
-        return prefs::runner::ffmpegPath.keyString();
-    case ExternalTool::pngquant:
-        return prefs::runner::pngquantPath.keyString();
-    case ExternalTool::gifski:
-        return prefs::runner::gifskiPath.keyString();
-    }
-    return {};
-}
-
-// The tools a run would adopt, for this process only: a preview writes no preference.
-void adoptInstalledToolsForThisRun() {
-    const ToolLocator locator;
-    for (ExternalTool tool : allExternalTools) {
-        if (ToolLocator::isStoredPathUsable(tool))
-            continue;
-        if (const auto found = locator.findInstalled(tool))
-            PreferenceStore::setOverride(storedPathKey(tool), *found);
-    }
-}
-
 JobOptions jobOptions(const Arguments& arguments, const QList<QUrl>& inputs) {
     JobOptions options = JobOptions::fromMainWindowPreferences();
     options.fps = arguments.fps;
@@ -242,28 +218,6 @@ JobOptions jobOptions(const Arguments& arguments, const QList<QUrl>& inputs) {
     if (arguments.dryRun)
         options.setUp = JobSetUp::namesOnly;
     return options;
-}
-
-int showPlans(const CliContext& context, const QList<JobPtr>& jobs, bool json, int refused) {
-    const JobManager& builder = JobManager::shared();
-    for (const JobPtr& job : jobs) {
-        const JobPlan plan = JobPlan::of(*job, builder);
-        if (json)
-            context.out << JobJson::line(plan.json()) << u'\n';
-        else
-            context.out << plan.text();
-    }
-    if (json)
-        context.out << JobJson::line({{u"type"_s, u"summary"_s},
-                                      {u"dryRun"_s, true},
-                                      {u"jobs"_s, int(jobs.size())},
-                                      {u"failed"_s, refused}})
-                    << u'\n';
-    else
-        context.out << jobs.size() << (jobs.size() == 1 ? u" job"_s : u" jobs"_s)
-                    << u" would run; nothing was written."_s << u'\n';
-    context.out.flush();
-    return refused == 0 ? exitSuccess : exitFailure;
 }
 
 } // namespace
@@ -327,7 +281,7 @@ int run(const CliContext& context) {
 
     // Usable out of the box: tools installed on this machine stand in for unset locations.
     if (arguments.dryRun)
-        adoptInstalledToolsForThisRun();
+        DryRun::adoptInstalledToolsForThisRun();
     else
         ToolLocator().adoptInstalledTools();
 
@@ -341,7 +295,7 @@ int run(const CliContext& context) {
     });
     const QList<JobPtr> jobs = manager.makeJobs(inputs.urls, jobOptions(arguments, inputs.urls));
     if (arguments.dryRun)
-        return showPlans(context, jobs, arguments.json, int(inputs.rejected.size()));
+        return DryRun::showPlans(context, jobs, arguments.json, int(inputs.rejected.size()));
 
     manager.clearJobs();
     manager.addJobs(jobs);
