@@ -5,6 +5,7 @@
 #include "automation/RealPath.h"
 #include "automation/VideoOutputChoice.h"
 #include "model/FileType.h"
+#include "model/OutputSettings.h"
 #include "settings/Preferences.h"
 
 #include <QDir>
@@ -200,6 +201,9 @@ QList<JobPtr> DeeplinkParser::openCommand(const QueryItems& items) const {
     const auto paths = value(items, u"path"_s);
     if (!paths)
         return {};
+    if (const auto format = value(items, u"fileNameFormat"_s))
+        if (const auto problem = OutputSettings::nameFormatProblem(*format))
+            note(u"Ignored fileNameFormat: "_s + *problem);
     QList<JobPtr> jobs;
     for (const QString& piece : pathPieces(*paths)) {
         const auto path = pathOfPiece(piece);
@@ -278,10 +282,12 @@ JobPtr DeeplinkParser::jobForFile(const QUrl& fileURL, const QueryItems& items) 
         customFolder = *inHome;
     }
 
-    // A format is a suffix of one file name: one holding "/" would name another folder.
+    // A format is a suffix of one file name: one holding "/" would name another folder, and
+    // control characters would reach every terminal that shows the result's name. Such a
+    // format is not used; the stored one is.
     auto nameFormat = value(items, u"fileNameFormat"_s);
-    if (nameFormat && (nameFormat->contains(u'/') || nameFormat->contains(QChar(u'\0'))))
-        nameFormat.reset();
+    if (nameFormat && OutputSettings::nameFormatProblem(*nameFormat))
+        nameFormat.reset(); // told once per command, by openCommand
 
     bool removeInput = prefs::removeFileAfterCompress.read();
     if (const auto remove = value(items, u"removeInputFile"_s)) {

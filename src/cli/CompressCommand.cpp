@@ -13,6 +13,7 @@
 #include "engine/MediaProbe.h"
 #include "engine/UniqueInputs.h"
 #include "history/ByteCountText.h"
+#include "model/ControlCharacters.h"
 #include "model/FileType.h"
 #include "model/PathNames.h"
 #include "settings/Preferences.h"
@@ -250,14 +251,16 @@ int run(const CliContext& context) {
 
     const InputList inputs = InputList::fromArguments(arguments.paths);
     for (const auto& rejected : inputs.rejected) {
-        context.err << u"Skipped "_s << rejected.path << u": "_s << rejected.reason << Qt::endl;
+        context.err << u"Skipped "_s << ControlCharacters::escaped(rejected.path) << u": "_s
+                    << rejected.reason << Qt::endl;
         if (!arguments.dryRun)
             emitObject(JobJson::refused(rejected.path, rejected.rawPath, JobJson::Status::failed,
                                         rejected.reason));
     }
     const QString unsupported = u"not a supported video, image or GIF"_s;
     for (const QString& path : inputs.unsupported) {
-        context.err << u"Skipped "_s << path << u": "_s << unsupported << Qt::endl;
+        context.err << u"Skipped "_s << ControlCharacters::escaped(path) << u": "_s << unsupported
+                    << Qt::endl;
         if (!arguments.dryRun)
             emitObject(JobJson::refused(path, {}, JobJson::Status::skipped, unsupported));
     }
@@ -334,7 +337,8 @@ int run(const CliContext& context) {
             if (arguments.json)
                 emitObject(JobJson::finished(*job, JobJson::Status::stopped));
             else
-                context.out << u"SKIPPED "_s << job->inputFileURL().toLocalFile()
+                context.out << u"SKIPPED "_s
+                            << ControlCharacters::escaped(job->inputFileURL().toLocalFile())
                             << u": compression stopped"_s << Qt::endl;
             continue;
         }

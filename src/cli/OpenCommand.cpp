@@ -11,6 +11,7 @@
 #include "engine/Diagnostics.h"
 #include "engine/HUDJobManager.h"
 #include "engine/UniqueInputs.h"
+#include "model/ControlCharacters.h"
 #include "tools/ToolLocator.h"
 
 #include <QEventLoop>
@@ -106,7 +107,7 @@ int run(const CliContext& context) {
 
     QList<JobPtr> jobs;
     DeeplinkParser::shared().setNoteHandler(
-        [&](const QString& line) { context.err << line << Qt::endl; });
+        [&](const QString& line) { context.err << ControlCharacters::escaped(line) << Qt::endl; });
     // A preview makes its jobs without a folder or stand-in; the parser is set back afterwards.
     DeeplinkParser::shared().setJobSetUp(dryRun ? JobSetUp::namesOnly : JobSetUp::full);
     const auto fullSetUpAgain =
@@ -116,7 +117,7 @@ int run(const CliContext& context) {
         const QList<JobPtr> found = DeeplinkParser::shared().jobsForURL(text);
         if (found.isEmpty()) {
             const bool isImport = text.startsWith(u"ovalith://import"_s, Qt::CaseInsensitive);
-            context.err << u"Skipped "_s << text << u": "_s
+            context.err << u"Skipped "_s << ControlCharacters::escaped(text) << u": "_s
                         << (isImport ? u"\"import\" hands files to the main window"_s
                                      : u"no files to compress"_s)
                         << Qt::endl;
@@ -183,7 +184,8 @@ int run(const CliContext& context) {
                 summary.add(object);
                 context.out << JobJson::line(object) << Qt::endl;
             } else {
-                context.out << u"SKIPPED "_s << job->inputFileURL().toLocalFile()
+                context.out << u"SKIPPED "_s
+                            << ControlCharacters::escaped(job->inputFileURL().toLocalFile())
                             << u": compression stopped"_s << Qt::endl;
             }
         } else if (!JobResultLine::succeeded(*job)) {

@@ -6,6 +6,7 @@
 #include "cli/InterruptWatcher.h"
 #include "cli/JobResultLine.h"
 #include "engine/HUDJobManager.h"
+#include "model/ControlCharacters.h"
 #include "tools/ToolLocator.h"
 
 #include <QCoreApplication>
@@ -79,14 +80,15 @@ int watch(const CliContext& context) {
         if (stopping)
             loop.quit();
     });
-    QObject::connect(&watcher, &Watcher::folderProblem, &loop,
-                     [&](const QString& line) { context.err << line << Qt::endl; });
+    QObject::connect(&watcher, &Watcher::folderProblem, &loop, [&](const QString& line) {
+        context.err << ControlCharacters::escaped(line) << Qt::endl;
+    });
     QObject::connect(&watcher, &Watcher::folderAdded, &loop, [&](const QString& folder) {
-        context.err << u"Watching "_s << folder << Qt::endl;
+        context.err << u"Watching "_s << ControlCharacters::escaped(folder) << Qt::endl;
     });
     QObject::connect(&watcher, &Watcher::folderRemoved, &loop, [&](const QString& folder) {
-        context.err << u"Stopped watching "_s << folder << u": it is no longer in the list."_s
-                    << Qt::endl;
+        context.err << u"Stopped watching "_s << ControlCharacters::escaped(folder)
+                    << u": it is no longer in the list."_s << Qt::endl;
     });
     InterruptWatcher interrupt([&](int) {
         if (stopping)
@@ -99,7 +101,7 @@ int watch(const CliContext& context) {
             loop.quit();
     });
     for (const WatchSetting& record : records)
-        context.err << u"Watching "_s << record.folder << Qt::endl;
+        context.err << u"Watching "_s << ControlCharacters::escaped(record.folder) << Qt::endl;
     watcher.startWatching(records);
     watcher.followStoredList(); // folders added, edited or removed meanwhile apply at once
     loop.exec();
