@@ -7,6 +7,8 @@
 #include <QProcess>
 #include <QTimer>
 
+#include <csignal>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
@@ -98,6 +100,10 @@ QString ProcessOutcome::failureMessage(const QString& program) const {
         return *launchError;
     if (terminated)
         return u"Compression stopped"_s;
+    // SIGXFSZ is what a tool gets at a file size limit: that limit is the cause to name.
+    if (crashed && exitCode == SIGXFSZ)
+        return u"%1 was stopped: The file size limit was reached (signal %2)"_s.arg(tool).arg(
+            exitCode);
     QString message = crashed ? u"%1 was stopped by signal %2"_s.arg(tool).arg(exitCode)
                               : u"%1 failed with exit status %2"_s.arg(tool).arg(exitCode);
     if (!lastErrorLine.isEmpty())

@@ -1,5 +1,7 @@
 #include "storage/SafeFile.h"
 
+#include "storage/WriteFailure.h"
+
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
@@ -74,7 +76,7 @@ std::optional<QString> failure(const QString& temporaryPath) {
 } // namespace
 
 QString lastErrorText() {
-    return QString::fromLocal8Bit(std::strerror(errno));
+    return WriteFailure::cause(errno);
 }
 
 std::optional<QString> createTemporaryBeside(const QString& linkOrPath, QString& temporaryPath) {
