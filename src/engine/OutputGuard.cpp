@@ -97,6 +97,8 @@ std::optional<QString> publish(Job& job, const Staging& staging, StagingFolders&
     const QDir folder = QFileInfo(wanted).dir();
     const QString base = PathNames::baseName(job.userInputURL().toLocalFile());
     const QString ext = PathNames::extension(wanted);
+    // Still in the private folder: the result is never seen with wider access than the input.
+    FileAttributes::giveAccessOf(job.userInputURL().toLocalFile(), result);
     std::optional<QString> error;
     QString target = wanted;
     for (int n = 1;; ++n) {

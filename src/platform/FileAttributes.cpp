@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
+#include <unistd.h>
 
 #include <vector>
 
@@ -33,6 +34,20 @@ bool setCreationDate(const QString& path, const QDateTime& date) {
     times[0].tv_nsec = (ms % 1000) * 1000000;
     times[1] = times[0];
     return ::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0) == 0;
+}
+
+bool giveAccessOf(const QString& input, const QString& result) {
+    struct stat from {};
+    if (::stat(QFile::encodeName(input).constData(), &from) != 0)
+        return false;
+    const QByteArray target = QFile::encodeName(result);
+    struct stat to {};
+    if (::lstat(target.constData(), &to) != 0 || !S_ISREG(to.st_mode))
+        return false;
+    mode_t mode = from.st_mode & 0777; // no set-id or sticky bits
+    if (to.st_gid != from.st_gid && ::chown(target.constData(), uid_t(-1), from.st_gid) != 0)
+        mode &= ~mode_t(0070);
+    return ::chmod(target.constData(), mode) == 0;
 }
 
 bool copyTags(const QString& from, const QString& to) {
