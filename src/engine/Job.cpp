@@ -28,6 +28,7 @@ Job::Job(const QUrl& inputFileURL, const OutputType& outputType, OutputFolder ou
     if (info.isFile())
         m_inputFileSize = info.size();
     m_inputFileCreationDate = FileAttributes::creationDate(inputPath);
+    m_inputFileTimes = FileAttributes::timesOf(inputPath);
 
     const bool customFolder = outputFolder == OutputFolder::custom && !customOutputFolder.isEmpty();
     if (customFolder)

@@ -2,6 +2,7 @@
 
 #include "model/OutputFolder.h"
 #include "model/OutputType.h"
+#include "platform/FileAttributes.h"
 #include "storage/FileStamp.h"
 
 #include <QDateTime>
@@ -36,6 +37,8 @@ public:
     bool removeInputFile() const { return m_removeInputFile; }
     std::optional<qint64> inputFileSize() const { return m_inputFileSize; }
     std::optional<QDateTime> inputFileCreationDate() const { return m_inputFileCreationDate; }
+    // The input's access and modification times when the job was made, before anything read it.
+    std::optional<FileAttributes::FileTimes> inputFileTimes() const { return m_inputFileTimes; }
     const QUrl& targetOutputURL() const { return m_targetOutputURL; }
     const QUrl& originalOutputURL() const { return m_originalOutputURL; }
     std::optional<QUrl> tmpInputFileURL() const { return m_tmpInputFileURL; }
@@ -84,6 +87,7 @@ private:
     QUrl m_outputFileURL;
     const bool m_removeInputFile;
     std::optional<QDateTime> m_inputFileCreationDate;
+    std::optional<FileAttributes::FileTimes> m_inputFileTimes;
     std::optional<QString> m_error;
     double m_totalTime = 0;
     QString m_status;

@@ -36,6 +36,35 @@ bool setCreationDate(const QString& path, const QDateTime& date) {
     return ::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0) == 0;
 }
 
+namespace {
+qint64 nanoseconds(const timespec& time) {
+    return qint64(time.tv_sec) * 1'000'000'000 + time.tv_nsec;
+}
+timespec timespecOf(qint64 nanoseconds) {
+    timespec time{};
+    time.tv_sec = time_t(nanoseconds / 1'000'000'000);
+    time.tv_nsec = long(nanoseconds % 1'000'000'000);
+    if (time.tv_nsec < 0) { // before 1970
+        time.tv_nsec += 1'000'000'000;
+        --time.tv_sec;
+    }
+    return time;
+}
+} // namespace
+
+std::optional<FileTimes> timesOf(const QString& path) {
+    struct stat info {};
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
+        return std::nullopt;
+    return FileTimes{nanoseconds(info.st_atim), nanoseconds(info.st_mtim)};
+}
+
+bool setTimes(const QString& path, const FileTimes& times) {
+    const timespec both[2] = {timespecOf(times.accessedNanoseconds),
+                              timespecOf(times.modifiedNanoseconds)};
+    return ::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), both, 0) == 0;
+}
+
 bool giveAccessOf(const QString& input, const QString& result) {
     struct stat from {};
     if (::stat(QFile::encodeName(input).constData(), &from) != 0)
