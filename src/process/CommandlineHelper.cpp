@@ -9,6 +9,9 @@
 
 #include <csignal>
 
+#include <sys/prctl.h>
+#include <unistd.h>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
@@ -151,6 +154,12 @@ ProcessOutcome runProcess(const BuiltCommand& command, const Callbacks& callback
     process.setProgram(command.program);
     process.setArguments(command.arguments);
     process.setStandardInputFile(QProcess::nullDevice());
+    // As on the quiet route: the tool dies with the thread that started it, SIGKILL included.
+    const pid_t parent = ::getpid();
+    process.setChildProcessModifier([parent] {
+        if (::prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || ::getppid() != parent)
+            ::_exit(127);
+    });
 
     QEventLoop loop;
     QtProcessHandle handle(process, callbacks.killGraceMs);
