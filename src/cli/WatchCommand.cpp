@@ -14,6 +14,7 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -73,7 +74,15 @@ int watch(const CliContext& context) {
 
     QEventLoop loop;
     bool stopping = false;
+    // What was handed to the runner, what it finished, and what still waited when the command
+    // was stopped: the files left uncompressed are listed, as `open` lists them.
+    QList<JobPtr> handed;
+    QList<JobPtr> stillPending;
+    QSet<const Job*> finished;
+    QObject::connect(&watcher, &Watcher::handedOver, &loop,
+                     [&](const QList<JobPtr>& jobs) { handed += jobs; });
     QObject::connect(&runner, &BackgroundRunner::jobFinished, &loop, [&](const JobPtr& job) {
+        finished.insert(job.get());
         context.out << JobResultLine::format(*job) << Qt::endl;
     });
     QObject::connect(&runner, &BackgroundRunner::runFinished, &loop, [&] {
@@ -94,6 +103,7 @@ int watch(const CliContext& context) {
         if (stopping)
             return;
         stopping = true;
+        stillPending = watcher.pendingJobs();
         watcher.stopWatching();
         if (runner.isRunning())
             runner.terminate(); // the run ends, then the loop
@@ -107,6 +117,14 @@ int watch(const CliContext& context) {
     loop.exec();
     watcher.stopWatching();
     watcher.setRunner(nullptr);
+    for (const JobPtr& job : std::as_const(handed) + std::as_const(stillPending)) {
+        if (finished.contains(job.get()))
+            continue;
+        finished.insert(job.get());
+        context.out << u"SKIPPED "_s
+                    << ControlCharacters::escaped(job->userInputURL().toLocalFile())
+                    << u": compression stopped"_s << Qt::endl;
+    }
     context.err << u"Stopped."_s << Qt::endl;
     return exitSuccess;
 }

@@ -1,4 +1,5 @@
 #include "engine/TIFFProcessor.h"
+#include "engine/DecodeFailure.h"
 
 #include "engine/ImageFileWriter.h"
 #include "engine/ImageSizing.h"
@@ -166,7 +167,8 @@ std::optional<QSizeF> TIFFProcessor::targetSize(const Job& job, ImageDimension d
 std::optional<QString> TIFFProcessor::process(const Job& job, std::optional<QSizeF> target) {
     const QImage image = ImageSizing::decode(job.inputFileURL().toLocalFile());
     if (image.isNull())
-        return u"Failed to initialize TIFF"_s;
+        return DecodeFailure::describe(job.inputFileURL().toLocalFile(),
+                                       u"Failed to initialize TIFF"_s);
     const QByteArray data = encode(ImageSizing::resize(image, target));
     if (data.isEmpty())
         return u"Failed to initialize TIFF"_s;

@@ -163,3 +163,54 @@ TEST(Signals, AfterAKillTheToolDiesAndTheNextRunRemovesTheLeftoverStagingFolder)
     EXPECT_EQ(next.exitCode(), 0) << next.readAllStandardOutput().toStdString();
     EXPECT_EQ(stagingFolders(folder), QStringList{u".ovalith-live00"_s});
 }
+
+// SIGTERM to `ovalith watch` during a batch left the queued files uncompressed without a word:
+// each is now listed as not compressed, as `open` lists them.
+TEST(Signals, StoppingWatchDuringABatchListsTheFilesLeftUncompressed) {
+    const QString watched = TestEnvironment::path(u"watched"_s);
+    QDir().mkpath(watched);
+    const QString ovalith = TestEnvironment::buildDir() + u"/ovalith"_s;
+    QProcess add;
+    add.start(ovalith, {u"watch"_s, u"--add"_s, watched});
+    ASSERT_TRUE(add.waitForFinished(60'000));
+    ASSERT_EQ(add.exitCode(), 0) << add.readAllStandardError().toStdString();
+
+    QProcess watch;
+    watch.setChildProcessModifier([] { std::signal(SIGHUP, SIG_DFL); });
+    watch.start(ovalith, {u"watch"_s});
+    ASSERT_TRUE(watch.waitForStarted());
+    QByteArray err;
+    ASSERT_TRUE(waitFor([&] {
+        watch.waitForReadyRead(50);
+        err += watch.readAllStandardError();
+        return err.contains("Watching ") || watch.state() != QProcess::Running;
+    })) << err.toStdString();
+
+    // Three clips appear at once (made elsewhere, then moved in).
+    const QString clip = slowClip(TestEnvironment::path(u"made/clip.avi"_s));
+    QStringList names;
+    for (const QString& name : {u"a.avi"_s, u"b.avi"_s, u"c.avi"_s}) {
+        ASSERT_TRUE(QFile::copy(clip, TestEnvironment::path(u"made/"_s + name)));
+        names.append(watched + u'/' + name);
+    }
+    for (const QString& name : {u"a.avi"_s, u"b.avi"_s, u"c.avi"_s})
+        ASSERT_TRUE(QFile::rename(TestEnvironment::path(u"made/"_s + name), watched + u'/' + name));
+    std::optional<qint64> ffmpeg;
+    ASSERT_TRUE(waitFor([&] {
+        ffmpeg = childNamed(watch.processId(), "ffmpeg");
+        return ffmpeg || watch.state() != QProcess::Running;
+    }));
+    ASSERT_TRUE(ffmpeg);
+    ::kill(pid_t(watch.processId()), SIGTERM);
+    ASSERT_TRUE(watch.waitForFinished(120'000));
+    const QString out = QString::fromUtf8(watch.readAllStandardOutput());
+    EXPECT_EQ(watch.exitStatus(), QProcess::NormalExit);
+    // One stopped while it ran, the two others never started; each is named.
+    EXPECT_EQ(out.count(u": Compression stopped"_s), 1) << out.toStdString();
+    EXPECT_EQ(out.count(u"SKIPPED "_s), 2) << out.toStdString();
+    for (const QString& name : names) {
+        EXPECT_TRUE(out.contains(name + u": "_s)) << name.toStdString() << "\n"
+                                                  << out.toStdString();
+        EXPECT_TRUE(QFileInfo::exists(name));
+    }
+}
