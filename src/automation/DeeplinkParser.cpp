@@ -6,6 +6,7 @@
 #include "engine/JobFactory.h"
 #include "model/FileType.h"
 #include "settings/OptionSources.h"
+#include "model/OutputSettings.h"
 #include "settings/Preferences.h"
 
 #include <QDir>
@@ -179,13 +180,16 @@ JobPtr DeeplinkParser::jobForOpenedFile(const QUrl& fileURL) const {
     if (!path || FolderListing::isSpecialFile(*path))
         return nullptr;
     const QUrl url = QUrl::fromLocalFile(*path); // the query plays no part
-    return JobFactory::make(url, OptionSources::openedFile());
+    return JobFactory::make(url, OptionSources::openedFile(), m_jobSetUp);
 }
 
 QList<JobPtr> DeeplinkParser::openCommand(const QueryItems& items) const {
     const auto paths = value(items, u"path"_s);
     if (!paths)
         return {};
+    if (const auto format = value(items, u"fileNameFormat"_s))
+        if (const auto problem = OutputSettings::nameFormatProblem(*format))
+            note(u"Ignored fileNameFormat: "_s + *problem);
     QList<JobPtr> jobs;
     for (const QString& piece : pathPieces(*paths)) {
         const auto path = pathOfPiece(piece);
@@ -252,10 +256,12 @@ JobPtr DeeplinkParser::jobForFile(const QUrl& fileURL, const QueryItems& items) 
         options.customOutputFolder = *inHome;
     }
 
-    // A format is a suffix of one file name: one holding "/" would name another folder.
+    // A format is a suffix of one file name: one holding "/" would name another folder, and
+    // control characters would reach every terminal that shows the result's name. Such a
+    // format is not used; the stored one is.
     auto nameFormat = value(items, u"fileNameFormat"_s);
-    if (nameFormat && (nameFormat->contains(u'/') || nameFormat->contains(QChar(u'\0'))))
-        nameFormat.reset();
+    if (nameFormat && OutputSettings::nameFormatProblem(*nameFormat))
+        nameFormat.reset(); // told once per command, by openCommand
 
     options.outputFileNameFormat = nameFormat ? *nameFormat : prefs::outputFileNameFormat.read();
 
@@ -268,7 +274,7 @@ JobPtr DeeplinkParser::jobForFile(const QUrl& fileURL, const QueryItems& items) 
             options.removeInputFile = false;
     }
 
-    return JobFactory::make(fileURL, options);
+    return JobFactory::make(fileURL, options, m_jobSetUp);
 }
 
 void DeeplinkParser::importCommand(const QueryItems& items) const {

@@ -37,6 +37,8 @@ public:
 
     // The application hears nothing; the command line sets a handler to tell the user.
     void setNoteHandler(NoteHandler handler) { m_noteHandler = std::move(handler); }
+    // What making the jobs may do on disk: a preview of a command makes them with `namesOnly`.
+    void setJobSetUp(JobSetUp setUp) { m_jobSetUp = setUp; }
 
     // The jobs one URL describes, in order. The text form keeps the command's letter case,
     // which URL parsing would fold ("ovalith://OPEN" is no command).
@@ -67,4 +69,5 @@ private:
 
     OpenWithHandler& m_openWithHandler;
     NoteHandler m_noteHandler;
+    JobSetUp m_jobSetUp = JobSetUp::full;
 };

@@ -97,7 +97,7 @@ void FolderMonitor::fetchFileList() {
     if (auto listing = FolderListing::entries(QFile::encodeName(m_folderPath), &error)) {
         remember(*listing);
     } else if (QFileInfo::exists(m_folderPath)) { // a missing folder is told of when started
-        report(u"Failed to fetch file list: "_s + error);
+        report(u"Failed to fetch file list of "_s + m_folderPath + u": "_s + error);
     }
 }
 
@@ -261,7 +261,7 @@ void FolderMonitor::handleListingChange(const QHash<QByteArray, Seen>& seen) {
     QString error;
     auto listing = FolderListing::entries(QFile::encodeName(m_folderPath), &error);
     if (!listing) {
-        report(u"Error listing directory contents: "_s + error);
+        report(u"Error listing directory contents of "_s + m_folderPath + u": "_s + error);
         m_cpuNanoseconds += threadCpuNanoseconds() - start;
         return;
     }

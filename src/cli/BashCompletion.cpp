@@ -141,7 +141,7 @@ _ovalith() {
            compressOptions + uR"("
         ;;
     open)
-        [[ $cur == -* ]] && _ovalith_words "--json -v --verbose -h --help"
+        [[ $cur == -* ]] && _ovalith_words "-n --dry-run --json -v --verbose -h --help"
         ;;
     watch)
         case $prev in

@@ -11,6 +11,7 @@
 #include "history/HistoryRecording.h"
 
 #include <QCoreApplication>
+#include <QIODevice>
 
 #include <unistd.h>
 
@@ -91,7 +92,15 @@ int run(int argc, char** argv, const VersionCommand::BuildInfo& build) {
 
     // A settings or history write that fails is told, and the run does not end as a success.
     StoreReport::follow(err);
-    return StoreReport::finish(runCommand(command, context, build), err);
+    const int status = StoreReport::finish(runCommand(command, context, build), err);
+    // Output that never arrived (a full disk, a closed pipe) makes no run a success: a script
+    // reading it would take a cut or empty answer for the whole one.
+    out.flush();
+    if (out.status() == QTextStream::Ok)
+        return status;
+    err << u"ovalith: cannot write to standard output: "_s << out.device()->errorString()
+        << Qt::endl;
+    return status == exitSuccess ? exitFailure : status;
 }
 
 } // namespace CommandLine

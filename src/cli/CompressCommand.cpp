@@ -1,10 +1,10 @@
 #include "cli/CompressCommand.h"
 
 #include "cli/CompressOptions.h"
+#include "cli/DryRun.h"
 #include "cli/InputList.h"
 #include "cli/InterruptWatcher.h"
 #include "cli/JobJson.h"
-#include "cli/JobPlan.h"
 #include "cli/JobResultLine.h"
 #include "cli/PreferenceOverrides.h"
 #include "cli/ProgressView.h"
@@ -14,10 +14,10 @@
 #include "engine/JobQueue.h"
 #include "engine/UniqueInputs.h"
 #include "history/ByteCountText.h"
+#include "model/ControlCharacters.h"
 #include "model/FileType.h"
 #include "model/PathNames.h"
 #include "settings/OptionSources.h"
-#include "settings/PreferenceStore.h"
 #include "settings/Preferences.h"
 #include "tools/ToolLocator.h"
 
@@ -205,29 +205,6 @@ QString seconds(double value) {
     return QString::number(value, 'f', 1) + u" s"_s;
 }
 
-QString storedPathKey(ExternalTool tool) {
-    switch (tool) {
-    case ExternalTool::ffmpeg:
-        return prefs::runner::ffmpegPath.keyString();
-    case ExternalTool::pngquant:
-        return prefs::runner::pngquantPath.keyString();
-    case ExternalTool::gifski:
-        return prefs::runner::gifskiPath.keyString();
-    }
-    return {};
-}
-
-// The tools a run would adopt, for this process only: a preview writes no preference.
-void adoptInstalledToolsForThisRun() {
-    const ToolLocator locator;
-    for (ExternalTool tool : allExternalTools) {
-        if (ToolLocator::isStoredPathUsable(tool))
-            continue;
-        if (const auto found = locator.findInstalled(tool))
-            PreferenceStore::setOverride(storedPathKey(tool), *found);
-    }
-}
-
 OptionSet jobOptions(const Arguments& arguments, const QList<QUrl>& inputs) {
     OptionSet options = OptionSources::mainWindow();
     options.fps = arguments.fps;
@@ -242,29 +219,6 @@ OptionSet jobOptions(const Arguments& arguments, const QList<QUrl>& inputs) {
     options.preserveTransparency =
         anyAlpha && (arguments.preserveTransparency || options.videoFormat == VideoFormat::webm);
     return options;
-}
-
-int showPlans(const CliContext& context, const QList<JobPtr>& jobs, bool json, int refused) {
-    const JobQueue& builder = JobQueue::mainWindow();
-    const RunSettings settings = RunSettings::fromPreferences(); // as the run would read them
-    for (const JobPtr& job : jobs) {
-        const JobPlan plan = JobPlan::of(*job, builder, settings);
-        if (json)
-            context.out << JobJson::line(plan.json()) << u'\n';
-        else
-            context.out << plan.text();
-    }
-    if (json)
-        context.out << JobJson::line({{u"type"_s, u"summary"_s},
-                                      {u"dryRun"_s, true},
-                                      {u"jobs"_s, int(jobs.size())},
-                                      {u"failed"_s, refused}})
-                    << u'\n';
-    else
-        context.out << jobs.size() << (jobs.size() == 1 ? u" job"_s : u" jobs"_s)
-                    << u" would run; nothing was written."_s << u'\n';
-    context.out.flush();
-    return refused == 0 ? exitSuccess : exitFailure;
 }
 
 } // namespace
@@ -297,14 +251,16 @@ int run(const CliContext& context) {
 
     const InputList inputs = InputList::fromArguments(arguments.paths);
     for (const auto& rejected : inputs.rejected) {
-        context.err << u"Skipped "_s << rejected.path << u": "_s << rejected.reason << Qt::endl;
+        context.err << u"Skipped "_s << ControlCharacters::escaped(rejected.path) << u": "_s
+                    << rejected.reason << Qt::endl;
         if (!arguments.dryRun)
             emitObject(JobJson::refused(rejected.path, rejected.rawPath, JobJson::Status::failed,
                                         rejected.reason));
     }
     const QString unsupported = u"not a supported video, image or GIF"_s;
     for (const QString& path : inputs.unsupported) {
-        context.err << u"Skipped "_s << path << u": "_s << unsupported << Qt::endl;
+        context.err << u"Skipped "_s << ControlCharacters::escaped(path) << u": "_s << unsupported
+                    << Qt::endl;
         if (!arguments.dryRun)
             emitObject(JobJson::refused(path, {}, JobJson::Status::skipped, unsupported));
     }
@@ -328,7 +284,7 @@ int run(const CliContext& context) {
 
     // Usable out of the box: tools installed on this machine stand in for unset locations.
     if (arguments.dryRun)
-        adoptInstalledToolsForThisRun();
+        DryRun::adoptInstalledToolsForThisRun();
     else
         ToolLocator().adoptInstalledTools();
 
@@ -344,7 +300,7 @@ int run(const CliContext& context) {
         JobFactory::makeJobs(inputs.urls, jobOptions(arguments, inputs.urls),
                              arguments.dryRun ? JobSetUp::namesOnly : JobSetUp::full);
     if (arguments.dryRun)
-        return showPlans(context, jobs, arguments.json, int(inputs.rejected.size()));
+        return DryRun::showPlans(context, jobs, arguments.json, int(inputs.rejected.size()));
 
     manager.clearJobs();
     manager.addJobs(jobs);
@@ -381,7 +337,8 @@ int run(const CliContext& context) {
             if (arguments.json)
                 emitObject(JobJson::finished(*job, JobJson::Status::stopped));
             else
-                context.out << u"SKIPPED "_s << job->inputFileURL().toLocalFile()
+                context.out << u"SKIPPED "_s
+                            << ControlCharacters::escaped(job->inputFileURL().toLocalFile())
                             << u": compression stopped"_s << Qt::endl;
             continue;
         }

@@ -4,6 +4,7 @@
 #include "history/CompressionHistory.h"
 #include "history/HistoryCounters.h"
 #include "history/HistoryFile.h"
+#include "model/ControlCharacters.h"
 #include "settings/PreferenceStore.h"
 #include "settings/Preferences.h"
 
@@ -78,8 +79,9 @@ void printText(const CliContext& context, const HistoryCounters& counters, const
     }
     out << u"Latest compression: Data is stored locally on your device."_s << Qt::endl;
     list.newestFirst([&](const CompressionHistory& r) {
-        out << r.displayName() << u" • "_s << r.reducedSize << u" reduced ("_s << r.percent()
-            << u"%)  "_s << r.originalSize << u" → "_s << r.compressedSize << u'\n';
+        out << ControlCharacters::escaped(r.displayName()) << u" • "_s << r.reducedSize
+            << u" reduced ("_s << r.percent() << u"%)  "_s << r.originalSize << u" → "_s
+            << r.compressedSize << u'\n';
     });
     out.flush();
 }

@@ -2,7 +2,6 @@
 
 #include <QSocketNotifier>
 
-#include <csignal>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -30,14 +29,17 @@ InterruptWatcher::InterruptWatcher(std::function<void(int)> onInterrupt, QObject
     action.sa_handler = onSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
-    ::sigaction(SIGINT, &action, nullptr);
-    ::sigaction(SIGTERM, &action, nullptr);
+    for (std::size_t i = 0; i < std::size(watchedSignals); ++i) {
+        const int signal = watchedSignals[i];
+        ::sigaction(signal, nullptr, &m_previous[i]);
+        // A hang-up the user chose to ignore (nohup) stays ignored.
+        if (signal == SIGHUP && m_previous[i].sa_handler == SIG_IGN)
+            continue;
+        ::sigaction(signal, &action, nullptr);
+    }
 }
 
 InterruptWatcher::~InterruptWatcher() {
-    struct sigaction action = {};
-    action.sa_handler = SIG_DFL;
-    sigemptyset(&action.sa_mask);
-    ::sigaction(SIGINT, &action, nullptr);
-    ::sigaction(SIGTERM, &action, nullptr);
+    for (std::size_t i = 0; i < std::size(watchedSignals); ++i)
+        ::sigaction(watchedSignals[i], &m_previous[i], nullptr);
 }

@@ -2,12 +2,16 @@
 
 #include <QObject>
 
+#include <csignal>
 #include <functional>
+#include <iterator>
 
 class QSocketNotifier;
 
-// Turns SIGINT and SIGTERM into a call on the main thread, so a command can stop its work
-// cleanly (tools terminated, partial results removed) instead of dying mid-write.
+// Turns SIGINT, SIGTERM, SIGHUP (the terminal went away) and SIGPIPE (the reader of the output
+// went away, as `| head` does) into a call on the main thread, so a command can stop its work
+// cleanly (tools terminated, partial results removed, the history of finished jobs kept)
+// instead of dying mid-write. A SIGHUP ignored when the command started (nohup) stays ignored.
 class InterruptWatcher : public QObject {
     Q_OBJECT
 public:
@@ -16,6 +20,8 @@ public:
     ~InterruptWatcher() override;
 
 private:
+    static constexpr int watchedSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGPIPE};
     std::function<void(int)> m_onInterrupt;
     QSocketNotifier* m_notifier = nullptr;
+    struct sigaction m_previous[std::size(watchedSignals)] = {};
 };

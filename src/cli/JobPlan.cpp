@@ -4,6 +4,7 @@
 #include "engine/JobQueue.h"
 #include "engine/OutputGuard.h"
 #include "engine/TransparentExport.h"
+#include "model/ControlCharacters.h"
 #include "model/PathNames.h"
 
 #include <QJsonArray>
@@ -103,14 +104,15 @@ QJsonObject JobPlan::json() const {
 }
 
 QString JobPlan::text() const {
-    QString text = input + u" -> "_s + output;
+    QString text =
+        ControlCharacters::escaped(input) + u" -> "_s + ControlCharacters::escaped(output);
     const QString how = routeText(route);
     if (!how.isEmpty())
         text += u" ("_s + how + u')';
     text += u'\n';
     if (!command.isEmpty())
-        text += u"  "_s + shellLine(command) + u'\n';
+        text += u"  "_s + ControlCharacters::escaped(shellLine(command)) + u'\n';
     for (const QString& note : notes)
-        text += u"  ("_s + note + u")\n"_s;
+        text += u"  ("_s + ControlCharacters::escaped(note) + u")\n"_s;
     return text;
 }

@@ -1,6 +1,7 @@
 #include "cli/JobResultLine.h"
 
 #include "history/ByteCountText.h"
+#include "model/ControlCharacters.h"
 
 #include <QFileInfo>
 
@@ -15,12 +16,13 @@ bool succeeded(const Job& job) {
 }
 
 QString format(const Job& job) {
-    const QString input = job.inputFileURL().toLocalFile();
+    const QString input = ControlCharacters::escaped(job.inputFileURL().toLocalFile());
     const QString seconds = QString::number(job.totalTime(), 'f', 1) + u" s"_s;
     if (const auto error = job.error())
-        return u"FAILED "_s + input + u": "_s + *error;
-    const QString output = job.outputFileURL().toLocalFile();
-    const qint64 outputSize = QFileInfo(output).size();
+        return u"FAILED "_s + input + u": "_s + ControlCharacters::escaped(*error);
+    const QString outputPath = job.outputFileURL().toLocalFile();
+    const qint64 outputSize = QFileInfo(outputPath).size();
+    const QString output = ControlCharacters::escaped(outputPath);
     const qint64 inputSize = job.inputFileSize().value_or(0);
     QString line = u"OK "_s + input + u" -> "_s + output + u" ("_s +
                    ByteCountText::format(inputSize) + u" -> "_s + ByteCountText::format(outputSize);
@@ -31,7 +33,7 @@ QString format(const Job& job) {
     }
     line += u", "_s + seconds + u')';
     for (const QString& note : job.notes())
-        line += u"\n  note: "_s + note;
+        line += u"\n  note: "_s + ControlCharacters::escaped(note);
     return line;
 }
 

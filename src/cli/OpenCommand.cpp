@@ -3,12 +3,15 @@
 #include "automation/DeeplinkParser.h"
 #include "automation/QueueRunner.h"
 #include "automation/Watcher.h"
+#include "cli/DryRun.h"
+#include "cli/InputList.h"
 #include "cli/InterruptWatcher.h"
 #include "cli/JobJson.h"
 #include "cli/JobResultLine.h"
 #include "commands/Diagnostics.h"
 #include "engine/JobQueue.h"
 #include "engine/UniqueInputs.h"
+#include "model/ControlCharacters.h"
 #include "tools/ToolLocator.h"
 
 #include <QEventLoop>
@@ -22,7 +25,7 @@ using namespace Qt::Literals::StringLiterals;
 namespace OpenCommand {
 
 QString help() {
-    return uR"(Usage: ovalith open [--json] [--verbose] URL|FILE...
+    return uR"(Usage: ovalith open [--dry-run] [--json] [--verbose] [--] URL|FILE...
 
 Compresses what the URLs name, in the background runner, as the desktop does when another
 program sends them:
@@ -33,10 +36,14 @@ Options of "open": quality, videoFormat, imageFormat, format, removeAudio, outpu
 "ovalith://import" needs the main window and does nothing here.
 
 Options:
+  -n, --dry-run  Show the jobs that would run (result names, routes and tool command lines)
+                 without writing anything, creating a folder or starting a tool.
   --json         Print one JSON object per line on standard output: one per job as it finishes
-                 ("type": "job") and a "summary" at the end; messages go to standard error.
+                 ("type": "job") and a "summary" at the end (with --dry-run: "plan" objects,
+                 then the summary); messages go to standard error.
   -v, --verbose  Also print each ffmpeg command line on standard error.
   -h, --help     Show this help.
+  --             Take every later argument as a URL or file, even when it starts with "-".
 
 Exit status: 0 when every job succeeded, 1 when any failed or nothing was found, 2 for a usage
 error.
@@ -69,17 +76,29 @@ int run(const CliContext& context) {
     QByteArrayList targets;
     bool json = false;
     bool verbose = false;
+    bool dryRun = false;
+    bool optionsEnded = false;
     for (const QByteArray& argument : context.arguments) {
-        if (argument == "-h" || argument == "--help") {
+        if (optionsEnded || !argument.startsWith('-') || argument == "-") {
+            targets.append(argument);
+        } else if (argument == "--") {
+            optionsEnded = true; // a file named "-n" is then "-- -n"
+        } else if (argument == "-h" || argument == "--help") {
             context.out << help();
             return exitSuccess;
-        }
-        if (argument == "--json")
+        } else if (argument == "--json") {
             json = true;
-        else if (argument == "-v" || argument == "--verbose")
+        } else if (argument == "-v" || argument == "--verbose") {
             verbose = true;
-        else
-            targets.append(argument);
+        } else if (argument == "-n" || argument == "--dry-run") {
+            dryRun = true;
+        } else {
+            // Taken for a file name, a mistyped option would run the real jobs.
+            context.err << u"ovalith open: unknown option \"%1\" (see 'ovalith open --help')"_s.arg(
+                               InputList::printable(argument))
+                        << Qt::endl;
+            return exitUsage;
+        }
     }
     if (targets.isEmpty()) {
         context.err << u"ovalith open: nothing to open (see 'ovalith open --help')"_s << Qt::endl;
@@ -88,13 +107,17 @@ int run(const CliContext& context) {
 
     QList<JobPtr> jobs;
     DeeplinkParser::shared().setNoteHandler(
-        [&](const QString& line) { context.err << line << Qt::endl; });
+        [&](const QString& line) { context.err << ControlCharacters::escaped(line) << Qt::endl; });
+    // A preview makes its jobs without a folder or stand-in; the parser is set back afterwards.
+    DeeplinkParser::shared().setJobSetUp(dryRun ? JobSetUp::namesOnly : JobSetUp::full);
+    const auto fullSetUpAgain =
+        qScopeGuard([] { DeeplinkParser::shared().setJobSetUp(JobSetUp::full); });
     for (const QByteArray& target : std::as_const(targets)) {
         const QString text = urlText(target);
         const QList<JobPtr> found = DeeplinkParser::shared().jobsForURL(text);
         if (found.isEmpty()) {
             const bool isImport = text.startsWith(u"ovalith://import"_s, Qt::CaseInsensitive);
-            context.err << u"Skipped "_s << text << u": "_s
+            context.err << u"Skipped "_s << ControlCharacters::escaped(text) << u": "_s
                         << (isImport ? u"\"import\" hands files to the main window"_s
                                      : u"no files to compress"_s)
                         << Qt::endl;
@@ -109,6 +132,10 @@ int run(const CliContext& context) {
         if (json)
             context.out << JobJson::line(summary.object()) << Qt::endl;
         return exitFailure;
+    }
+    if (dryRun) {
+        DryRun::adoptInstalledToolsForThisRun();
+        return DryRun::showPlans(context, jobs, json, 0);
     }
     if (verbose)
         Diagnostics::setSink(Diagnostics::standardError());
@@ -157,7 +184,8 @@ int run(const CliContext& context) {
                 summary.add(object);
                 context.out << JobJson::line(object) << Qt::endl;
             } else {
-                context.out << u"SKIPPED "_s << job->inputFileURL().toLocalFile()
+                context.out << u"SKIPPED "_s
+                            << ControlCharacters::escaped(job->inputFileURL().toLocalFile())
                             << u": compression stopped"_s << Qt::endl;
             }
         } else if (!JobResultLine::succeeded(*job)) {

@@ -1,5 +1,7 @@
 #include "cli/PreferenceOverrides.h"
 
+#include "model/ControlCharacters.h"
+
 #include "settings/Preferences.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -52,7 +54,7 @@ QString allowedValues(const QString& typeName) {
     if (typeName == u"Folder")
         return u"an absolute local folder path (starting with \"/\"), or nothing"_s;
     if (typeName == u"NameFormat")
-        return u"text without \"/\""_s;
+        return u"text without \"/\" or control characters"_s;
     const QStringList values = valuesOf(typeName);
     return values.isEmpty() ? u"any text"_s : values.join(u", "_s);
 }
@@ -70,8 +72,8 @@ std::optional<QString> apply(const QString& assignment) {
     if (it == keys.cend())
         return u"Unknown preference key \"%1\" (see 'ovalith compress --help')"_s.arg(key);
     if (!it->isValidText(value))
-        return u"Invalid value \"%1\" for \"%2\"; expected %3"_s.arg(value, key,
-                                                                     allowedValues(it->typeName));
+        return u"Invalid value \"%1\" for \"%2\"; expected %3"_s.arg(
+            ControlCharacters::escaped(value), key, allowedValues(it->typeName));
     PreferenceStore::setOverride(key, value);
     return std::nullopt;
 }

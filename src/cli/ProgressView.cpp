@@ -1,6 +1,7 @@
 #include "cli/ProgressView.h"
 
 #include "engine/JobQueue.h"
+#include "model/ControlCharacters.h"
 
 #include <QFileInfo>
 
@@ -48,7 +49,8 @@ void ProgressView::update() {
         return;
     const QString head = u"[%1/%2] %3"_s.arg(*index)
                              .arg(m_manager.jobs().size())
-                             .arg(QFileInfo(job->inputFileURL().toLocalFile()).fileName());
+                             .arg(ControlCharacters::escaped(
+                                 QFileInfo(job->inputFileURL().toLocalFile()).fileName()));
     const QString status = job->status();
     if (m_mode == Mode::plainLines) {
         if (head + status != m_lastLine) {

@@ -6,6 +6,7 @@
 #include "cli/InterruptWatcher.h"
 #include "cli/JobResultLine.h"
 #include "engine/JobQueue.h"
+#include "model/ControlCharacters.h"
 #include "tools/ToolLocator.h"
 
 #include <QCoreApplication>
@@ -13,6 +14,7 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -72,26 +74,36 @@ int watch(const CliContext& context) {
 
     QEventLoop loop;
     bool stopping = false;
+    // What was handed to the runner, what it finished, and what still waited when the command
+    // was stopped: the files left uncompressed are listed, as `open` lists them.
+    QList<JobPtr> handed;
+    QList<JobPtr> stillPending;
+    QSet<const Job*> finished;
+    QObject::connect(&watcher, &Watcher::handedOver, &loop,
+                     [&](const QList<JobPtr>& jobs) { handed += jobs; });
     QObject::connect(&runner, &BackgroundRunner::jobFinished, &loop, [&](const JobPtr& job) {
+        finished.insert(job.get());
         context.out << JobResultLine::format(*job) << Qt::endl;
     });
     QObject::connect(&runner, &BackgroundRunner::runFinished, &loop, [&] {
         if (stopping)
             loop.quit();
     });
-    QObject::connect(&watcher, &Watcher::folderProblem, &loop,
-                     [&](const QString& line) { context.err << line << Qt::endl; });
+    QObject::connect(&watcher, &Watcher::folderProblem, &loop, [&](const QString& line) {
+        context.err << ControlCharacters::escaped(line) << Qt::endl;
+    });
     QObject::connect(&watcher, &Watcher::folderAdded, &loop, [&](const QString& folder) {
-        context.err << u"Watching "_s << folder << Qt::endl;
+        context.err << u"Watching "_s << ControlCharacters::escaped(folder) << Qt::endl;
     });
     QObject::connect(&watcher, &Watcher::folderRemoved, &loop, [&](const QString& folder) {
-        context.err << u"Stopped watching "_s << folder << u": it is no longer in the list."_s
-                    << Qt::endl;
+        context.err << u"Stopped watching "_s << ControlCharacters::escaped(folder)
+                    << u": it is no longer in the list."_s << Qt::endl;
     });
     InterruptWatcher interrupt([&](int) {
         if (stopping)
             return;
         stopping = true;
+        stillPending = watcher.pendingJobs();
         watcher.stopWatching();
         if (runner.isRunning())
             runner.terminate(); // the run ends, then the loop
@@ -99,12 +111,20 @@ int watch(const CliContext& context) {
             loop.quit();
     });
     for (const WatchSetting& record : records)
-        context.err << u"Watching "_s << record.folder << Qt::endl;
+        context.err << u"Watching "_s << ControlCharacters::escaped(record.folder) << Qt::endl;
     watcher.startWatching(records);
     watcher.followStoredList(); // folders added, edited or removed meanwhile apply at once
     loop.exec();
     watcher.stopWatching();
     watcher.setRunner(nullptr);
+    for (const JobPtr& job : std::as_const(handed) + std::as_const(stillPending)) {
+        if (finished.contains(job.get()))
+            continue;
+        finished.insert(job.get());
+        context.out << u"SKIPPED "_s
+                    << ControlCharacters::escaped(job->userInputURL().toLocalFile())
+                    << u": compression stopped"_s << Qt::endl;
+    }
     context.err << u"Stopped."_s << Qt::endl;
     return exitSuccess;
 }

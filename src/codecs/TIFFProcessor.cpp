@@ -1,5 +1,7 @@
 #include "codecs/TIFFProcessor.h"
 
+#include "codecs/DecodeFailure.h"
+
 #include "codecs/ImageFileWriter.h"
 #include "codecs/ImageSizing.h"
 
@@ -166,7 +168,7 @@ std::optional<QString> TIFFProcessor::process(const QString& input, const QStrin
                                               std::optional<QSizeF> target) {
     const QImage image = ImageSizing::decode(input);
     if (image.isNull())
-        return u"Failed to initialize TIFF"_s;
+        return DecodeFailure::describe(input, u"Failed to initialize TIFF"_s);
     const QByteArray data = encode(ImageSizing::resize(image, target));
     if (data.isEmpty())
         return u"Failed to initialize TIFF"_s;

@@ -1,5 +1,6 @@
 #include "codecs/WebPCoder.h"
 
+#include "codecs/DecodeFailure.h"
 #include "codecs/ImageFileWriter.h"
 #include "codecs/ImageSizing.h"
 
@@ -11,7 +12,7 @@ std::optional<QString> WebPCoder::encode(const QString& inputPath, const QString
                                          ImageQuality quality, ImageDimension dimension) {
     const QImage image = ImageSizing::decode(inputPath);
     if (image.isNull())
-        return u"Failed to load image"_s;
+        return DecodeFailure::describe(inputPath, u"Failed to load image"_s);
 
     // Header first; a file whose header says nothing useful is measured as decoded (Qt images
     // carry one pixel per point, so the point size is the pixel size).

@@ -26,7 +26,9 @@ int wholeFrameRate(double rate) {
 void appendWidth(QStringList& arguments, std::optional<int> width, GifDimension dimension) {
     if (!width)
         return;
-    arguments << u"--width"_s << QString::number(static_cast<int>(*width * sizeFactor(dimension)));
+    // A picture a pixel or two wide at a quarter of its size is still one pixel wide.
+    arguments << u"--width"_s
+              << QString::number(std::max(1, static_cast<int>(*width * sizeFactor(dimension))));
 }
 
 void appendTail(QStringList& arguments, int fps, const VideoQuality& quality,

@@ -100,7 +100,11 @@ void cleanUpInput(Job& job) {
 }
 
 void retainCreationDate(const Job& job) {
-    if (const auto date = job.inputFileCreationDate())
+    // A file manager shows the modification time as a file's date, and Linux cannot set a birth
+    // time: the input's own times, as they were before the job read it, carry its date.
+    if (const auto times = job.inputFileTimes())
+        FileAttributes::setTimes(job.outputFileURL().toLocalFile(), *times);
+    else if (const auto date = job.inputFileCreationDate())
         FileAttributes::setCreationDate(job.outputFileURL().toLocalFile(), *date);
 }
 

@@ -4,6 +4,7 @@
 #include "engine/JobSpec.h"
 #include "model/OutputFolder.h"
 #include "model/OutputType.h"
+#include "platform/FileAttributes.h"
 #include "storage/FileStamp.h"
 
 #include <QDateTime>
@@ -41,6 +42,8 @@ public:
     bool removeInputFile() const { return m_spec.removeInput; }
     std::optional<qint64> inputFileSize() const { return m_spec.inputSize; }
     std::optional<QDateTime> inputFileCreationDate() const { return m_spec.inputCreationDate; }
+    // The input's access and modification times when the job was made, before anything read it.
+    std::optional<FileAttributes::FileTimes> inputFileTimes() const { return m_spec.inputTimes; }
     const QUrl& targetOutputURL() const { return m_spec.targetOutput; }
     const QUrl& originalOutputURL() const { return m_spec.firstFreeOutput; }
     std::optional<QString> outputProblem() const { return m_spec.outputProblem; }

@@ -31,6 +31,7 @@ JobSpec JobSpec::make(const QUrl& inputFileURL, const OutputType& outputType,
     if (info.isFile())
         spec.inputSize = info.size();
     spec.inputCreationDate = FileAttributes::creationDate(inputPath);
+    spec.inputTimes = FileAttributes::timesOf(inputPath);
 
     const bool customFolder = outputFolder == OutputFolder::custom && !customOutputFolder.isEmpty();
     if (customFolder)

@@ -2,6 +2,7 @@
 
 #include "model/OutputFolder.h"
 #include "model/OutputType.h"
+#include "platform/FileAttributes.h"
 
 #include <QDateTime>
 #include <QString>
@@ -22,6 +23,7 @@ struct JobSpec {
     bool removeInput = false;
     std::optional<qint64> inputSize;
     std::optional<QDateTime> inputCreationDate;
+    std::optional<FileAttributes::FileTimes> inputTimes; // access and modification
     // HEIC and DNG images: the tools read a JPEG copy, made when the job starts.
     bool readsThroughStandIn = false;
     // The name the result is meant to have, and the first free name when the job was made,

@@ -1,6 +1,7 @@
 #include "engine/OutputGuard.h"
 
 #include "engine/StagingFolders.h"
+#include "engine/StagingMarker.h"
 #include "model/PathNames.h"
 #include "platform/FileAttributes.h"
 #include "platform/FileMoves.h"
@@ -28,16 +29,18 @@ bool samePath(const QString& a, const QString& b) {
     return !ca.isEmpty() && ca == QFileInfo(b).canonicalFilePath();
 }
 
-// Whether a folder holds no entry, hidden ones included. It runs after every job, so a few
-// readdir calls instead of Qt's directory iterator. A folder that cannot be read holds
-// something as far as the caller is concerned.
+// Whether a staging folder holds nothing but its owner's marker, hidden entries included. It
+// runs after every job, so a few readdir calls instead of Qt's directory iterator. A folder
+// that cannot be read holds something as far as the caller is concerned.
 bool holdsNothing(const QString& folder) {
     DIR* dir = ::opendir(QFile::encodeName(folder).constData());
     if (!dir)
         return false;
+    static const QByteArray marker = QFile::encodeName(StagingMarker::fileName());
     bool empty = true;
     while (const dirent* entry = ::readdir(dir)) {
-        if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0) {
+        if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0 &&
+            marker != entry->d_name) {
             empty = false;
             break;
         }
@@ -97,6 +100,8 @@ std::optional<QString> publish(Job& job, const Staging& staging, StagingFolders&
     const QDir folder = QFileInfo(wanted).dir();
     const QString base = PathNames::baseName(job.userInputURL().toLocalFile());
     const QString ext = PathNames::extension(wanted);
+    // Still in the private folder: the result is never seen with wider access than the input.
+    FileAttributes::giveAccessOf(job.userInputURL().toLocalFile(), result);
     std::optional<QString> error;
     QString target = wanted;
     for (int n = 1;; ++n) {

@@ -1,5 +1,7 @@
 #include "engine/StagingFolders.h"
 
+#include "engine/StagingMarker.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -22,10 +24,17 @@ StagingFolders::Folder StagingFolders::folderFor(const QString& outputFolder) {
             return {*it, {}};
         m_folders.erase(it);
     }
+    // What a run that crashed or was killed left here goes first.
+    StagingMarker::removeAbandoned(outputFolder);
     QByteArray pattern = QFile::encodeName(outputFolder + u"/.ovalith-XXXXXX"_s);
     if (!::mkdtemp(pattern.data()))
         return {{}, QString::fromLocal8Bit(std::strerror(errno))};
     const QString folder = QFile::decodeName(pattern);
+    if (!StagingMarker::write(folder)) {
+        const QString error = QString::fromLocal8Bit(std::strerror(errno));
+        QDir(folder).removeRecursively();
+        return {{}, error};
+    }
     m_folders.insert(outputFolder, folder);
     return {folder, {}};
 }

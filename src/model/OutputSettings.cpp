@@ -1,5 +1,7 @@
 #include "model/OutputSettings.h"
 
+#include "model/ControlCharacters.h"
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace OutputSettings {
@@ -14,9 +16,11 @@ std::optional<QString> folderProblem(const QString& folder) {
 }
 
 std::optional<QString> nameFormatProblem(const QString& format) {
-    if (format.contains(u'/') || format.contains(QChar(u'\0')))
-        return u"The output file name format \"%1\" may not contain \"/\" or a NUL character"_s.arg(
-            QString(format).replace(QChar(u'\0'), u"\\0"_s));
+    // Control characters (NUL among them) would reach every terminal and file manager that
+    // shows a result's name.
+    if (format.contains(u'/') || ControlCharacters::contains(format))
+        return u"The output file name format \"%1\" may not contain \"/\" or control characters"_s
+            .arg(ControlCharacters::escaped(format));
     return std::nullopt;
 }
 

@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
+#include <unistd.h>
 
 #include <vector>
 
@@ -33,6 +34,49 @@ bool setCreationDate(const QString& path, const QDateTime& date) {
     times[0].tv_nsec = (ms % 1000) * 1000000;
     times[1] = times[0];
     return ::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0) == 0;
+}
+
+namespace {
+qint64 nanoseconds(const timespec& time) {
+    return qint64(time.tv_sec) * 1'000'000'000 + time.tv_nsec;
+}
+timespec timespecOf(qint64 nanoseconds) {
+    timespec time{};
+    time.tv_sec = time_t(nanoseconds / 1'000'000'000);
+    time.tv_nsec = long(nanoseconds % 1'000'000'000);
+    if (time.tv_nsec < 0) { // before 1970
+        time.tv_nsec += 1'000'000'000;
+        --time.tv_sec;
+    }
+    return time;
+}
+} // namespace
+
+std::optional<FileTimes> timesOf(const QString& path) {
+    struct stat info {};
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
+        return std::nullopt;
+    return FileTimes{nanoseconds(info.st_atim), nanoseconds(info.st_mtim)};
+}
+
+bool setTimes(const QString& path, const FileTimes& times) {
+    const timespec both[2] = {timespecOf(times.accessedNanoseconds),
+                              timespecOf(times.modifiedNanoseconds)};
+    return ::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), both, 0) == 0;
+}
+
+bool giveAccessOf(const QString& input, const QString& result) {
+    struct stat from {};
+    if (::stat(QFile::encodeName(input).constData(), &from) != 0)
+        return false;
+    const QByteArray target = QFile::encodeName(result);
+    struct stat to {};
+    if (::lstat(target.constData(), &to) != 0 || !S_ISREG(to.st_mode))
+        return false;
+    mode_t mode = from.st_mode & 0777; // no set-id or sticky bits
+    if (to.st_gid != from.st_gid && ::chown(target.constData(), uid_t(-1), from.st_gid) != 0)
+        mode &= ~mode_t(0070);
+    return ::chmod(target.constData(), mode) == 0;
 }
 
 bool copyTags(const QString& from, const QString& to) {

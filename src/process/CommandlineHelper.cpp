@@ -7,6 +7,11 @@
 #include <QProcess>
 #include <QTimer>
 
+#include <csignal>
+
+#include <sys/prctl.h>
+#include <unistd.h>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
@@ -98,6 +103,10 @@ QString ProcessOutcome::failureMessage(const QString& program) const {
         return *launchError;
     if (terminated)
         return u"Compression stopped"_s;
+    // SIGXFSZ is what a tool gets at a file size limit: that limit is the cause to name.
+    if (crashed && exitCode == SIGXFSZ)
+        return u"%1 was stopped: The file size limit was reached (signal %2)"_s.arg(tool).arg(
+            exitCode);
     QString message = crashed ? u"%1 was stopped by signal %2"_s.arg(tool).arg(exitCode)
                               : u"%1 failed with exit status %2"_s.arg(tool).arg(exitCode);
     if (!lastErrorLine.isEmpty())
@@ -145,6 +154,12 @@ ProcessOutcome runProcess(const BuiltCommand& command, const Callbacks& callback
     process.setProgram(command.program);
     process.setArguments(command.arguments);
     process.setStandardInputFile(QProcess::nullDevice());
+    // As on the quiet route: the tool dies with the thread that started it, SIGKILL included.
+    const pid_t parent = ::getpid();
+    process.setChildProcessModifier([parent] {
+        if (::prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || ::getppid() != parent)
+            ::_exit(127);
+    });
 
     QEventLoop loop;
     QtProcessHandle handle(process, callbacks.killGraceMs);

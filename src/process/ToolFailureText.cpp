@@ -62,9 +62,12 @@ QString plainPaths(QString line) {
     return line.replace(u" file:/"_s, u" /"_s).replace(u"'file:/"_s, u"'/"_s);
 }
 
-} // namespace
+// "File too large" is how the system words a file size limit, which it does not mention.
+QString namedCause(QString text) {
+    return text.replace(u"File too large"_s, u"The file size limit was reached"_s);
+}
 
-QString reason(const QStringList& lines) {
+QString causeIn(const QStringList& lines) {
     for (auto it = lines.crbegin(); it != lines.crend(); ++it) {
         for (const QString& cause : causes) {
             if (!it->contains(cause))
@@ -81,6 +84,12 @@ QString reason(const QStringList& lines) {
             return plainPaths(line);
     }
     return lines.isEmpty() ? QString() : plainPaths(withoutComponent(lines.last()));
+}
+
+} // namespace
+
+QString reason(const QStringList& lines) {
+    return namedCause(causeIn(lines));
 }
 
 QString describe(const ProcessOutcome& outcome, const BuiltCommand& command) {

@@ -3,8 +3,14 @@
 #include <cerrno>
 #include <csignal>
 
+#include <optional>
+
 #include <fcntl.h>
+#include <pthread.h>
+#include <sched.h>
 #include <spawn.h>
+#include <sys/mman.h>
+#include <sys/prctl.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -67,6 +73,89 @@ ToolLaunch::Launched startBySpawn(const char* path, char* const argv[], int null
     return launched;
 }
 
+// What the child needs between clone and exec, in memory it shares with the parent until then.
+struct ChildSetUp {
+    const char* path;
+    char* const* argv;
+    char* const* envp;
+    int nullFd;
+    int errorFd;
+    long parent;
+    int error; // why exec failed, written by the child
+};
+
+// The child's first steps, on its own small stack in the parent's memory: raw system calls
+// only (nothing that allocates, locks or is instrumented), then exec.
+__attribute__((no_sanitize("address", "undefined"))) int childMain(void* argument) {
+    auto* setUp = static_cast<ChildSetUp*>(argument);
+    // The tool ends with the thread that started it, however that ends (SIGKILL included),
+    // so a tool never runs on, writing, after Ovalith is gone.
+    if (::syscall(SYS_prctl, PR_SET_PDEATHSIG, SIGKILL, 0, 0, 0) != 0 ||
+        ::syscall(SYS_getppid) != setUp->parent) { // the parent died before that took hold
+        setUp->error = ECHILD;
+        ::syscall(SYS_exit, 127);
+    }
+    // Handlers of this process are not the tool's: they go to their defaults (an ignored signal
+    // stays ignored, as a shell leaves it), SIGPIPE too, and nothing is blocked. The kernel's
+    // sigaction record starts with the handler; all zero is SIG_DFL without flags.
+    constexpr long sigsetBytes = 8;
+    for (int signal = 1; signal < 65; ++signal) {
+        unsigned long action[8] = {};
+        if (::syscall(SYS_rt_sigaction, signal, nullptr, action, sigsetBytes) != 0)
+            continue;
+        const bool handled =
+            action[0] != (unsigned long)SIG_DFL && action[0] != (unsigned long)SIG_IGN;
+        if (handled || signal == SIGPIPE) {
+            const unsigned long byDefault[8] = {};
+            ::syscall(SYS_rt_sigaction, signal, byDefault, nullptr, sigsetBytes);
+        }
+    }
+    const unsigned long none = 0;
+    ::syscall(SYS_rt_sigprocmask, SIG_SETMASK, &none, nullptr, sigsetBytes);
+    if (::syscall(SYS_dup3, setUp->nullFd, STDIN_FILENO, 0) < 0 ||
+        ::syscall(SYS_dup3, setUp->nullFd, STDOUT_FILENO, 0) < 0 ||
+        ::syscall(SYS_dup3, setUp->errorFd, STDERR_FILENO, 0) < 0) {
+        setUp->error = errno;
+        ::syscall(SYS_exit, 127);
+    }
+    ::syscall(SYS_execve, setUp->path, setUp->argv, setUp->envp);
+    setUp->error = errno;
+    ::syscall(SYS_exit, 127);
+    return 127;
+}
+
+// As posix_spawn does it (a child that shares the parent's memory until it execs), with two
+// steps posix_spawn cannot take: the child asks to die with its parent, and its process
+// descriptor comes from the clone itself. Nothing when this kernel cannot (the caller spawns).
+std::optional<ToolLaunch::Launched> startByClone(const char* path, char* const argv[], int nullFd,
+                                                 int errorFd) {
+    constexpr size_t stackBytes = 64 * 1024;
+    void* stack = ::mmap(nullptr, stackBytes, PROT_READ | PROT_WRITE,
+                         MAP_PRIVATE | MAP_ANONYMOUS | MAP_STACK, -1, 0);
+    if (stack == MAP_FAILED)
+        return std::nullopt;
+    ChildSetUp setUp{path, argv, environ, nullFd, errorFd, long(::getpid()), 0};
+    // No handler of ours may run in the child before it has reset them.
+    sigset_t all, old;
+    sigfillset(&all);
+    ::pthread_sigmask(SIG_SETMASK, &all, &old);
+    int pidfd = -1;
+    const pid_t pid = ::clone(childMain, static_cast<char*>(stack) + stackBytes,
+                              CLONE_VM | CLONE_VFORK | CLONE_PIDFD | SIGCHLD, &setUp, &pidfd);
+    const int cloneError = errno;
+    ::pthread_sigmask(SIG_SETMASK, &old, nullptr);
+    ::munmap(stack, stackBytes);
+    if (pid < 0)
+        return cloneError == EINVAL ? std::nullopt
+                                    : std::optional(ToolLaunch::Launched{-1, -1, cloneError});
+    if (setUp.error != 0) { // it never became the tool
+        ToolLaunch::reap(pidfd);
+        ::close(pidfd);
+        return ToolLaunch::Launched{-1, -1, setUp.error};
+    }
+    return ToolLaunch::Launched{pid, pidfd, 0};
+}
+
 } // namespace
 
 namespace ToolLaunch {
@@ -83,7 +172,8 @@ Launched start(const char* path, char* const argv[], int errorFd) {
             return {-1, -1, errno};
         errorFd = movedErrorFd;
     }
-    const Launched launched = startBySpawn(path, argv, null.fd, errorFd);
+    std::optional<Launched> cloned = startByClone(path, argv, null.fd, errorFd);
+    const Launched launched = cloned ? *cloned : startBySpawn(path, argv, null.fd, errorFd);
     if (movedErrorFd >= 0)
         ::close(movedErrorFd);
     return launched;

@@ -1,5 +1,7 @@
 #include "storage/SafeFile.h"
 
+#include "storage/WriteFailure.h"
+
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
@@ -51,6 +53,20 @@ void syncFolderOf(const QString& path) {
     ::close(fd);
 }
 
+// The file a path finally names: a symbolic link (settings kept with the dotfiles elsewhere) is
+// followed to its target, link after link, so a write replaces the target and the link stays.
+// A link to nothing yet names where its target will be.
+QString finalTarget(const QString& path) {
+    QString current = path;
+    for (int hops = 0; hops < 40; ++hops) { // the system's own limit on links in a row
+        const QFileInfo info(current);
+        if (!info.isSymLink())
+            return current;
+        current = info.symLinkTarget(); // absolute, relative links resolved from their folder
+    }
+    return current;
+}
+
 std::optional<QString> failure(const QString& temporaryPath) {
     const QString reason = lastErrorText();
     ::unlink(encoded(temporaryPath).constData());
@@ -60,10 +76,11 @@ std::optional<QString> failure(const QString& temporaryPath) {
 } // namespace
 
 QString lastErrorText() {
-    return QString::fromLocal8Bit(std::strerror(errno));
+    return WriteFailure::cause(errno);
 }
 
-std::optional<QString> createTemporaryBeside(const QString& path, QString& temporaryPath) {
+std::optional<QString> createTemporaryBeside(const QString& linkOrPath, QString& temporaryPath) {
+    const QString path = finalTarget(linkOrPath);
     const QFileInfo info(path);
     QByteArray pattern = encoded(info.absolutePath() + u"/."_s + info.fileName() + u".XXXXXX"_s);
     const int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
@@ -77,7 +94,8 @@ std::optional<QString> createTemporaryBeside(const QString& path, QString& tempo
     return std::nullopt;
 }
 
-std::optional<QString> replace(const QString& path, const QByteArray& contents) {
+std::optional<QString> replace(const QString& linkOrPath, const QByteArray& contents) {
+    const QString path = finalTarget(linkOrPath);
     QString temporaryPath;
     if (auto problem = createTemporaryBeside(path, temporaryPath))
         return problem;
@@ -97,7 +115,8 @@ std::optional<QString> replace(const QString& path, const QByteArray& contents) 
     return std::nullopt;
 }
 
-std::optional<QString> commit(const QString& temporaryPath, const QString& path) {
+std::optional<QString> commit(const QString& temporaryPath, const QString& linkOrPath) {
+    const QString path = finalTarget(linkOrPath);
     const int fd = ::open(encoded(temporaryPath).constData(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return failure(temporaryPath);

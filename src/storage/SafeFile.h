@@ -10,6 +10,9 @@
 // file beside the old one, are synced to the disk and only then renamed over it. Every write
 // and sync is checked: some library writers count a short write as success.
 //
+// A path that is a symbolic link is written through: the link's target is replaced (atomically,
+// beside the target) and the link stays as it was.
+//
 // Each function returns nothing on success and otherwise the reason, as the system says it.
 namespace SafeFile {
 

@@ -288,9 +288,11 @@ TEST_F(FolderMonitorTest, FailuresAreDiagnosticLines) {
     if (!unreadable)
         GTEST_SKIP() << "running as a user who can read any folder";
     EXPECT_TRUE(reports.snapshot().isEmpty());
-    EXPECT_TRUE(output.contains(u"Failed to fetch file list: Permission denied\n"_s))
+    EXPECT_TRUE(output.contains(u"Failed to fetch file list of "_s + in(u"locked"_s) +
+                                u": Permission denied\n"_s))
         << output.toStdString();
-    EXPECT_TRUE(output.contains(u"Error listing directory contents: Permission denied\n"_s))
+    EXPECT_TRUE(output.contains(u"Error listing directory contents of "_s + in(u"locked"_s) +
+                                u": Permission denied\n"_s))
         << output.toStdString();
 }
 

@@ -65,7 +65,10 @@ TEST(CompressCommand, BadInputsAreReportedOneByOneAndNothingIsChanged) {
     EXPECT_TRUE(result.err.contains(u"bad\\xff.mp4: the file name is not valid UTF-8"_s)) << result.err.toStdString();
     EXPECT_TRUE(result.err.contains(u"missing.mov: no such file or folder"_s));
     EXPECT_TRUE(result.out.contains(u"FAILED "_s + empty + u": Input file is empty"_s)) << result.out.toStdString();
-    EXPECT_TRUE(result.out.contains(u"FAILED "_s + spaced + u": Input file is empty"_s));
+    // The newline in its name is printed escaped: one result, one line.
+    EXPECT_TRUE(result.out.contains(u"FAILED "_s + QString(spaced).replace(u'\n', u"\\n"_s) +
+                                    u": Input file is empty"_s))
+        << result.out.toStdString();
     EXPECT_FALSE(result.out.contains(u"hidden.mp4"_s)); // folders are expanded one level only
     EXPECT_TRUE(result.out.contains(u"0 succeeded, 4 failed"_s)) << result.out.toStdString();
     EXPECT_TRUE(QFile::exists(empty));

@@ -1,4 +1,5 @@
 #include "CompressRun.h"
+#include "cli/OpenCommand.h"
 #include "settings/PreferenceStore.h"
 #include "support/MediaFixtures.h"
 #include "support/TestEnvironment.h"
@@ -61,6 +62,20 @@ protected:
         PreferenceStore::setOverride(u"gifskiPath"_s, tools[2]);
         return CompressRun::with(QByteArrayList{"--dry-run"} + options +
                                  QByteArrayList{raw(folder)});
+    }
+
+    // `ovalith open` with the same recording tools.
+    CompressRun open(const QByteArrayList& arguments) {
+        PreferenceStore::clearOverrides();
+        PreferenceStore::setOverride(u"ffmpegPath"_s, tools[0]);
+        PreferenceStore::setOverride(u"pngquantPath"_s, tools[1]);
+        PreferenceStore::setOverride(u"gifskiPath"_s, tools[2]);
+        QString out, err;
+        QTextStream outStream(&out), errStream(&err);
+        const int status = OpenCommand::run({arguments, outStream, errStream});
+        outStream.flush();
+        errStream.flush();
+        return {status, out, err};
     }
 
     QString marks, folder, clip, png, jpg, gif;
@@ -151,4 +166,46 @@ TEST_F(DryRun, ShowsEachJobsResultRouteAndCommandLine) {
         EXPECT_TRUE(names(plan.value(u"output"_s).toString()));
     }
     EXPECT_FALSE(QFileInfo::exists(marks));
+}
+
+TEST_F(DryRun, OpenPreviewsLikeCompressAndRefusesUnknownOptions) {
+    const QStringList before = everyFile(TestEnvironment::root());
+    const QByteArray command = "ovalith://open?path=" + raw(folder) +
+                               "&format=webp&outputFolder=" + raw(TestEnvironment::path(u"new"_s));
+    const struct {
+        QByteArrayList arguments;
+        int status;
+        const char16_t* out; // what standard output holds; empty: nothing
+        const char16_t* err;
+    } cases[] = {
+        {{"-n", "ovalith://open?path=" + raw(folder)},
+         exitSuccess,
+         u"4 jobs would run; nothing was written.",
+         u""},
+        {{"--dry-run", "--json", command}, exitSuccess, u"\"dryRun\":true", u""},
+        {{"--json", "-n", raw(clip)}, exitSuccess, u"\"type\":\"plan\"", u""},
+        // Unknown options are usage errors, wherever they stand; nothing runs.
+        {{"--dry-rum", raw(clip)}, exitUsage, u"", u"ovalith open: unknown option \"--dry-rum\""},
+        {{raw(png), "-x"}, exitUsage, u"", u"unknown option \"-x\""},
+        // After "--" a name starting with "-" is a file; there is none here.
+        {{"-n", "--", "-n"}, exitSuccess, u"would fail: Input file does not exist", u""},
+    };
+    for (const auto& c : cases) {
+        const CompressRun result = open(c.arguments);
+        const std::string shown = c.arguments.join(' ').toStdString();
+        EXPECT_EQ(result.status, c.status) << shown << "\n" << result.err.toStdString();
+        if (*c.out)
+            EXPECT_TRUE(result.out.contains(QString::fromUtf16(c.out))) << shown << "\n"
+                                                                        << result.out.toStdString();
+        else
+            EXPECT_FALSE(result.out.contains(u"OK "_s)) << shown;
+        EXPECT_TRUE(result.err.contains(QString::fromUtf16(c.err))) << shown << "\n"
+                                                                    << result.err.toStdString();
+    }
+    const CompressRun text = open({"-n", raw(clip)});
+    EXPECT_TRUE(text.out.contains(clip + u" -> "_s)) << text.out.toStdString();
+    EXPECT_TRUE(text.out.contains(u"  "_s + tools[0] + u" -y -i '"_s)) << text.out.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(marks)); // no tool was started
+    EXPECT_FALSE(QFileInfo::exists(PreferenceStore::filePath()));
+    EXPECT_EQ(everyFile(TestEnvironment::root()), before); // nothing written, moved or removed
 }

@@ -1,6 +1,7 @@
 #include "support/ImageSamples.h"
 
 #include "codecs/TIFFProcessor.h"
+#include "codecs/WebPCoder.h"
 #include "support/MediaFixtures.h"
 #include "support/TestEnvironment.h"
 
@@ -87,4 +88,26 @@ TEST(TIFFProcessor, UndecodableInputAndUnwritableOutput) {
     ASSERT_TRUE(message);
     EXPECT_FALSE(message->isEmpty());
     EXPECT_FALSE(message->startsWith(u"Failed to initialize"_s));
+}
+
+// An image larger than the reader may allocate said "Failed to initialize TIFF" (and "Failed
+// to load image" on the way to WebP): the message now says it is too large, with its size and
+// the limit.
+TEST(TIFFProcessor, AnImageTooLargeToReadIsSaidToBe) {
+    const QString tif =
+        ImageSamples::write(TestEnvironment::path(u"big.tif"_s), blackAndWhite(1200, 1000));
+    const QString png =
+        ImageSamples::write(TestEnvironment::path(u"big.png"_s), blackAndWhite(1200, 1000));
+    const int limit = QImageReader::allocationLimit();
+    QImageReader::setAllocationLimit(2); // MB; the pictures need 4.6 MB
+    const auto tiffJob = ImageSamples::imageJob(tif, ImageQuality::good, ImageFormat::same);
+    const auto webpJob = ImageSamples::imageJob(png, ImageQuality::good, ImageFormat::webp);
+    const auto tiffError = process(tiffJob);
+    const auto webpError = WebPCoder::encode(png, webpJob->outputFileURL().toLocalFile(),
+                                             ImageQuality::good, ImageDimension::same);
+    QImageReader::setAllocationLimit(limit);
+    const QString expected = u"The image is too large to read: 1200 × 1000 pixels need 5 MB, and "
+                             "the image reader's limit is 2 MB"_s;
+    EXPECT_EQ(tiffError, expected);
+    EXPECT_EQ(webpError, expected);
 }

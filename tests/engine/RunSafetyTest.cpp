@@ -532,8 +532,15 @@ TEST_F(RunSafetyTest, OutputFoldersAndNameFormatsThatNameNoLocalFolderFailTheJob
         {u"~/out"_s, {}, {}},
         {{},
          u"_a/b"_s,
-         u"The output file name format \"_a/b\" may not contain \"/\" or a NUL character"_s},
-        {{}, u"x"_s + QChar(u'\0') + u"y"_s, {}},
+         u"The output file name format \"_a/b\" may not contain \"/\" or control characters"_s},
+        {{},
+         u"x"_s + QChar(u'\0') + u"y"_s,
+         u"The output file name format \"x\\000y\" may not contain \"/\" or control characters"_s},
+        {{},
+         u"_\x1b[31mred\nline"_s,
+         u"The output file name format \"_\\033[31mred\\nline\" may not contain \"/\" or "
+         "control characters"_s},
+        {{}, u"_\u009bx"_s, {}},
     };
     // Relative names would land wherever the program runs: here, an empty folder.
     const QString cwd = TestEnvironment::path(u"cwd"_s);

@@ -160,7 +160,8 @@ TEST_F(HistoryCommandTest, StreamsLongListsWithTheSameOutputAsBefore) {
         const Output text = runHistory({});
         const QStringList lines = text.out.split(u'\n');
         ASSERT_EQ(lines.size(), 5 + 6000 + 1);
-        EXPECT_EQ(lines.at(5), u"clip 5999 \u0001.mp4 • 1.5 MB reduced (75%)  2 MB → 500 kB"_s);
+        // The control character in the name is printed escaped, as ls shows it.
+        EXPECT_EQ(lines.at(5), u"clip 5999 \\001.mp4 • 1.5 MB reduced (75%)  2 MB → 500 kB"_s);
         EXPECT_EQ(lines.at(5 + 5999),
                   u"\"quoted\" {braces} [x], \\ 0.png • 1.5 MB reduced (-33%)  2 MB → 500 kB"_s);
     }

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <sys/resource.h>
 #include <unistd.h>
 
 using namespace Qt::Literals::StringLiterals;
@@ -41,6 +43,9 @@ TEST(ToolFailureText, TheTellingLineAmongTheLastWords) {
          u"/home/me/xxxx.mp4: File name too long"},
         {{u"error: cannot open \"/x.mp4\" for writing"_s},
          u"error: cannot open \"/x.mp4\" for writing"},
+        // EFBIG: the system's words do not mention the limit that is the cause
+        {{u"[out#0/mp4 @ 0x1] Error writing trailer: File too large"_s, u"Conversion failed!"_s},
+         u"Error writing trailer: The file size limit was reached"},
         {{u"Conversion failed!"_s}, u"Conversion failed!"},
         {{}, u""},
     };
@@ -92,4 +97,35 @@ TEST(ToolFailureText, AFolderThatCannotBeWritten) {
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     EXPECT_EQ(result, u"ffmpeg failed with exit status 1: "_s + readOnly +
                           u"/clip.mp4: Permission denied"_s);
+}
+
+// At a file size limit a tool either gets SIGXFSZ (signal 25) or, when that is ignored, a write
+// that fails with EFBIG; both times the limit is named, never the bare signal number.
+TEST(ToolFailureText, AFileSizeLimitIsNamed) {
+    const QString folder = TestEnvironment::path(u"out"_s);
+    QDir().mkpath(folder);
+    const struct {
+        void (*disposition)(int);
+        const char16_t* message;
+    } cases[] = {
+        {SIG_DFL, u"ffmpeg was stopped: The file size limit was reached (signal 25)"},
+        {SIG_IGN, u"ffmpeg failed with exit status 1: "},
+    };
+    for (const auto& c : cases) {
+        // The limit and the disposition are inherited by the tool; nothing in this process
+        // writes while they are in force.
+        rlimit old{};
+        ::getrlimit(RLIMIT_FSIZE, &old);
+        const auto oldHandler = std::signal(SIGXFSZ, c.disposition);
+        const rlimit limited{32 * 1024, old.rlim_max};
+        ::setrlimit(RLIMIT_FSIZE, &limited);
+        const QString message =
+            runFfmpeg({u"testsrc=size=320x240"_s, u"-t"_s, u"2"_s, u"-c:v"_s, u"rawvideo"_s,
+                       u"-f"_s, u"nut"_s, u"file:"_s + folder + u"/big.nut"_s});
+        ::setrlimit(RLIMIT_FSIZE, &old);
+        std::signal(SIGXFSZ, oldHandler);
+        EXPECT_TRUE(message.startsWith(QString::fromUtf16(c.message))) << message.toStdString();
+        EXPECT_TRUE(message.contains(u"The file size limit was reached"_s))
+            << message.toStdString();
+    }
 }

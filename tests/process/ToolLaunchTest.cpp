@@ -9,6 +9,7 @@
 #include <csignal>
 #include <cstdio>
 #include <string>
+#include <thread>
 
 #include <pthread.h>
 #include <sys/mman.h>
@@ -154,4 +155,22 @@ TEST(ToolLaunch, StandardErrorReachesTheCallersDescriptorWhateverItsNumber) {
     ::close(savedInput);
     EXPECT_EQ(info.si_status, 0);
     EXPECT_EQ(std::string(buffer, got > 0 ? size_t(got) : 0), "on the first descriptor\n");
+}
+
+// A tool never outlives what started it: when the starting thread ends (the process killed,
+// SIGKILL included, ends them all), the tool is killed too instead of running on.
+TEST(ToolLaunch, TheToolDiesWithTheThreadThatStartedIt) {
+    ToolLaunch::Launched launched;
+    std::thread starter([&] {
+        char program[] = "/bin/sleep";
+        char seconds[] = "300";
+        char* argv[] = {program, seconds, nullptr};
+        launched = ToolLaunch::start(program, argv, STDERR_FILENO);
+    });
+    starter.join();
+    ASSERT_EQ(launched.error, 0);
+    const siginfo_t ended = ToolLaunch::reap(launched.pidfd);
+    ::close(launched.pidfd);
+    EXPECT_EQ(ended.si_code, CLD_KILLED);
+    EXPECT_EQ(ended.si_status, SIGKILL);
 }

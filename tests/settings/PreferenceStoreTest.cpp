@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
@@ -130,4 +132,68 @@ TEST(SafeFile, BackupsAreDatedAndNeverReplaceEachOther) {
     EXPECT_EQ(contentsOf(first), "one");
     EXPECT_EQ(contentsOf(second), "two");
     EXPECT_FALSE(QFile::exists(path));
+}
+
+// Settings kept with the dotfiles elsewhere: a write replaces the link's target, never the link.
+TEST_F(PreferenceStoreWrites, ALinkedSettingsFileIsWrittenThroughToItsTarget) {
+    const QString store = PreferenceStore::filePath();
+    const QString dotfiles = TestEnvironment::path(u"dotfiles"_s);
+    QDir().mkpath(dotfiles + u"/ovalith"_s);
+    QDir().mkpath(QFileInfo(store).absolutePath());
+    const struct {
+        const char* what;
+        QString target;    // the file the settings end up in
+        QString linkValue; // what the store's link points at
+        QString hop;       // a link in between, when there is one
+    } cases[] = {
+        {"absolute link", dotfiles + u"/ovalith/a.conf"_s, dotfiles + u"/ovalith/a.conf"_s, {}},
+        {"relative link",
+         dotfiles + u"/ovalith/b.conf"_s,
+         QDir(QFileInfo(store).absolutePath()).relativeFilePath(dotfiles + u"/ovalith/b.conf"_s),
+         {}},
+        {"two links", dotfiles + u"/ovalith/c.conf"_s, dotfiles + u"/hop.conf"_s,
+         dotfiles + u"/hop.conf"_s},
+        {"link to a file not made yet",
+         dotfiles + u"/ovalith/d.conf"_s,
+         dotfiles + u"/ovalith/d.conf"_s,
+         {}},
+    };
+    int value = 10;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(store);
+        if (!c.hop.isEmpty()) {
+            ASSERT_TRUE(QFile::link(c.target, c.hop));
+        }
+        if (QByteArray(c.what) != "link to a file not made yet") {
+            QSettings target(c.target, QSettings::IniFormat);
+            target.setValue(u"kept"_s, u"yes"_s);
+            target.sync();
+            QFile::setPermissions(c.target, QFile::ReadOwner | QFile::WriteOwner);
+        }
+        ASSERT_EQ(::symlink(QFile::encodeName(c.linkValue).constData(),
+                            QFile::encodeName(store).constData()),
+                  0);
+        ++value;
+        EXPECT_TRUE(PreferenceStore::setValue(u"gifFps"_s, value));
+        EXPECT_TRUE(QFileInfo(store).isSymLink());
+        char link[4096] = {};
+        const ssize_t length =
+            ::readlink(QFile::encodeName(store).constData(), link, sizeof link - 1);
+        EXPECT_EQ(QFile::decodeName(QByteArray(link, length > 0 ? length : 0)), c.linkValue);
+        const QSettings written(c.target, QSettings::IniFormat);
+        EXPECT_EQ(written.value(u"gifFps"_s).toInt(), value);
+        if (QByteArray(c.what) != "link to a file not made yet") {
+            EXPECT_EQ(written.value(u"kept"_s).toString(), u"yes"_s);
+            EXPECT_EQ(QFile::permissions(c.target),
+                      QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser);
+        }
+        if (!c.hop.isEmpty()) {
+            EXPECT_TRUE(QFileInfo(c.hop).isSymLink());
+        }
+        // No temporary file is left beside the link or the target.
+        for (const QString& folder : {QFileInfo(store).absolutePath(), dotfiles + u"/ovalith"_s})
+            for (const QString& name : QDir(folder).entryList(QDir::Files | QDir::Hidden))
+                EXPECT_FALSE(name.startsWith(u'.')) << name.toStdString();
+    }
 }
