@@ -171,7 +171,7 @@ int main(int argc, char** argv) {
     CompressViewModel model;
     qint64 before = 0;
     if (compressView) {
-        prefs::fileGrid::thumbnailPreviewLimit.write(paths.size());
+        prefs::thumbnailPreviewLimit.write(paths.size());
         engine.addImportPath(QStringLiteral("qrc:/"));
         QQmlComponent component(&engine,
                                 QUrl(QStringLiteral("qrc:/Ovalith/compress/CompressView.qml")));

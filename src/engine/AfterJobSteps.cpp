@@ -110,9 +110,11 @@ void retainCreationDate(const Job& job) {
 
 void wrapUpRun(const QList<JobPtr>& jobs, const RunSettings& settings) {
     if (settings.copyOutputFilesToClipboard && !jobs.isEmpty()) {
+        // The results, as the setting says: the inputs may be in the Trash by now.
         QList<QUrl> urls;
         for (const JobPtr& job : jobs)
-            urls.append(job->inputFileURL());
+            if (!job->error() && QFileInfo(job->outputFileURL().toLocalFile()).isFile())
+                urls.append(job->outputFileURL());
         DesktopServices::clipboard().writeFileURLs(urls);
     }
     if (settings.confettiEnabled) {

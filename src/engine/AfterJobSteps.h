@@ -21,7 +21,7 @@ void copyTags(const Job& job);
 void cleanUpInput(Job& job);
 // Gives the result the input's creation date.
 void retainCreationDate(const Job& job);
-// At the end of a run: the inputs of all jobs on the clipboard and the confetti, when the run's
-// settings ask for them.
+// At the end of a run: the results of the jobs that made one on the clipboard, and the
+// confetti, when the run's settings ask for them.
 void wrapUpRun(const QList<JobPtr>& jobs, const RunSettings& settings);
 } // namespace AfterJobSteps

@@ -53,7 +53,7 @@ const QList<KeyInfo>& allKeys() {
         info(copyOutputFilesToClipboard, "Bool"),
         {outputFileNameFormat.keyString(), u"NameFormat"_s, &isValidNameFormatText},
         info(onDropBehavior, "OnDropBehavior"),
-        info(fileGrid::thumbnailPreviewLimit, "Int"),
+        info(thumbnailPreviewLimit, "Int"),
         info(videoQuality, "VideoQuality"),
         info(outputFormat, "VideoFormat"),
         info(videoDimension, "VideoDimension"),

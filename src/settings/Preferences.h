@@ -116,12 +116,9 @@ namespace advancedScreen {
 inline const Preference<bool> hardwareAccelerationEnabled{"hardwareAccelerationEnabled", true};
 }
 
-namespace fileGrid {
+// One default for the file grid that uses it and the File Management screen that shows it: the
+// screen showed 20 while the grid went on up to 50.
 inline const Preference<qint64> thumbnailPreviewLimit{"thumbnailPreviewLimit", 50};
-}
-namespace fileManagementScreen {
-inline const Preference<qint64> thumbnailPreviewLimit{"thumbnailPreviewLimit", 20};
-}
 
 // Every key with a check of a raw text value, for command-line overrides.
 struct KeyInfo {

@@ -211,7 +211,7 @@ TEST_F(CompressViewModelTest, ThumbnailsAreShownUpToTheLimit) {
         urls.append(url(TestEnvironment::path(u"f%1.jpg"_s.arg(i))));
     for (const Case& test : {Case{50, {}, true}, Case{51, {}, false}, Case{51, 60, true}}) {
         if (test.limit)
-            prefs::fileGrid::thumbnailPreviewLimit.write(*test.limit);
+            prefs::thumbnailPreviewLimit.write(*test.limit);
         CompressViewModel model(with());
         model.setInputs(urls.mid(0, test.files));
         EXPECT_EQ(model.showsThumbnails(), test.shown) << test.files;

@@ -21,29 +21,29 @@ TEST(SettingsFileManagement, ThumbnailLimitTakesOnlyPositiveDecimalIntegers) {
         qint64 limit; // stored afterwards
     };
     const Case cases[] = {
-        {u"0"_s, false, 20},           {u"-5"_s, false, 20},
-        {u"12abc"_s, false, 20},       {u""_s, false, 20},
-        {u"+"_s, false, 20},           {u" 7"_s, false, 20},
-        {u"99999999999"_s, false, 20}, {u"0x10"_s, false, 20},
+        {u"0"_s, false, 50},           {u"-5"_s, false, 50},
+        {u"12abc"_s, false, 50},       {u""_s, false, 50},
+        {u"+"_s, false, 50},           {u" 7"_s, false, 50},
+        {u"99999999999"_s, false, 50}, {u"0x10"_s, false, 50},
         {u"+30"_s, true, 30},          {u"75"_s, true, 75},
     };
     for (const Case& c : cases) {
         PreferenceStore::remove(u"thumbnailPreviewLimit"_s);
         FileManagementSettings screen(&fixedNow);
-        EXPECT_EQ(screen.thumbnailLimitText(), u"20"_s); // this screen's own default
+        // The default the file grid uses, shown as it is.
+        EXPECT_EQ(screen.thumbnailLimitText(), u"50"_s);
         screen.setThumbnailLimitText(c.typed);
         EXPECT_EQ(screen.submitThumbnailLimit(), c.stored) << c.typed.toStdString();
         EXPECT_EQ(screen.invalidLimitShown(), !c.stored) << c.typed.toStdString();
-        EXPECT_EQ(prefs::fileManagementScreen::thumbnailPreviewLimit.read(), c.limit)
-            << c.typed.toStdString();
-        EXPECT_EQ(prefs::fileManagementScreen::thumbnailPreviewLimit.isStored(), c.stored);
+        EXPECT_EQ(prefs::thumbnailPreviewLimit.read(), c.limit) << c.typed.toStdString();
+        EXPECT_EQ(prefs::thumbnailPreviewLimit.isStored(), c.stored);
         EXPECT_EQ(screen.thumbnailLimitText(), c.typed); // the field keeps what was typed
         screen.dismissInvalidLimit();
         EXPECT_FALSE(screen.invalidLimitShown());
     }
-    // The main window's file grid reads the same key with its own default.
+    // The main window's file grid reads the same key with the same default.
     PreferenceStore::remove(u"thumbnailPreviewLimit"_s);
-    EXPECT_EQ(prefs::fileGrid::thumbnailPreviewLimit.read(), 50);
+    EXPECT_EQ(prefs::thumbnailPreviewLimit.read(), 50);
 }
 
 TEST(SettingsFileManagement, RemoveWarningIsShownOnceEver) {

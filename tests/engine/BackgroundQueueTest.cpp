@@ -261,7 +261,7 @@ TEST_F(BackgroundQueueTest, ResultsGoToTheSharedHistoryAndTheRunEndsWithClipboar
     EXPECT_EQ(CompressionHistoryStore::shared().records().first().fileName,
               job->outputFileURL().toLocalFile());
     QMutexLocker lock(&desktop.log->mutex);
-    EXPECT_EQ(desktop.log->clipboardURLs, QList<QUrl>{job->inputFileURL()});
+    EXPECT_EQ(desktop.log->clipboardURLs, QList<QUrl>{job->outputFileURL()});
     EXPECT_EQ(desktop.log->openedURLs, QList<QUrl>{QUrl(u"raycast://confetti"_s)});
     EXPECT_EQ(desktop.log->calls.first(), u"inhibit"_s);
     EXPECT_TRUE(desktop.log->calls.contains(u"clipboard:clear"_s));

@@ -276,8 +276,9 @@ TEST_F(MainQueueTest, RunWrapUpFillsClipboardCelebratesAndReleasesTheSleepAssert
     manager.addJobs({failed, done});
     RunnerHarness::runToEnd(manager);
 
-    EXPECT_EQ(desktop.log->clipboardURLs,
-              (QList<QUrl>{failed->inputFileURL(), done->inputFileURL()}));
+    // The results, not the inputs (which may be in the Trash), and no failed job's.
+    EXPECT_EQ(desktop.log->clipboardURLs, QList<QUrl>{done->outputFileURL()});
+    EXPECT_NE(done->outputFileURL(), done->inputFileURL());
     EXPECT_EQ(desktop.log->openedURLs, QList<QUrl>{QUrl(u"raycast://confetti"_s)});
     EXPECT_EQ(desktop.log->calledWith(u"inhibit"_s).size(), 1);
     EXPECT_EQ(desktop.log->calledWith(u"uninhibit"_s).size(), 1);

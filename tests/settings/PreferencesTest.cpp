@@ -16,8 +16,7 @@ TEST(Preferences, FreshStoreGivesEachReaderItsOwnDefault) {
     EXPECT_EQ(prefs::dropZoneVideoQuality.read(), VideoQuality(VideoQuality::Kind::good));
     EXPECT_TRUE(prefs::dropZoneRemoveAudio.read());
     EXPECT_EQ(prefs::notchStyle.read(), NotchStyle::expanded);
-    EXPECT_EQ(prefs::fileGrid::thumbnailPreviewLimit.read(), 50);
-    EXPECT_EQ(prefs::fileManagementScreen::thumbnailPreviewLimit.read(), 20);
+    EXPECT_EQ(prefs::thumbnailPreviewLimit.read(), 50);
     EXPECT_FALSE(prefs::runner::hardwareAccelerationEnabled.read());
     EXPECT_TRUE(prefs::advancedScreen::hardwareAccelerationEnabled.read());
     EXPECT_EQ(prefs::runner::pngquantPath.read(), u"/usr/bin/pngquant"_s);
@@ -59,7 +58,7 @@ TEST(Preferences, ValuesThatDoNotParseReadAsTheReadersDefault) {
     EXPECT_EQ(prefs::targetVideoFPS.read(), TargetVideoFPS::same);
     EXPECT_EQ(prefs::outputImageFormat.read(), ImageFormat::same);
     EXPECT_FALSE(prefs::removeAudio.read());
-    EXPECT_EQ(prefs::fileGrid::thumbnailPreviewLimit.read(), 50);
+    EXPECT_EQ(prefs::thumbnailPreviewLimit.read(), 50);
 
     PreferenceStore::setValue(u"videoQuality"_s, u"acceptable"_s); // names parse in any case
     EXPECT_EQ(prefs::videoQuality.read(), VideoQuality(VideoQuality::Kind::acceptable));

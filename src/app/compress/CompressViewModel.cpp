@@ -237,12 +237,12 @@ QString CompressViewModel::inputHeader() const {
 }
 
 bool CompressViewModel::showsThumbnails() const {
-    return m_inputs.urls.size() <= prefs::fileGrid::thumbnailPreviewLimit.read();
+    return m_inputs.urls.size() <= prefs::thumbnailPreviewLimit.read();
 }
 
 QString CompressViewModel::thumbnailLimitText() const {
     return u"Thumbnails are not shown for more than "_s +
-           QString::number(prefs::fileGrid::thumbnailPreviewLimit.read()) + u" files"_s;
+           QString::number(prefs::thumbnailPreviewLimit.read()) + u" files"_s;
 }
 
 int CompressViewModel::columnCount(int inputCount, double gridWidth) {

@@ -59,7 +59,7 @@ void FileManagementSettings::updateFormat() {
 void FileManagementSettings::load() {
     m_pendingFormat = prefs::outputFileNameFormat.read();
     m_thumbnailLimitText =
-        QString::number(prefs::fileManagementScreen::thumbnailPreviewLimit.read());
+        QString::number(prefs::thumbnailPreviewLimit.read());
     emit formatChanged();
     emit thumbnailLimitTextChanged();
 }
@@ -120,7 +120,7 @@ bool FileManagementSettings::submitThumbnailLimit() {
         emit alertsChanged();
         return false;
     }
-    store(prefs::fileManagementScreen::thumbnailPreviewLimit, qint64(value));
+    store(prefs::thumbnailPreviewLimit, qint64(value));
     return true;
 }
 
