@@ -17,11 +17,9 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-std::optional<QString> process(const JobPtr& job) {
-    const auto image = std::get<ImageOutput>(job->outputType());
-    return SVGProcessor::process(job->inputFileURL().toLocalFile(),
-                                 job->outputFileURL().toLocalFile(), image.imageQuality,
-                                 image.imageFormat, image.imageDimension);
+std::optional<QString> process(const ImageSamples::CoderTarget& target) {
+    return SVGProcessor::process(target.input, target.output, target.image.imageQuality,
+                                 target.image.imageFormat, target.image.imageDimension);
 }
 } // namespace
 
@@ -42,8 +40,9 @@ TEST(SVGProcessor, RendersAtTheStatedOrTheDocumentSize) {
         {unsized, ImageFormat::jpg, ImageDimension::oneQuarter, "jpeg", {50, 25}},
     };
     for (const auto& c : cases) {
-        const auto job = ImageSamples::imageJob(c.input, ImageQuality::high, c.format, c.dimension);
-        const QString out = job->outputFileURL().toLocalFile();
+        const auto job =
+            ImageSamples::coderTarget(c.input, ImageQuality::high, c.format, c.dimension);
+        const QString out = job.output;
         SCOPED_TRACE(out.toStdString());
         EXPECT_EQ(process(job), std::nullopt);
         EXPECT_EQ(ImageSamples::formatOf(out), c.expectedFormat);
@@ -57,33 +56,33 @@ TEST(SVGProcessor, PngKeepsTransparencyAndJpegIsPaintedOnWhite) {
     MediaFixtures::textFile(path,
                             R"(<svg xmlns="http://www.w3.org/2000/svg" width="40" )"
                             R"(height="40"><circle cx="20" cy="20" r="10" fill="red"/></svg>)");
-    const auto png = ImageSamples::imageJob(path, ImageQuality::good, ImageFormat::png);
+    const auto png = ImageSamples::coderTarget(path, ImageQuality::good, ImageFormat::png);
     ASSERT_EQ(process(png), std::nullopt);
-    const QImage pngImage = QImageReader(png->outputFileURL().toLocalFile()).read();
+    const QImage pngImage = QImageReader(png.output).read();
     EXPECT_EQ(pngImage.pixelColor(1, 1).alpha(), 0);
     EXPECT_EQ(pngImage.pixelColor(20, 20), QColor(Qt::red));
 
-    const auto jpg = ImageSamples::imageJob(path, ImageQuality::good, ImageFormat::jpg);
+    const auto jpg = ImageSamples::coderTarget(path, ImageQuality::good, ImageFormat::jpg);
     ASSERT_EQ(process(jpg), std::nullopt);
-    const QImage jpgImage = QImageReader(jpg->outputFileURL().toLocalFile()).read();
+    const QImage jpgImage = QImageReader(jpg.output).read();
     EXPECT_GT(jpgImage.pixelColor(1, 1).lightness(), 240);
 }
 
 TEST(SVGProcessor, SameFormatCopiesByteForByteWhateverTheSize) {
     const QString in = ImageSamples::svg(TestEnvironment::path(u"logo.svg"_s), true);
-    const auto job = ImageSamples::imageJob(in, ImageQuality::medium, ImageFormat::same,
-                                            ImageDimension::oneQuarter);
+    const auto job = ImageSamples::coderTarget(in, ImageQuality::medium, ImageFormat::same,
+                                               ImageDimension::oneQuarter);
     EXPECT_EQ(process(job), std::nullopt);
-    EXPECT_TRUE(job->outputFileURL().toLocalFile().endsWith(u".svg"_s));
-    EXPECT_EQ(ImageSamples::readAll(job->outputFileURL().toLocalFile()), ImageSamples::readAll(in));
+    EXPECT_TRUE(job.output.endsWith(u".svg"_s));
+    EXPECT_EQ(ImageSamples::readAll(job.output), ImageSamples::readAll(in));
 }
 
 TEST(SVGProcessor, TextThatIsNotSvgIsRefusedWhateverTheFormat) {
     const QString in = MediaFixtures::textFile(TestEnvironment::path(u"fake.svg"_s), "hello\n");
     for (ImageFormat format : {ImageFormat::same, ImageFormat::jpg, ImageFormat::png}) {
-        const auto job = ImageSamples::imageJob(in, ImageQuality::good, format);
+        const auto job = ImageSamples::coderTarget(in, ImageQuality::good, format);
         EXPECT_EQ(process(job), u"Failed to initialize SVG"_s);
-        EXPECT_FALSE(QFileInfo::exists(job->outputFileURL().toLocalFile()));
+        EXPECT_FALSE(QFileInfo::exists(job.output));
     }
 }
 
@@ -91,9 +90,8 @@ TEST(SVGProcessor, WriteFailuresReportTheBareDescription) {
     const QString in = ImageSamples::svg(TestEnvironment::path(u"in/logo.svg"_s), true);
     const QString blocker = MediaFixtures::textFile(TestEnvironment::path(u"blocker"_s));
     for (ImageFormat format : {ImageFormat::same, ImageFormat::jpg, ImageFormat::png}) {
-        const auto job =
-            std::make_shared<Job>(QUrl::fromLocalFile(in), ImageOutput{ImageQuality::good, format},
-                                  OutputFolder::custom, blocker + u"/out"_s, QString(), false);
+        auto job = ImageSamples::coderTarget(in, ImageQuality::good, format);
+        job.output = blocker + u"/out/"_s + QFileInfo(job.output).fileName(); // no folder there
         const auto message = process(job);
         ASSERT_TRUE(message);
         EXPECT_FALSE(message->isEmpty());
@@ -105,9 +103,9 @@ TEST(SVGProcessor, WriteFailuresReportTheBareDescription) {
 TEST(SVGProcessor, PngResultIsCompressed) {
     const QString in = ImageSamples::svg(TestEnvironment::path(u"big.svg"_s), true, 400, 200);
     for (const ImageQuality quality : {ImageQuality::highest, ImageQuality::medium}) {
-        const auto job = ImageSamples::imageJob(in, quality, ImageFormat::png);
+        const auto job = ImageSamples::coderTarget(in, quality, ImageFormat::png);
         ASSERT_EQ(process(job), std::nullopt);
-        const QString out = job->outputFileURL().toLocalFile();
+        const QString out = job.output;
         QByteArray stored;
         QBuffer buffer(&stored);
         buffer.open(QIODevice::WriteOnly);

@@ -15,11 +15,10 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-std::optional<QString> process(const JobPtr& job) {
-    const auto image = std::get<ImageOutput>(job->outputType());
-    const QString input = job->inputFileURL().toLocalFile();
-    return TIFFProcessor::process(input, job->outputFileURL().toLocalFile(),
-                                  TIFFProcessor::targetSize(input, image.imageDimension));
+std::optional<QString> process(const ImageSamples::CoderTarget& target) {
+    return TIFFProcessor::process(
+        target.input, target.output,
+        TIFFProcessor::targetSize(target.input, target.image.imageDimension));
 }
 
 QImage blackAndWhite(int width, int height) {
@@ -37,10 +36,10 @@ TEST(TIFFProcessor, ColourImageIsRewrittenLosslesslyCompressedAtItsOwnSize) {
     const QImage source = ImageSamples::gradient(120, 80, false);
     const QString in = ImageSamples::write(TestEnvironment::path(u"scan.tif"_s), source);
     ASSERT_EQ(ImageSamples::tiffCompression(in), COMPRESSION_NONE);
-    const auto job = ImageSamples::imageJob(in, ImageQuality::good, ImageFormat::same);
+    const auto job = ImageSamples::coderTarget(in, ImageQuality::good, ImageFormat::same);
     ASSERT_EQ(process(job), std::nullopt);
-    const QString out = job->outputFileURL().toLocalFile();
-    EXPECT_TRUE(out.endsWith(u"scan 1.tif"_s)) << out.toStdString();
+    const QString out = job.output;
+    EXPECT_TRUE(out.endsWith(u".tif"_s)) << out.toStdString();
     EXPECT_EQ(ImageSamples::tiffCompression(out), COMPRESSION_ADOBE_DEFLATE);
     EXPECT_LT(QFileInfo(out).size(), QFileInfo(in).size() / 2);
     const QImage result = QImageReader(out).read().convertToFormat(QImage::Format_RGB888);
@@ -50,9 +49,9 @@ TEST(TIFFProcessor, ColourImageIsRewrittenLosslesslyCompressedAtItsOwnSize) {
 TEST(TIFFProcessor, BlackAndWhiteImageUsesGroup4) {
     const QImage source = blackAndWhite(64, 40);
     const QString in = ImageSamples::write(TestEnvironment::path(u"fax.tif"_s), source);
-    const auto job = ImageSamples::imageJob(in, ImageQuality::highest, ImageFormat::same);
+    const auto job = ImageSamples::coderTarget(in, ImageQuality::highest, ImageFormat::same);
     ASSERT_EQ(process(job), std::nullopt);
-    const QString out = job->outputFileURL().toLocalFile();
+    const QString out = job.output;
     EXPECT_EQ(ImageSamples::tiffCompression(out), COMPRESSION_CCITTFAX4);
     EXPECT_EQ(QImageReader(out).read().convertToFormat(QImage::Format_RGB32), source);
 }
@@ -61,9 +60,9 @@ TEST(TIFFProcessor, ResizesAndKeepsTransparency) {
     const QString in = ImageSamples::write(TestEnvironment::path(u"alpha.tif"_s),
                                            ImageSamples::gradient(80, 40, true));
     const auto job =
-        ImageSamples::imageJob(in, ImageQuality::good, ImageFormat::same, ImageDimension::half);
+        ImageSamples::coderTarget(in, ImageQuality::good, ImageFormat::same, ImageDimension::half);
     ASSERT_EQ(process(job), std::nullopt);
-    const QImage result = QImageReader(job->outputFileURL().toLocalFile()).read();
+    const QImage result = QImageReader(job.output).read();
     EXPECT_EQ(result.size(), QSize(40, 20));
     EXPECT_TRUE(result.hasAlphaChannel());
     EXPECT_LT(result.pixelColor(0, 5).alpha(), 32);
@@ -72,18 +71,17 @@ TEST(TIFFProcessor, ResizesAndKeepsTransparency) {
 
 TEST(TIFFProcessor, UndecodableInputAndUnwritableOutput) {
     const QString garbage = MediaFixtures::textFile(TestEnvironment::path(u"bad.tif"_s));
-    EXPECT_EQ(process(ImageSamples::imageJob(garbage, ImageQuality::good, ImageFormat::same)),
+    EXPECT_EQ(process(ImageSamples::coderTarget(garbage, ImageQuality::good, ImageFormat::same)),
               u"Failed to initialize TIFF"_s);
     const QString empty = MediaFixtures::emptyFile(TestEnvironment::path(u"empty.tif"_s));
-    EXPECT_EQ(process(ImageSamples::imageJob(empty, ImageQuality::good, ImageFormat::same)),
+    EXPECT_EQ(process(ImageSamples::coderTarget(empty, ImageQuality::good, ImageFormat::same)),
               u"Failed to initialize TIFF"_s);
 
     const QString in = ImageSamples::write(TestEnvironment::path(u"in/ok.tif"_s),
                                            ImageSamples::gradient(8, 8, false));
     const QString blocker = MediaFixtures::textFile(TestEnvironment::path(u"blocker"_s));
-    const auto job = std::make_shared<Job>(
-        QUrl::fromLocalFile(in), ImageOutput{ImageQuality::good, ImageFormat::same},
-        OutputFolder::custom, blocker + u"/out"_s, QString(), false);
+    auto job = ImageSamples::coderTarget(in, ImageQuality::good, ImageFormat::same);
+    job.output = blocker + u"/out/ok.tif"_s; // no folder there
     const auto message = process(job);
     ASSERT_TRUE(message);
     EXPECT_FALSE(message->isEmpty());
@@ -100,11 +98,11 @@ TEST(TIFFProcessor, AnImageTooLargeToReadIsSaidToBe) {
         ImageSamples::write(TestEnvironment::path(u"big.png"_s), blackAndWhite(1200, 1000));
     const int limit = QImageReader::allocationLimit();
     QImageReader::setAllocationLimit(2); // MB; the pictures need 4.6 MB
-    const auto tiffJob = ImageSamples::imageJob(tif, ImageQuality::good, ImageFormat::same);
-    const auto webpJob = ImageSamples::imageJob(png, ImageQuality::good, ImageFormat::webp);
+    const auto tiffJob = ImageSamples::coderTarget(tif, ImageQuality::good, ImageFormat::same);
+    const auto webpJob = ImageSamples::coderTarget(png, ImageQuality::good, ImageFormat::webp);
     const auto tiffError = process(tiffJob);
-    const auto webpError = WebPCoder::encode(png, webpJob->outputFileURL().toLocalFile(),
-                                             ImageQuality::good, ImageDimension::same);
+    const auto webpError =
+        WebPCoder::encode(png, webpJob.output, ImageQuality::good, ImageDimension::same);
     QImageReader::setAllocationLimit(limit);
     const QString expected = u"The image is too large to read: 1200 × 1000 pixels need 5 MB, and "
                              "the image reader's limit is 2 MB"_s;

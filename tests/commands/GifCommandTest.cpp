@@ -1,9 +1,10 @@
 #include "commands/GifCommand.h"
-#include "engine/Job.h"
 
 #include "settings/Preferences.h"
 #include "support/MediaFixtures.h"
 #include "support/TestEnvironment.h"
+
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
 
@@ -20,9 +21,11 @@ QStringList line(std::initializer_list<QString> head) {
     return arguments;
 }
 
-std::shared_ptr<Job> jobFor(const QString& input, const OutputType& type) {
-    return std::make_shared<Job>(QUrl::fromLocalFile(input), type, OutputFolder::same, QString(),
-                                 QString(), false);
+// The GIF made of `input`, beside it.
+CommandTarget jobFor(const QString& input, const OutputType& type) {
+    const QFileInfo info(input);
+    return {input, info.absolutePath() + u'/' + info.completeBaseName() + u"_result.gif"_s, type,
+            std::nullopt};
 }
 
 QString encoderPath() {
@@ -166,22 +169,18 @@ TEST(GifCommand, BuildReadsTheVideoAndTheConfiguredTool) {
     const QString input =
         MediaFixtures::videoClip(TestEnvironment::path(u"my clip.mp4"_s), 160, 120, 1.0, 10);
     const auto job = jobFor(input, GifOutput{K::good, 15, GifDimension::half});
-    const BuiltCommand command =
-        GifCommand::build(job->commandTarget(), RunSettings::fromPreferences().tools);
+    const BuiltCommand command = GifCommand::build(job, RunSettings::fromPreferences().tools);
     EXPECT_EQ(command.program, encoderPath());
     EXPECT_FALSE(command.message.has_value());
-    EXPECT_EQ(command.arguments,
-              line({u"--width"_s, u"80"_s, u"--fps"_s, u"10"_s, u"--quality"_s, u"70"_s, u"-o"_s,
-                    job->outputFileURL().toLocalFile(), input}));
+    EXPECT_EQ(command.arguments, line({u"--width"_s, u"80"_s, u"--fps"_s, u"10"_s, u"--quality"_s,
+                                       u"70"_s, u"-o"_s, job.output, input}));
     EXPECT_TRUE(command.arguments.at(7).endsWith(u".gif"_s));
 
     // A file that is no video: nothing to read, the chosen rate as it is.
     const QString fake = MediaFixtures::textFile(TestEnvironment::path(u"fake.mp4"_s));
     const auto fakeJob = jobFor(fake, GifOutput{K::high, 12, GifDimension::same});
-    EXPECT_EQ(
-        GifCommand::build(fakeJob->commandTarget(), RunSettings::fromPreferences().tools).arguments,
-        line({u"--fps"_s, u"12"_s, u"--quality"_s, u"80"_s, u"-o"_s,
-              fakeJob->outputFileURL().toLocalFile(), fake}));
+    EXPECT_EQ(GifCommand::build(fakeJob, RunSettings::fromPreferences().tools).arguments,
+              line({u"--fps"_s, u"12"_s, u"--quality"_s, u"80"_s, u"-o"_s, fakeJob.output, fake}));
 }
 
 TEST(GifCommand, BuildReadsTheGifsWidthAndRate) {
@@ -189,26 +188,24 @@ TEST(GifCommand, BuildReadsTheGifsWidthAndRate) {
     const QString input =
         MediaFixtures::animatedGif(TestEnvironment::path(u"anim.gif"_s), 64, 48, 5);
     const auto job = jobFor(input, GifCompressOutput{K::high, GifDimension::threeQuarters});
-    EXPECT_EQ(
-        GifCommand::build(job->commandTarget(), RunSettings::fromPreferences().tools).arguments,
-        line({u"--width"_s, u"48"_s, u"--fps"_s, u"10"_s, u"--quality"_s, u"80"_s, u"-o"_s,
-              job->outputFileURL().toLocalFile(), input}));
+    EXPECT_EQ(GifCommand::build(job, RunSettings::fromPreferences().tools).arguments,
+              line({u"--width"_s, u"48"_s, u"--fps"_s, u"10"_s, u"--quality"_s, u"80"_s, u"-o"_s,
+                    job.output, input}));
 
     const QString broken = MediaFixtures::textFile(TestEnvironment::path(u"broken.gif"_s));
     const auto brokenJob = jobFor(broken, GifCompressOutput{K::acceptable, GifDimension::same});
-    EXPECT_EQ(GifCommand::build(brokenJob->commandTarget(), RunSettings::fromPreferences().tools)
-                  .arguments,
-              line({u"--fps"_s, u"20"_s, u"--quality"_s, u"50"_s, u"-o"_s,
-                    brokenJob->outputFileURL().toLocalFile(), broken}));
+    EXPECT_EQ(
+        GifCommand::build(brokenJob, RunSettings::fromPreferences().tools).arguments,
+        line({u"--fps"_s, u"20"_s, u"--quality"_s, u"50"_s, u"-o"_s, brokenJob.output, broken}));
 }
 
 TEST(GifCommand, BuildKeepsAWrongToolButSaysSo) {
     prefs::runner::gifskiPath.write(u"/usr/bin/ffmpeg"_s);
     const QString input =
         MediaFixtures::animatedGif(TestEnvironment::path(u"anim.gif"_s), 64, 48, 5);
-    const BuiltCommand command = GifCommand::build(
-        jobFor(input, GifCompressOutput{K::high, GifDimension::same})->commandTarget(),
-        RunSettings::fromPreferences().tools);
+    const BuiltCommand command =
+        GifCommand::build(jobFor(input, GifCompressOutput{K::high, GifDimension::same}),
+                          RunSettings::fromPreferences().tools);
     EXPECT_EQ(command.program, u"/usr/bin/ffmpeg"_s);
     EXPECT_EQ(command.message, u"gifski setting is incorrect"_s);
     EXPECT_EQ(command.arguments.size(), 9);
@@ -218,9 +215,9 @@ TEST(GifCommand, WithoutASettingTheEncoderBesideTheProgramIsUsed) {
     ASSERT_FALSE(prefs::runner::gifskiPath.isStored());
     const QString input =
         MediaFixtures::animatedGif(TestEnvironment::path(u"anim.gif"_s), 64, 48, 5);
-    const BuiltCommand command = GifCommand::build(
-        jobFor(input, GifCompressOutput{K::high, GifDimension::same})->commandTarget(),
-        RunSettings::fromPreferences().tools);
+    const BuiltCommand command =
+        GifCommand::build(jobFor(input, GifCompressOutput{K::high, GifDimension::same}),
+                          RunSettings::fromPreferences().tools);
     // The test programs are built beside ovalith-gifski, as the application is.
     EXPECT_EQ(command.program, encoderPath());
     EXPECT_FALSE(command.message.has_value());

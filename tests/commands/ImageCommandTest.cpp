@@ -1,7 +1,6 @@
 #include "support/ImageSamples.h"
 
 #include "commands/ImageCommand.h"
-#include "engine/Job.h"
 #include "media/LiteralMediaFile.h"
 #include "settings/Preferences.h"
 #include "support/MediaFixtures.h"
@@ -32,6 +31,16 @@ QStringList readerOf(const QString& path) {
 // The reader is picked from the content, with the extension only as a hint, so a misnamed
 // file is read as what it is; a text file named like an image is left to the image reader
 // (held to that one file), which then fails on it.
+namespace {
+// What a job's tool gets for this image: the file, a result beside it, the choices.
+CommandTarget target(const QString& input, ImageQuality quality, ImageFormat format,
+                     ImageDimension dimension = ImageDimension::same) {
+    const ImageSamples::CoderTarget made =
+        ImageSamples::coderTarget(input, quality, format, dimension);
+    return {made.input, made.output, made.image, std::nullopt};
+}
+} // namespace
+
 TEST(ImageCommand, ReaderPickedFromTheContent) {
     const QString png = ImageSamples::write(TestEnvironment::path(u"in/pic%d.png"_s),
                                             ImageSamples::gradient(16, 8, false));
@@ -207,70 +216,61 @@ TEST(ImageCommand, BuildsFromTheJobAndTheStoredToolLocations) {
     const QString notAnImage = MediaFixtures::textFile(TestEnvironment::path(u"in/fake.jpg"_s));
 
     { // PNG kept as PNG: pngquant, with its exit statuses explained
-        auto job = ImageSamples::imageJob(png, ImageQuality::high, ImageFormat::same);
-        const BuiltCommand command =
-            build(job->commandTarget(), RunSettings::fromPreferences().tools);
+        auto job = target(png, ImageQuality::high, ImageFormat::same);
+        const BuiltCommand command = build(job, RunSettings::fromPreferences().tools);
         EXPECT_EQ(command.program, u"/somewhere/pngquant"_s);
         EXPECT_EQ(command.arguments, (QStringList{png, u"--quality"_s, u"30-75"_s, u"--force"_s,
-                                                  u"-o"_s, job->outputFileURL().toLocalFile()}));
+                                                  u"-o"_s, job.output}));
         EXPECT_EQ(command.message, std::nullopt);
         EXPECT_TRUE(command.exitMessages.contains(99));
         EXPECT_FALSE(command.workFolder);
     }
     { // resized first, into a copy of its own that goes when the command does
-        auto job = ImageSamples::imageJob(png, ImageQuality::high, ImageFormat::same,
-                                          ImageDimension::half);
-        auto command = std::make_unique<BuiltCommand>(
-            build(job->commandTarget(), RunSettings::fromPreferences().tools));
+        auto job = target(png, ImageQuality::high, ImageFormat::same, ImageDimension::half);
+        auto command =
+            std::make_unique<BuiltCommand>(build(job, RunSettings::fromPreferences().tools));
         const QString prepared = command->arguments.first();
         EXPECT_NE(prepared, png);
         EXPECT_EQ(ImageSamples::pixelSize(prepared), QSize(32, 16));
         EXPECT_EQ(command->arguments.mid(1),
-                  (QStringList{u"--quality"_s, u"30-75"_s, u"--force"_s, u"-o"_s,
-                               job->outputFileURL().toLocalFile()}));
+                  (QStringList{u"--quality"_s, u"30-75"_s, u"--force"_s, u"-o"_s, job.output}));
         command.reset();
         EXPECT_FALSE(QFileInfo::exists(prepared));
     }
     { // width read from the header, scaled by three quarters and truncated
-        auto job = ImageSamples::imageJob(wide, ImageQuality::medium, ImageFormat::jpg,
-                                          ImageDimension::threeQuarters);
-        const BuiltCommand command =
-            build(job->commandTarget(), RunSettings::fromPreferences().tools);
+        auto job =
+            target(wide, ImageQuality::medium, ImageFormat::jpg, ImageDimension::threeQuarters);
+        const BuiltCommand command = build(job, RunSettings::fromPreferences().tools);
         EXPECT_EQ(command.program, u"/somewhere/FFmpeg"_s);
         EXPECT_EQ(command.arguments,
                   (QStringList{u"-y"_s} + readerOf(wide) +
                    QStringList{u"-i"_s, u"file:"_s + wide, u"-vf"_s, u"scale=750:-2"_s, u"-q:v"_s,
                                u"12"_s, u"-f"_s, u"image2"_s, u"-update"_s, u"1"_s,
-                               u"file:"_s + job->outputFileURL().toLocalFile()}));
+                               u"file:"_s + job.output}));
         EXPECT_EQ(command.message, std::nullopt);
     }
     { // a JPEG made PNG uses ffmpeg's compression level
-        auto job = ImageSamples::imageJob(wide, ImageQuality::good, ImageFormat::png);
-        EXPECT_EQ(build(job->commandTarget(), RunSettings::fromPreferences().tools).arguments,
-                  (QStringList{u"-y"_s} + readerOf(wide) +
-                   QStringList{u"-i"_s, u"file:"_s + wide, u"-compression_level"_s, u"70"_s,
-                               u"-f"_s, u"image2"_s, u"-update"_s, u"1"_s,
-                               u"file:"_s + job->outputFileURL().toLocalFile()}));
+        auto job = target(wide, ImageQuality::good, ImageFormat::png);
+        EXPECT_EQ(
+            build(job, RunSettings::fromPreferences().tools).arguments,
+            (QStringList{u"-y"_s} + readerOf(wide) +
+             QStringList{u"-i"_s, u"file:"_s + wide, u"-compression_level"_s, u"70"_s, u"-f"_s,
+                         u"image2"_s, u"-update"_s, u"1"_s, u"file:"_s + job.output}));
     }
     { // the four-letter tiff goes to ffmpeg and becomes a JPEG
-        auto job = ImageSamples::imageJob(tiff, ImageQuality::highest, ImageFormat::same);
-        const BuiltCommand command =
-            build(job->commandTarget(), RunSettings::fromPreferences().tools);
-        EXPECT_TRUE(job->outputFileURL().toLocalFile().endsWith(u"scan.jpg"_s));
+        auto job = target(tiff, ImageQuality::highest, ImageFormat::same);
+        const BuiltCommand command = build(job, RunSettings::fromPreferences().tools);
         EXPECT_EQ(command.arguments.mid(1, 2), (QStringList{u"-f"_s, u"tiff_pipe"_s}));
         EXPECT_EQ(command.arguments.mid(5, 2), (QStringList{u"-q:v"_s, u"2"_s}));
     }
     { // an input the decoder cannot open is not resized
-        auto job = ImageSamples::imageJob(notAnImage, ImageQuality::good, ImageFormat::jpg,
-                                          ImageDimension::half);
-        EXPECT_FALSE(build(job->commandTarget(), RunSettings::fromPreferences().tools)
-                         .arguments.contains(u"-vf"_s));
+        auto job = target(notAnImage, ImageQuality::good, ImageFormat::jpg, ImageDimension::half);
+        EXPECT_FALSE(build(job, RunSettings::fromPreferences().tools).arguments.contains(u"-vf"_s));
     }
     { // an empty pngquant location still builds the command, with the message
         prefs::runner::pngquantPath.write(QString());
-        auto job = ImageSamples::imageJob(png, ImageQuality::high, ImageFormat::png);
-        const BuiltCommand command =
-            build(job->commandTarget(), RunSettings::fromPreferences().tools);
+        auto job = target(png, ImageQuality::high, ImageFormat::png);
+        const BuiltCommand command = build(job, RunSettings::fromPreferences().tools);
         EXPECT_EQ(command.program, QString());
         EXPECT_EQ(command.message, u"pngquant setting is incorrect"_s);
     }

@@ -1,5 +1,4 @@
 #include "commands/VideoCommand.h"
-#include "engine/Job.h"
 
 #include "commands/Diagnostics.h"
 #include "settings/Preferences.h"
@@ -353,20 +352,19 @@ TEST(VideoCommand, BuildFromAJobReadsPreferencesProbesTheFileAndWritesTheDiagnos
     prefs::encodingCodec.write(Codec::libx265);
     prefs::targetVideoFPS.write(TargetVideoFPS::twentyFour);
 
-    Job job(QUrl::fromLocalFile(input), video(K::good, VideoDimension::HD), OutputFolder::same, {},
-            {}, false);
+    const CommandTarget job{input, TestEnvironment::path(u"clip one_result.mp4"_s),
+                            video(K::good, VideoDimension::HD), std::nullopt};
     // Nothing is printed unless a front end asks for the lines.
     testing::internal::CaptureStdout();
-    VideoCommand::build(job.commandTarget(), RunSettings::fromPreferences());
+    VideoCommand::build(job, RunSettings::fromPreferences());
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
 
     QStringList lines;
     Diagnostics::setSink([&](const QString& line) { lines.append(line); });
-    const BuiltCommand command =
-        VideoCommand::build(job.commandTarget(), RunSettings::fromPreferences());
+    const BuiltCommand command = VideoCommand::build(job, RunSettings::fromPreferences());
     Diagnostics::setSink({});
 
-    const QString output = job.outputFileURL().toLocalFile();
+    const QString output = job.output;
     EXPECT_EQ(command.program, ffmpeg);
     EXPECT_FALSE(command.message);
     EXPECT_EQ(

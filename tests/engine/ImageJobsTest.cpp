@@ -1,5 +1,5 @@
 // Image jobs run end to end on a real runner, with the real pngquant and ffmpeg.
-#include "support/ImageSamples.h"
+#include "support/ImageJobs.h"
 
 #include "codecs/ImageMetadata.h"
 #include "settings/Preferences.h"
@@ -15,7 +15,7 @@
 #include <tiffio.h>
 
 using namespace Qt::Literals::StringLiterals;
-using ImageSamples::imageJob;
+using ImageJobs::imageJob;
 
 namespace {
 QString in(const QString& name) {
@@ -27,7 +27,7 @@ QString outputOf(const JobPtr& job) {
 } // namespace
 
 TEST(ImageJobs, EachRouteWritesTheRightFormatAndSize) {
-    ImageSamples::useRealTools();
+    ImageJobs::useRealTools();
     const QString alphaPng =
         ImageSamples::write(in(u"alpha.png"_s), ImageSamples::gradient(64, 32, true));
     const QString opaquePng =
@@ -78,7 +78,7 @@ TEST(ImageJobs, EachRouteWritesTheRightFormatAndSize) {
     };
     // Jobs with the same input are one job to the runner; run them in separate passes.
     for (const auto& c : cases)
-        ImageSamples::runToEnd({c.job});
+        ImageJobs::runToEnd({c.job});
 
     for (const auto& c : cases) {
         const QString out = outputOf(c.job);
@@ -95,7 +95,7 @@ TEST(ImageJobs, EachRouteWritesTheRightFormatAndSize) {
 }
 
 TEST(ImageJobs, FailuresGiveClearMessagesAndLeaveInputsAlone) {
-    ImageSamples::useRealTools();
+    ImageJobs::useRealTools();
     const QString good =
         ImageSamples::write(in(u"good.png"_s), ImageSamples::gradient(64, 48, false));
     const QString corruptPng = MediaFixtures::truncatedCopy(good, in(u"corrupt.png"_s));
@@ -111,7 +111,7 @@ TEST(ImageJobs, FailuresGiveClearMessagesAndLeaveInputsAlone) {
     const JobPtr tif = imageJob(badTif, ImageQuality::good, ImageFormat::same);
     const JobPtr webp = imageJob(badWebp, ImageQuality::good, ImageFormat::webp);
     const JobPtr tooManyColours = imageJob(noisy, ImageQuality::highest, ImageFormat::same);
-    ImageSamples::runToEnd({corrupt, zero, svg, tif, webp, tooManyColours});
+    ImageJobs::runToEnd({corrupt, zero, svg, tif, webp, tooManyColours});
 
     ASSERT_TRUE(corrupt->error());
     EXPECT_TRUE(corrupt->error()->startsWith(u"pngquant failed with exit status"_s))
@@ -129,17 +129,17 @@ TEST(ImageJobs, FailuresGiveClearMessagesAndLeaveInputsAlone) {
 
     // the same noisy image fits the lowest quality range
     const JobPtr lower = imageJob(noisy, ImageQuality::medium, ImageFormat::same);
-    ImageSamples::runToEnd({lower});
+    ImageJobs::runToEnd({lower});
     EXPECT_EQ(lower->error(), std::nullopt);
     EXPECT_EQ(ImageSamples::formatOf(outputOf(lower)), "png");
 }
 
 TEST(ImageJobs, MetadataIsCarriedOnlyWhenAsked) {
-    ImageSamples::useRealTools();
+    ImageJobs::useRealTools();
     const QString photo = ImageSamples::jpegWithMetadata(in(u"camera.jpg"_s), 160, 120);
 
     const JobPtr plain = imageJob(photo, ImageQuality::high, ImageFormat::jpg);
-    ImageSamples::runToEnd({plain});
+    ImageJobs::runToEnd({plain});
     EXPECT_EQ(plain->error(), std::nullopt);
     EXPECT_FALSE(ImageSamples::hasAnyMetadata(outputOf(plain)));
 
@@ -148,7 +148,7 @@ TEST(ImageJobs, MetadataIsCarriedOnlyWhenAsked) {
     const JobPtr png = imageJob(photo, ImageQuality::high, ImageFormat::png);
     const JobPtr webp = imageJob(photo, ImageQuality::high, ImageFormat::webp);
     for (const JobPtr& job : {jpg, png, webp}) {
-        ImageSamples::runToEnd({job});
+        ImageJobs::runToEnd({job});
         const QString out = outputOf(job);
         SCOPED_TRACE(out.toStdString());
         EXPECT_EQ(job->error(), std::nullopt);
@@ -162,7 +162,7 @@ TEST(ImageJobs, MetadataIsCarriedOnlyWhenAsked) {
 }
 
 TEST(ImageJobs, HeicCompressesThroughItsTemporaryJpeg) {
-    ImageSamples::useRealTools();
+    ImageJobs::useRealTools();
     const QString heic =
         ImageSamples::heic(in(u"IMG_0001.HEIC"_s), ImageSamples::gradient(96, 64, false));
     if (heic.isEmpty())
@@ -174,8 +174,8 @@ TEST(ImageJobs, HeicCompressesThroughItsTemporaryJpeg) {
     const JobPtr webp = imageJob(heic, ImageQuality::good, ImageFormat::webp);
     EXPECT_TRUE(jpg->readsThroughStandIn());
 
-    ImageSamples::runToEnd({jpg});
-    ImageSamples::runToEnd({webp});
+    ImageJobs::runToEnd({jpg});
+    ImageJobs::runToEnd({webp});
     EXPECT_EQ(jpg->error(), std::nullopt);
     EXPECT_EQ(outputOf(jpg), in(u"IMG_0001.jpg"_s));
     EXPECT_EQ(ImageSamples::formatOf(outputOf(jpg)), "jpeg");
@@ -190,12 +190,12 @@ TEST(ImageJobs, HeicCompressesThroughItsTemporaryJpeg) {
 }
 
 TEST(ImageJobs, DngCompressesThroughItsTemporaryJpeg) {
-    ImageSamples::useRealTools();
+    ImageJobs::useRealTools();
     const QString dng = ImageSamples::dng(in(u"raw shot.dng"_s), 64, 48);
     const QStringList temporaryBefore = TestEnvironment::contentsOf(QDir::tempPath());
     const JobPtr job = imageJob(dng, ImageQuality::high, ImageFormat::png);
     EXPECT_TRUE(job->readsThroughStandIn());
-    ImageSamples::runToEnd({job});
+    ImageJobs::runToEnd({job});
     EXPECT_EQ(job->error(), std::nullopt);
     EXPECT_EQ(outputOf(job), in(u"raw shot.png"_s));
     EXPECT_EQ(ImageSamples::formatOf(outputOf(job)), "png");
@@ -222,7 +222,7 @@ TEST(ImageJobs, MetadataCopiedIntoATiffLeavesItsImageIntact) {
     const JobPtr g4 = imageJob(bilevel, ImageQuality::good, ImageFormat::same);
     const JobPtr rgba =
         imageJob(colour, ImageQuality::good, ImageFormat::same, ImageDimension::half);
-    ImageSamples::runToEnd({g4, rgba});
+    ImageJobs::runToEnd({g4, rgba});
     EXPECT_EQ(g4->error(), std::nullopt);
     EXPECT_EQ(rgba->error(), std::nullopt);
     EXPECT_EQ(ImageSamples::tiffCompression(outputOf(g4)), COMPRESSION_CCITTFAX4);
@@ -236,7 +236,7 @@ TEST(ImageJobs, MetadataCopiedIntoATiffLeavesItsImageIntact) {
 // A phone photo in Display P3 keeps its colours: its stand-in JPEG holds the same colours in
 // sRGB, so the result looks like the HEIC instead of washed out.
 TEST(ImageJobs, HeicInDisplayP3KeepsItsColours) {
-    ImageSamples::useRealTools();
+    ImageJobs::useRealTools();
     const QColor p3Colour(40, 200, 90);
     QImage source(48, 32, QImage::Format_RGB888);
     source.fill(p3Colour);
@@ -252,7 +252,7 @@ TEST(ImageJobs, HeicInDisplayP3KeepsItsColours) {
               30); // the two readings differ by far more than the tolerance below
 
     const JobPtr job = imageJob(heic, ImageQuality::highest, ImageFormat::png);
-    ImageSamples::runToEnd({job});
+    ImageJobs::runToEnd({job});
     ASSERT_EQ(job->error(), std::nullopt);
     QImage result = QImageReader(outputOf(job)).read();
     if (result.colorSpace().isValid() && result.colorSpace() != QColorSpace::SRgb)

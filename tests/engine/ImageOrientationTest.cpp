@@ -1,7 +1,7 @@
 // A photo stored sideways with an orientation tag (as phone cameras write them) must come out
 // looking like its input in any viewer, whichever route takes it and whether its metadata is
 // kept or not.
-#include "support/ImageSamples.h"
+#include "support/ImageJobs.h"
 
 #include "settings/Preferences.h"
 #include "support/TestEnvironment.h"
@@ -13,7 +13,7 @@
 #include <cstdlib>
 
 using namespace Qt::Literals::StringLiterals;
-using ImageSamples::imageJob;
+using ImageJobs::imageJob;
 
 namespace {
 
@@ -40,7 +40,7 @@ std::string describe(const QList<QColor>& colours) {
 
 // Runs the job and checks that its result shows what its input shows.
 void expectShownLikeItsInput(const JobPtr& job, const QString& input, double factor) {
-    ImageSamples::runToEnd({job});
+    ImageJobs::runToEnd({job});
     const QString out = job->outputFileURL().toLocalFile();
     SCOPED_TRACE(out.toStdString());
     ASSERT_EQ(job->error(), std::nullopt) << job->error()->toStdString();
@@ -59,7 +59,7 @@ void expectShownLikeItsInput(const JobPtr& job, const QString& input, double fac
 
 // Every orientation a camera can write, through ffmpeg (JPEG) and the WebP encoder.
 TEST(ImageOrientation, EveryOrientationTagThroughTheToolAndTheEncoder) {
-    ImageSamples::useRealTools();
+    ImageJobs::useRealTools();
     for (int orientation = 1; orientation <= 8; ++orientation) {
         SCOPED_TRACE("orientation " + std::to_string(orientation));
         const QString photo = ImageSamples::write(in(u"photo %1.jpg"_s.arg(orientation)),
@@ -73,7 +73,7 @@ TEST(ImageOrientation, EveryOrientationTagThroughTheToolAndTheEncoder) {
 // A sideways phone photo through every image route, with its metadata dropped and kept: the
 // result is upright, and a copied orientation tag says so.
 TEST(ImageOrientation, SidewaysPhotoOnEveryRouteWithAndWithoutMetadata) {
-    ImageSamples::useRealTools();
+    ImageJobs::useRealTools();
     for (const bool keepMetadata : {false, true}) {
         SCOPED_TRACE(keepMetadata ? "metadata kept" : "metadata dropped");
         prefs::retainImageMetadata.write(keepMetadata);

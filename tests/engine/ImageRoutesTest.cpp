@@ -1,4 +1,4 @@
-#include "support/ImageSamples.h"
+#include "support/ImageJobs.h"
 
 #include "engine/ImageRoutes.h"
 
@@ -9,7 +9,7 @@ using namespace Qt::Literals::StringLiterals;
 namespace {
 JobPtr job(const char16_t* name, ImageFormat format) {
     // The route choice goes by the name; a file that does not exist has no structure to refuse.
-    return ImageSamples::imageJob(u"/nowhere/"_s + QString::fromUtf16(name), ImageQuality::good,
+    return ImageJobs::imageJob(u"/nowhere/"_s + QString::fromUtf16(name), ImageQuality::good,
                                   format);
 }
 } // namespace

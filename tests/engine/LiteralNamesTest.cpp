@@ -1,7 +1,7 @@
 // File names are data: a name with "%d" in it is that one file for every tool (ffmpeg would
 // otherwise read or write the numbered series name1, name2, ...), and a name starting with "-"
 // is never an option. A neighbour whose name matches the pattern is neither read nor touched.
-#include "support/ImageSamples.h"
+#include "support/ImageJobs.h"
 
 #include "codecs/MediaProbe.h"
 #include "settings/Preferences.h"
@@ -46,7 +46,7 @@ VideoOutput video() {
 } // namespace
 
 TEST(LiteralNames, EveryToolRouteReadsAndWritesExactlyTheNamedFiles) {
-    ImageSamples::useRealTools();
+    ImageJobs::useRealTools();
     prefs::runner::gifskiPath.write(TestEnvironment::buildDir() + u"/ovalith-gifski"_s);
 
     // Each input has a neighbour that an image-sequence reading of its name would pick up.
@@ -89,7 +89,7 @@ TEST(LiteralNames, EveryToolRouteReadsAndWritesExactlyTheNamedFiles) {
         {job(gif, GifCompressOutput{K::good, GifDimension::same}), {64, 48}},
     };
     for (const auto& c : cases) // a runner takes each input once per pass
-        ImageSamples::runToEnd({c.job});
+        ImageJobs::runToEnd({c.job});
 
     for (const auto& c : cases) {
         const QString out = c.job->outputFileURL().toLocalFile();

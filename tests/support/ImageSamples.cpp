@@ -1,6 +1,5 @@
 #include "support/ImageSamples.h"
 
-#include "settings/Preferences.h"
 #include "support/MediaFixtures.h"
 
 #include <QColorSpace>
@@ -309,24 +308,18 @@ QByteArray readAll(const QString& path) {
     return file.readAll();
 }
 
-JobPtr imageJob(const QString& input, ImageQuality quality, ImageFormat format,
-                ImageDimension dimension) {
-    return std::make_shared<Job>(QUrl::fromLocalFile(input),
-                                 ImageOutput{quality, format, dimension}, OutputFolder::same,
-                                 QString(), QString(), false);
-}
-
-void useRealTools() {
-    prefs::runner::ffmpegPath.write(QStandardPaths::findExecutable(u"ffmpeg"_s));
-    prefs::runner::pngquantPath.write(QStandardPaths::findExecutable(u"pngquant"_s));
-}
-
-void runToEnd(const QList<JobPtr>& jobs) {
-    JobQueue manager;
-    manager.addJobs(jobs);
-    QSignalSpy finished(&manager, &JobQueue::runFinished);
-    ASSERT_TRUE(manager.run());
-    ASSERT_TRUE(finished.wait(120000));
+CoderTarget coderTarget(const QString& input, ImageQuality quality, ImageFormat format,
+                        ImageDimension dimension) {
+    const QFileInfo info(input);
+    QString extension = info.suffix().toLower();
+    if (format == ImageFormat::jpg)
+        extension = u"jpg"_s;
+    else if (format == ImageFormat::png)
+        extension = u"png"_s;
+    else if (format == ImageFormat::webp)
+        extension = u"webp"_s;
+    return {input, info.absolutePath() + u'/' + info.completeBaseName() + u"_result."_s + extension,
+            ImageOutput{quality, format, dimension}};
 }
 
 } // namespace ImageSamples

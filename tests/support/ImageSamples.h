@@ -1,7 +1,9 @@
 #pragma once
 
-#include "engine/Job.h"
-#include "engine/JobQueue.h"
+#include "model/Dimension.h"
+#include "model/ImageFormat.h"
+#include "model/ImageQuality.h"
+#include "model/OutputType.h"
 
 #include <QImage>
 #include <QString>
@@ -62,12 +64,15 @@ int tiffCompression(const QString& path);
 
 QByteArray readAll(const QString& path);
 
-// A job for an image made with default folder and naming options.
-JobPtr imageJob(const QString& input, ImageQuality quality, ImageFormat format,
-                ImageDimension dimension = ImageDimension::same);
-// Points the runner's tool preferences at the real pngquant and ffmpeg.
-void useRealTools();
-// Runs the jobs on a fresh runner and waits for the run to end.
-void runToEnd(const QList<JobPtr>& jobs);
+// What an in-process coder is given: the file it reads, where it writes, and the choices.
+struct CoderTarget {
+    QString input;
+    QString output;
+    ImageOutput image;
+};
+// A target beside the input, "<name>_result.<ext>" with the format's extension (the input's
+// own for "same").
+CoderTarget coderTarget(const QString& input, ImageQuality quality, ImageFormat format,
+                        ImageDimension dimension = ImageDimension::same);
 
 } // namespace ImageSamples

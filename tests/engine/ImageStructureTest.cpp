@@ -1,7 +1,7 @@
 // Inputs whose structure no image route can keep (animation, several pages) are refused
 // rather than flattened into their first frame or page, in both runners and whatever the
 // format or the removal setting.
-#include "support/ImageSamples.h"
+#include "support/ImageJobs.h"
 
 #include "codecs/ImageStructure.h"
 #include "engine/ImageRoutes.h"
@@ -69,7 +69,7 @@ QString multiPageTiff(const QString& path, int pages) {
 } // namespace
 
 TEST(ImageStructure, AnimationsAndPagesAreRefusedOnEveryRouteAndTheInputStays) {
-    ImageSamples::useRealTools();
+    ImageJobs::useRealTools();
     const QString webp = animatedWebP(in(u"moving.webp"_s));
     const QString apng = animatedPng(in(u"moving.png"_s));
     const QString tif = multiPageTiff(in(u"pages.tif"_s), 3);
@@ -107,7 +107,7 @@ TEST(ImageStructure, AnimationsAndPagesAreRefusedOnEveryRouteAndTheInputStays) {
                 ASSERT_TRUE(runner.run());
                 ASSERT_TRUE(finished.wait(60000));
             } else {
-                ImageSamples::runToEnd({job});
+                ImageJobs::runToEnd({job});
             }
             ASSERT_TRUE(job->error());
             EXPECT_TRUE(job->error()->startsWith(QString::fromUtf16(c.says)))
