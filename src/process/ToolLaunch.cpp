@@ -3,8 +3,13 @@
 #include <cerrno>
 #include <csignal>
 
+#include <optional>
+
 #include <fcntl.h>
 #include <pthread.h>
+#include <sched.h>
+#include <spawn.h>
+#include <sys/mman.h>
 #include <sys/prctl.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
@@ -34,84 +39,121 @@ const NullDevice& nullDevice() {
     return device;
 }
 
-// The one step posix_spawn cannot take: the child asks to be killed when the thread that started
-// it ends (PR_SET_PDEATHSIG), before it becomes the tool, so a tool never runs on, writing, after
-// Ovalith is gone, SIGKILL included. A plain fork, then only async-signal-safe calls until exec;
-// the exec's failure comes back through a pipe that the exec closes.
-ToolLaunch::Launched startByFork(const char* path, char* const argv[], int nullFd, int errorFd) {
-    int report[2];
-    if (::pipe2(report, O_CLOEXEC) != 0)
-        return {-1, -1, errno};
-    // No handler of ours may run in the child before it has reset them.
-    sigset_t all;
-    sigset_t old;
-    sigfillset(&all);
-    ::pthread_sigmask(SIG_SETMASK, &all, &old);
-    const pid_t parent = ::getpid();
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        int error = 0;
-        if (::prctl(PR_SET_PDEATHSIG, SIGKILL) != 0)
-            error = errno;
-        else if (::getppid() != parent) // the parent ended before that took hold
-            error = ECHILD;
-        if (error == 0) {
-            // This process's handlers are not the tool's: they go back to their defaults (an
-            // ignored signal stays ignored, as a shell leaves it), SIGPIPE too, nothing blocked.
-            for (int signal = 1; signal < NSIG; ++signal) {
-                struct sigaction action {};
-                if (::sigaction(signal, nullptr, &action) != 0)
-                    continue;
-                if (signal == SIGPIPE ||
-                    (action.sa_handler != SIG_DFL && action.sa_handler != SIG_IGN)) {
-                    struct sigaction byDefault {};
-                    byDefault.sa_handler = SIG_DFL;
-                    ::sigaction(signal, &byDefault, nullptr);
-                }
-            }
-            sigset_t none;
-            sigemptyset(&none);
-            ::sigprocmask(SIG_SETMASK, &none, nullptr);
-            if (::dup2(nullFd, STDIN_FILENO) < 0 || ::dup2(nullFd, STDOUT_FILENO) < 0 ||
-                ::dup2(errorFd, STDERR_FILENO) < 0) {
-                error = errno;
-            } else {
-                ::execve(path, argv, environ);
-                error = errno;
-            }
-        }
-        [[maybe_unused]] const ssize_t told = ::write(report[1], &error, sizeof error);
-        ::_exit(127);
-    }
-    const int forkError = errno;
-    ::pthread_sigmask(SIG_SETMASK, &old, nullptr);
-    ::close(report[1]);
-    if (pid < 0) {
-        ::close(report[0]);
-        return {-1, -1, forkError};
-    }
-    int childError = 0;
-    ssize_t got = 0;
-    while ((got = ::read(report[0], &childError, sizeof childError)) < 0 && errno == EINTR) {
-    }
-    ::close(report[0]);
-    const auto reapNow = [pid] {
-        while (::waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
-        }
-    };
-    if (got == sizeof childError) { // it never became the tool
-        reapNow();
-        return {-1, -1, childError};
-    }
+ToolLaunch::Launched startBySpawn(const char* path, char* const argv[], int nullFd, int errorFd) {
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, nullFd, STDIN_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, nullFd, STDOUT_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, errorFd, STDERR_FILENO);
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    sigset_t none;
+    sigemptyset(&none);
+    sigset_t toDefault;
+    sigemptyset(&toDefault);
+    sigaddset(&toDefault, SIGPIPE);
+    posix_spawnattr_setsigmask(&attributes, &none);
+    posix_spawnattr_setsigdefault(&attributes, &toDefault);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+    ToolLaunch::Launched launched;
+    launched.error = ::posix_spawn(&launched.pid, path, &actions, &attributes, argv, environ);
+    posix_spawnattr_destroy(&attributes);
+    posix_spawn_file_actions_destroy(&actions);
+    if (launched.error != 0)
+        return {-1, -1, launched.error};
     // Only the caller reaps the child, so its number stays its own until then.
-    const int pidfd = int(::syscall(SYS_pidfd_open, pid, 0));
-    if (pidfd < 0) { // out of descriptors
+    launched.pidfd = int(::syscall(SYS_pidfd_open, launched.pid, 0));
+    if (launched.pidfd < 0) { // out of descriptors
         const int error = errno;
-        ::kill(pid, SIGKILL);
-        reapNow();
+        ::kill(launched.pid, SIGKILL);
+        while (::waitpid(launched.pid, nullptr, 0) < 0 && errno == EINTR) {
+        }
         return {-1, -1, error};
     }
-    return {pid, pidfd, 0};
+    return launched;
+}
+
+// What the child needs between clone and exec, in memory it shares with the parent until then.
+struct ChildSetUp {
+    const char* path;
+    char* const* argv;
+    char* const* envp;
+    int nullFd;
+    int errorFd;
+    long parent;
+    int error; // why exec failed, written by the child
+};
+
+// The child's first steps, on its own small stack in the parent's memory: raw system calls
+// only (nothing that allocates, locks or is instrumented), then exec.
+__attribute__((no_sanitize("address", "undefined"))) int childMain(void* argument) {
+    auto* setUp = static_cast<ChildSetUp*>(argument);
+    // The tool ends with the thread that started it, however that ends (SIGKILL included),
+    // so a tool never runs on, writing, after Ovalith is gone.
+    if (::syscall(SYS_prctl, PR_SET_PDEATHSIG, SIGKILL, 0, 0, 0) != 0 ||
+        ::syscall(SYS_getppid) != setUp->parent) { // the parent died before that took hold
+        setUp->error = ECHILD;
+        ::syscall(SYS_exit, 127);
+    }
+    // Handlers of this process are not the tool's: they go to their defaults (an ignored signal
+    // stays ignored, as a shell leaves it), SIGPIPE too, and nothing is blocked. The kernel's
+    // sigaction record starts with the handler; all zero is SIG_DFL without flags.
+    constexpr long sigsetBytes = 8;
+    for (int signal = 1; signal < 65; ++signal) {
+        unsigned long action[8] = {};
+        if (::syscall(SYS_rt_sigaction, signal, nullptr, action, sigsetBytes) != 0)
+            continue;
+        const bool handled =
+            action[0] != (unsigned long)SIG_DFL && action[0] != (unsigned long)SIG_IGN;
+        if (handled || signal == SIGPIPE) {
+            const unsigned long byDefault[8] = {};
+            ::syscall(SYS_rt_sigaction, signal, byDefault, nullptr, sigsetBytes);
+        }
+    }
+    const unsigned long none = 0;
+    ::syscall(SYS_rt_sigprocmask, SIG_SETMASK, &none, nullptr, sigsetBytes);
+    if (::syscall(SYS_dup3, setUp->nullFd, STDIN_FILENO, 0) < 0 ||
+        ::syscall(SYS_dup3, setUp->nullFd, STDOUT_FILENO, 0) < 0 ||
+        ::syscall(SYS_dup3, setUp->errorFd, STDERR_FILENO, 0) < 0) {
+        setUp->error = errno;
+        ::syscall(SYS_exit, 127);
+    }
+    ::syscall(SYS_execve, setUp->path, setUp->argv, setUp->envp);
+    setUp->error = errno;
+    ::syscall(SYS_exit, 127);
+    return 127;
+}
+
+// As posix_spawn does it (a child that shares the parent's memory until it execs), with two
+// steps posix_spawn cannot take: the child asks to die with its parent, and its process
+// descriptor comes from the clone itself. Nothing when this kernel cannot (the caller spawns).
+std::optional<ToolLaunch::Launched> startByClone(const char* path, char* const argv[], int nullFd,
+                                                 int errorFd) {
+    constexpr size_t stackBytes = 64 * 1024;
+    void* stack = ::mmap(nullptr, stackBytes, PROT_READ | PROT_WRITE,
+                         MAP_PRIVATE | MAP_ANONYMOUS | MAP_STACK, -1, 0);
+    if (stack == MAP_FAILED)
+        return std::nullopt;
+    ChildSetUp setUp{path, argv, environ, nullFd, errorFd, long(::getpid()), 0};
+    // No handler of ours may run in the child before it has reset them.
+    sigset_t all, old;
+    sigfillset(&all);
+    ::pthread_sigmask(SIG_SETMASK, &all, &old);
+    int pidfd = -1;
+    const pid_t pid = ::clone(childMain, static_cast<char*>(stack) + stackBytes,
+                              CLONE_VM | CLONE_VFORK | CLONE_PIDFD | SIGCHLD, &setUp, &pidfd);
+    const int cloneError = errno;
+    ::pthread_sigmask(SIG_SETMASK, &old, nullptr);
+    ::munmap(stack, stackBytes);
+    if (pid < 0)
+        return cloneError == EINVAL ? std::nullopt
+                                    : std::optional(ToolLaunch::Launched{-1, -1, cloneError});
+    if (setUp.error != 0) { // it never became the tool
+        ToolLaunch::reap(pidfd);
+        ::close(pidfd);
+        return ToolLaunch::Launched{-1, -1, setUp.error};
+    }
+    return ToolLaunch::Launched{pid, pidfd, 0};
 }
 
 } // namespace
@@ -130,7 +172,8 @@ Launched start(const char* path, char* const argv[], int errorFd) {
             return {-1, -1, errno};
         errorFd = movedErrorFd;
     }
-    const Launched launched = startByFork(path, argv, null.fd, errorFd);
+    std::optional<Launched> cloned = startByClone(path, argv, null.fd, errorFd);
+    const Launched launched = cloned ? *cloned : startBySpawn(path, argv, null.fd, errorFd);
     if (movedErrorFd >= 0)
         ::close(movedErrorFd);
     return launched;

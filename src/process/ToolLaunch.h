@@ -16,9 +16,10 @@ struct Launched {
     int error = 0;  // why the tool did not start (an errno value), or 0
 };
 
-// `path` is what exec runs (no lookup in PATH); `argv` ends with a null pointer. A fork whose
-// child sets its parent-death signal, then exec; the process descriptor is opened right after.
-// The child is only ever reaped through that descriptor, so its number cannot be taken over.
+// `path` is what exec runs (no lookup in PATH); `argv` ends with a null pointer.
+// A clone that shares memory until exec (as posix_spawn does) and gives the process descriptor
+// at once; posix_spawn with the descriptor opened right after where the kernel cannot. The
+// child is only ever reaped through that descriptor, so its number cannot be taken over.
 Launched start(const char* path, char* const argv[], int errorFd);
 
 // Waits for the child behind `pidfd` to end and reaps it: how it ended.
