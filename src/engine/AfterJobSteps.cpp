@@ -10,6 +10,8 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
+#include <QImageReader>
 #include <QList>
 
 #include <algorithm>
@@ -49,16 +51,52 @@ bool isWriteProtected(const QString& path) {
     return ::stat(QFile::encodeName(path).constData(), &info) == 0 && (info.st_mode & 0222) == 0;
 }
 
+// What a picture's pixels hold, read from its header: transparency, and more than 8 bits a
+// channel.
+struct PixelTraits {
+    bool alpha = false;
+    bool deep = false;
+};
+PixelTraits traitsOf(const QString& path) {
+    const QImage::Format format = QImageReader(path).imageFormat();
+    if (format == QImage::Format_Invalid)
+        return {};
+    const QPixelFormat pixels = QImage::toPixelFormat(format);
+    return {pixels.alphaUsage() == QPixelFormat::UsesAlpha,
+            pixels.bitsPerPixel() > 32 || format == QImage::Format_Grayscale16};
+}
+
+// Whether the user chose the result's format; "same" may still change it (a BMP or a
+// four-letter TIFF becomes a JPEG), which is a conversion nobody asked for.
+bool formatWasChosen(const OutputType& type) {
+    if (const auto* image = std::get_if<ImageOutput>(&type))
+        return image->imageFormat != ImageFormat::same;
+    if (const auto* video = std::get_if<VideoOutput>(&type))
+        return video->videoFormat != VideoFormat::same;
+    return std::holds_alternative<GifOutput>(type); // a video made into a GIF
+}
+
 // Why the input must stay although the user asked to remove it; nothing when it may go.
 std::optional<QString> reasonToKeep(const Job& job, const QFileInfo& output) {
     const QString input = job.inputFileURL().toLocalFile();
     const std::optional<FileStamp> before = job.inputIdentity();
-    // A compression that keeps the format but did not get smaller is no replacement for the
-    // original (a conversion to another format is what the user asked for, whatever its size).
+    // A result that is not smaller is no replacement for the original, unless it is a
+    // conversion to the format the user chose, whatever its size.
     const qint64 inputSize = before ? before->size : job.inputFileSize().value_or(0);
-    if (formatOf(input) == formatOf(output.filePath()) && output.size() >= inputSize)
+    const bool converted = formatOf(input) != formatOf(output.filePath());
+    const bool chosen = converted && formatWasChosen(job.spec().outputType);
+    if (!chosen && output.size() >= inputSize)
         return u"the result is not smaller than the input, so the input was kept and the "
                "result is beside it"_s;
+    // Nor is one that lost what the input's pixels held, in a format the user did not choose.
+    if (converted && !chosen && job.kind() == OutputKind::image) {
+        const PixelTraits from = traitsOf(input);
+        const PixelTraits to = traitsOf(output.filePath());
+        if (from.alpha && !to.alpha)
+            return u"the input was kept because the result lost its transparency"_s;
+        if (from.deep && !to.deep)
+            return u"the input was kept because the result lost its colour depth"_s;
+    }
     const std::optional<FileStamp> now = FileStamp::of(input);
     if (!now)
         return u"the input is no longer where it was"_s;

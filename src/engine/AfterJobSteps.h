@@ -15,9 +15,10 @@ std::optional<QString> retainMetadata(const Job& job);
 void copyTags(const Job& job);
 // Deletes the stand-in JPEG and points the job back at the user's input, and moves the input to
 // the Trash when asked, but only after a successful job with a non-empty result, and only when
-// the input is still the file the job read, the result is smaller than an input of the same
-// format, and the input is not write-protected. An input kept for one of these reasons, or
-// because the Trash could not take it, gets a note on the job.
+// the input is still the file the job read, the result is smaller than the input unless it is in
+// a format the user chose, a result in a format the user did not choose kept the input's
+// transparency and colour depth, and the input is not write-protected. An input kept for one
+// of these reasons, or because the Trash could not take it, gets a note on the job.
 void cleanUpInput(Job& job);
 // Gives the result the input's creation date.
 void retainCreationDate(const Job& job);

@@ -254,6 +254,50 @@ TEST_F(RunSafetyTest, AnInputThatChangedWhileItWasCompressedIsKept) {
     }
 }
 
+// With the format "same", a BMP or a four-letter TIFF becomes a JPEG: a conversion the user did
+// not choose, which replaces the input only when smaller and losing nothing the pixels held.
+TEST_F(RunSafetyTest, AConversionTheUserDidNotChooseReplacesTheInputOnlyWhenNothingIsLost) {
+    const auto picture = [](QImage::Format format) {
+        QImage image(40, 30, format);
+        image.fill(QColor(200, 100, 50, format == QImage::Format_ARGB32 ? 128 : 255));
+        return image;
+    };
+    struct Case {
+        QString input;
+        QImage::Format format;
+        QString resultBytes;
+        QString kept; // the note's reason, empty when the input goes
+    };
+    const QList<Case> cases{
+        {u"photo.bmp"_s, QImage::Format_RGB32, u"100"_s, {}},
+        {u"photo.bmp"_s, QImage::Format_RGB32, u"90000"_s,
+         u"the result is not smaller than the input, so the input was kept and the result is "
+         u"beside it"_s},
+        {u"logo.tiff"_s, QImage::Format_ARGB32, u"100"_s,
+         u"the input was kept because the result lost its transparency"_s},
+        {u"scan.tiff"_s, QImage::Format_RGBX64, u"100"_s,
+         u"the input was kept because the result lost its colour depth"_s},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE((c.input + u' ' + c.resultBytes).toStdString());
+        const QString input = TestEnvironment::path(c.resultBytes + u'/' + c.input);
+        QDir().mkpath(QFileInfo(input).absolutePath());
+        ASSERT_TRUE(picture(c.format).save(input));
+        FakeToolQueue tool;
+        tool.toolArguments = [&](const Job&) {
+            return QStringList{u"--bytes"_s, c.resultBytes};
+        };
+        const JobPtr j = job(input, samePicture, true);
+        tool.setJobs({j});
+        ASSERT_TRUE(runToEnd(tool));
+        ASSERT_FALSE(j->error()) << j->error()->toStdString();
+        EXPECT_TRUE(j->outputFileURL().toLocalFile().endsWith(u".jpg"_s));
+        EXPECT_EQ(QFileInfo::exists(input), !c.kept.isEmpty());
+        EXPECT_EQ(j->notes(),
+                  c.kept.isEmpty() ? QStringList() : QStringList{u"Not removed: "_s + c.kept});
+    }
+}
+
 TEST_F(RunSafetyTest, ACompressionThatKeepsTheFormatReplacesTheInputOnlyWhenSmaller) {
     struct Case {
         QString input;
