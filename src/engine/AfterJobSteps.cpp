@@ -84,7 +84,7 @@ std::optional<QString> reasonToKeep(const Job& job, const QFileInfo& output) {
     // conversion to the format the user chose, whatever its size.
     const qint64 inputSize = before ? before->size : job.inputFileSize().value_or(0);
     const bool converted = formatOf(input) != formatOf(output.filePath());
-    const bool chosen = converted && formatWasChosen(job.spec().outputType);
+    const bool chosen = converted && formatWasChosen(job.jobSpec().outputType);
     if (!chosen && output.size() >= inputSize)
         return u"the result is not smaller than the input, so the input was kept and the "
                "result is beside it"_s;

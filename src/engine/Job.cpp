@@ -5,11 +5,12 @@
 
 using namespace Qt::Literals::StringLiterals;
 
-Job::Job(JobSpec spec, JobSetUp setUp)
-    : m_spec(std::move(spec)), m_outputType(m_spec.outputType), m_inputFileURL(m_spec.input),
-      m_outputFileURL(m_spec.firstFreeOutput), m_notes(m_spec.notes) {
-    const QString folder = QFileInfo(m_spec.firstFreeOutput.toLocalFile()).absolutePath();
-    if (setUp == JobSetUp::full && !m_spec.outputProblem && !QFileInfo::exists(folder))
+Job::Job(JobSpec jobSpec, JobSetUp setUp)
+    : m_jobSpec(std::move(jobSpec)), m_outputType(m_jobSpec.outputType),
+      m_inputFileURL(m_jobSpec.input), m_outputFileURL(m_jobSpec.firstFreeOutput),
+      m_notes(m_jobSpec.notes) {
+    const QString folder = QFileInfo(m_jobSpec.firstFreeOutput.toLocalFile()).absolutePath();
+    if (setUp == JobSetUp::full && !m_jobSpec.outputProblem && !QFileInfo::exists(folder))
         QDir().mkpath(folder); // a failure shows when the route cannot write its result
 }
 

@@ -27,7 +27,7 @@ enum class JobSetUp { full, namesOnly };
 // it and whoever watches it, so every field that changes after creation is guarded.
 class Job {
 public:
-    explicit Job(JobSpec spec, JobSetUp setUp = JobSetUp::full);
+    explicit Job(JobSpec jobSpec, JobSetUp setUp = JobSetUp::full);
     // The job of JobSpec::make at this moment.
     Job(const QUrl& inputFileURL, const OutputType& outputType, OutputFolder outputFolder,
         const QString& customOutputFolder, const QString& outputFileNameFormat,
@@ -37,16 +37,16 @@ public:
     Job& operator=(const Job&) = delete;
 
     // What the job is, as it was made; never changes.
-    const JobSpec& spec() const { return m_spec; }
-    const QUuid& id() const { return m_spec.id; }
-    bool removeInputFile() const { return m_spec.removeInput; }
-    std::optional<qint64> inputFileSize() const { return m_spec.inputSize; }
-    std::optional<QDateTime> inputFileCreationDate() const { return m_spec.inputCreationDate; }
+    const JobSpec& jobSpec() const { return m_jobSpec; }
+    const QUuid& id() const { return m_jobSpec.id; }
+    bool removeInputFile() const { return m_jobSpec.removeInput; }
+    std::optional<qint64> inputFileSize() const { return m_jobSpec.inputSize; }
+    std::optional<QDateTime> inputFileCreationDate() const { return m_jobSpec.inputCreationDate; }
     // The input's access and modification times when the job was made, before anything read it.
-    std::optional<FileAttributes::FileTimes> inputFileTimes() const { return m_spec.inputTimes; }
-    const QUrl& targetOutputURL() const { return m_spec.targetOutput; }
-    const QUrl& originalOutputURL() const { return m_spec.firstFreeOutput; }
-    std::optional<QString> outputProblem() const { return m_spec.outputProblem; }
+    std::optional<FileAttributes::FileTimes> inputFileTimes() const { return m_jobSpec.inputTimes; }
+    const QUrl& targetOutputURL() const { return m_jobSpec.targetOutput; }
+    const QUrl& originalOutputURL() const { return m_jobSpec.firstFreeOutput; }
+    std::optional<QString> outputProblem() const { return m_jobSpec.outputProblem; }
     std::optional<QUrl> tmpInputFileURL() const;
 
     OutputType outputType() const;
@@ -70,7 +70,7 @@ public:
     QUrl userInputURL() const;
     // Whether the tools read the input through a stand-in JPEG (HEIC and DNG images), which the
     // queue makes when the job starts (see StandInLease).
-    bool readsThroughStandIn() const { return m_spec.readsThroughStandIn; }
+    bool readsThroughStandIn() const { return m_jobSpec.readsThroughStandIn; }
     // The stand-in is made: the job reads it from now on. Nothing when one is in use already.
     void useStandIn(const QString& standInPath);
     // Ends the use of the stand-in JPEG, if one is in use: the input points back at the user's
@@ -94,7 +94,7 @@ public:
     }
 
 private:
-    const JobSpec m_spec;
+    const JobSpec m_jobSpec;
     mutable QMutex m_mutex;  // guards what follows: the job's running state
     OutputType m_outputType; // the running pass's: a retry lowers the quality
     QUrl m_inputFileURL;     // what the tool reads: the user's file or its stand-in

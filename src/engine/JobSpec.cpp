@@ -21,34 +21,34 @@ JobSpec JobSpec::make(const QUrl& inputFileURL, const OutputType& outputType,
                       OutputFolder outputFolder, const QString& customOutputFolder,
                       const QString& outputFileNameFormat, bool removeInputFile,
                       const QDateTime& now) {
-    JobSpec spec;
-    spec.id = QUuid::createUuid();
-    spec.input = inputFileURL;
-    spec.outputType = outputType;
-    spec.removeInput = removeInputFile;
+    JobSpec made;
+    made.id = QUuid::createUuid();
+    made.input = inputFileURL;
+    made.outputType = outputType;
+    made.removeInput = removeInputFile;
     const QString inputPath = inputFileURL.toLocalFile();
     const QFileInfo info(inputPath);
     if (info.isFile())
-        spec.inputSize = info.size();
-    spec.inputCreationDate = FileAttributes::creationDate(inputPath);
-    spec.inputTimes = FileAttributes::timesOf(inputPath);
+        made.inputSize = info.size();
+    made.inputCreationDate = FileAttributes::creationDate(inputPath);
+    made.inputTimes = FileAttributes::timesOf(inputPath);
 
     const bool customFolder = outputFolder == OutputFolder::custom && !customOutputFolder.isEmpty();
     if (customFolder)
-        spec.outputProblem = OutputSettings::folderProblem(customOutputFolder);
-    if (!spec.outputProblem)
-        spec.outputProblem = OutputSettings::nameFormatProblem(outputFileNameFormat);
+        made.outputProblem = OutputSettings::folderProblem(customOutputFolder);
+    if (!made.outputProblem)
+        made.outputProblem = OutputSettings::nameFormatProblem(outputFileNameFormat);
     // Settings that cannot be used name no place at all: the result is described next to the
     // input, but nothing is created or written anywhere.
     const QString folder =
-        customFolder && !spec.outputProblem ? customOutputFolder : info.absolutePath();
+        customFolder && !made.outputProblem ? customOutputFolder : info.absolutePath();
     const QString baseName = PathNames::baseName(inputPath);
-    const QString suffix = spec.outputProblem ? QString() : outputSuffix(outputFileNameFormat, now);
+    const QString suffix = made.outputProblem ? QString() : outputSuffix(outputFileNameFormat, now);
 
-    if (std::holds_alternative<ImageOutput>(outputType) && !spec.outputProblem &&
+    if (std::holds_alternative<ImageOutput>(outputType) && !made.outputProblem &&
         FileAttributes::isRegularFile(inputPath)) {
         const QString ext = PathNames::extension(inputPath).toLower();
-        spec.readsThroughStandIn = ext == u"dng" || ext == u"heic";
+        made.readsThroughStandIn = ext == u"dng" || ext == u"heic";
     }
     const QString extension = outputExtension(outputType, inputFileURL);
 
@@ -56,18 +56,18 @@ JobSpec JobSpec::make(const QUrl& inputFileURL, const OutputType& outputType,
     const QString tail = suffix + u'.' + extension;
     const QString fittedBase = PathNames::fitBaseName(baseName, tail);
     if (fittedBase != baseName) {
-        spec.notes.append(u"The result's name was shortened to fit the file system's limit of "
+        made.notes.append(u"The result's name was shortened to fit the file system's limit of "
                           "%1 bytes"_s.arg(PathNames::maxNameBytes));
         if (fittedBase.isEmpty())
-            spec.outputProblem = u"The output file name format is too long for a file name"_s;
+            made.outputProblem = u"The output file name format is too long for a file name"_s;
     }
     const QString firstPath = joinPath(folder, fittedBase + tail);
-    spec.targetOutput = QUrl::fromLocalFile(firstPath);
+    made.targetOutput = QUrl::fromLocalFile(firstPath);
     QString outputPath = firstPath;
     for (int n = 1; QFileInfo::exists(outputPath) || QFileInfo(outputPath).isSymLink(); ++n)
         outputPath = joinPath(folder, PathNames::numberedName(baseName, n, extension));
-    spec.firstFreeOutput = QUrl::fromLocalFile(outputPath);
-    return spec;
+    made.firstFreeOutput = QUrl::fromLocalFile(outputPath);
+    return made;
 }
 
 QString JobSpec::outputSuffix(const QString& format, const QDateTime& now) {

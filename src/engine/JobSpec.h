@@ -36,7 +36,7 @@ struct JobSpec {
     // What the user should know about the naming (a shortened name).
     QStringList notes;
 
-    // The spec of a job for `input`: its name settled by the folder choice and the name format
+    // What a job for `input` is: its name settled by the folder choice and the name format
     // at `now`, numbered past the names already taken. Reads the input's facts and which names
     // exist; writes nothing.
     static JobSpec make(const QUrl& input, const OutputType& outputType, OutputFolder outputFolder,
