@@ -33,6 +33,8 @@ void setUpExiv2() {
     static std::once_flag once;
     std::call_once(once, [] {
         Exiv2::LogMsg::setLevel(Exiv2::LogMsg::mute);
+        // HEIC inputs are ISO media files, which Exiv2 reads only once asked to.
+        Exiv2::enableBMFF(true);
         Exiv2::XmpParser::initialize(lockXmp, &xmpMutex);
     });
 }

@@ -201,7 +201,7 @@ void JobQueue::finishRun() {
     if (m_policy.progress == RunPolicy::Progress::launcherEntry)
         DesktopServices::launcherProgress().clear();
     AfterJobSteps::wrapUpRun(jobs, m_settings);
-    // Released even while the other runner is still going: one assertion serves both.
+    // Released even while the other queue is still going: one assertion serves both.
     DisplaySleepAssertion::release();
     emit currentJobChanged();
     emit currentIndexChanged();
