@@ -2,6 +2,8 @@
 
 #include "engine/StagingFolders.h"
 #include "engine/StagingMarker.h"
+#include "model/ContentKind.h"
+#include "model/FileType.h"
 #include "model/PathNames.h"
 #include "platform/FileAttributes.h"
 #include "platform/FileMoves.h"
@@ -9,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImageReader>
 
 #include <cstring>
 
@@ -50,6 +53,52 @@ bool holdsNothing(const QString& folder) {
 }
 } // namespace
 
+namespace {
+
+// A file whose content is another kind than its name says. The route its name picks would make
+// a one-frame video of a picture, a one-frame image of an animation or a GIF of nothing, and
+// with removal on the original would go to the Trash; so the job says what the file holds.
+std::optional<QString> contentProblem(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const ContentKind content = ContentKind::of(file.read(32));
+    file.close();
+    using C = ContentKind::Kind;
+    if (content.kind == C::unknown)
+        return std::nullopt;
+    const QString name = QFileInfo(path).fileName();
+    // One call to arg(): a name holding "%1" must stay as it is.
+    const auto holds = [&](const QString& namedAs, const QString& holding) {
+        return u"%1 is named as %2 but holds %3; give it the extension of what it holds to "
+               "compress it"_s.arg(name, namedAs, holding);
+    };
+    const QString what = content.kind == C::video ? u"a video (%1)"_s.arg(content.format)
+                         : content.kind == C::gif ? u"a GIF"_s
+                                                  : u"a %1 image"_s.arg(content.format);
+    switch (FileType::classify(path).kind()) {
+    case FileType::Kind::image:
+        if (content.kind == C::video)
+            return holds(u"an image"_s, what);
+        if (content.kind == C::gif && QImageReader(path, "gif").imageCount() > 1)
+            return holds(u"a still image"_s, u"an animated GIF"_s);
+        break;
+    case FileType::Kind::gif:
+        if (content.kind != C::gif)
+            return holds(u"a GIF"_s, what);
+        break;
+    case FileType::Kind::video:
+        if (content.kind == C::stillImage)
+            return holds(u"a video"_s, what);
+        break;
+    case FileType::Kind::notSupported:
+        break;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
 std::optional<QString> inputProblem(const Job& job) {
     const QFileInfo input(job.inputFileURL().toLocalFile());
     if (!input.exists())
@@ -63,7 +112,7 @@ std::optional<QString> inputProblem(const Job& job) {
         return u"Input file cannot be read (permission denied)"_s;
     if (input.size() == 0)
         return u"Input file is empty"_s;
-    return std::nullopt;
+    return contentProblem(input.filePath());
 }
 
 void claimFreshOutput(Job& job) {

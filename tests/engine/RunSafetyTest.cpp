@@ -13,6 +13,7 @@
 #include "settings/Preferences.h"
 #include "support/FakeDesktop.h"
 #include "support/HeicFixture.h"
+#include "support/ImageSamples.h"
 #include "support/MediaFixtures.h"
 #include "support/RunnerHarness.h"
 #include "support/TestEnvironment.h"
@@ -252,6 +253,60 @@ TEST_F(RunSafetyTest, AnInputThatChangedWhileItWasCompressedIsKept) {
                                               c.said + u" while it was being compressed"_s});
         }
     }
+}
+
+// Content that does not match its name takes no route its name would pick: a picture named like
+// a video, an animation named like a still image, a video named .gif. The job says what the
+// file holds, and with removal on the file stays where it is.
+TEST_F(RunSafetyTest, AFileWhoseContentIsNotWhatItsNameSaysFailsAndStays) {
+    const auto renamed = [](const QString& made, const QString& name) {
+        const QString path = QFileInfo(made).absolutePath() + u'/' + name;
+        EXPECT_TRUE(QFile::rename(made, path));
+        return path;
+    };
+    const QString png =
+        renamed(MediaFixtures::image(TestEnvironment::path(u"a/shot.png"_s)), u"clip.mp4"_s);
+    const QString animation =
+        renamed(MediaFixtures::animatedGif(TestEnvironment::path(u"b/anim.gif"_s)), u"photo.jpg"_s);
+    const QString still =
+        renamed(MediaFixtures::animatedGif(TestEnvironment::path(u"c/one.gif"_s), 64, 48, 1),
+                u"still.jpg"_s);
+    const QString movie =
+        renamed(MediaFixtures::videoClip(TestEnvironment::path(u"d/movie.mp4"_s), 64, 48, 1.0),
+                u"movie.gif"_s);
+    const struct {
+        QString input;
+        OutputType type;
+        QString says; // empty: the job runs
+    } cases[] = {
+        {png, VideoOutput{K::good},
+         u"clip.mp4 is named as a video but holds a PNG image; give it the extension of what it "
+         u"holds to compress it"_s},
+        {animation, toJpg,
+         u"photo.jpg is named as a still image but holds an animated GIF; give it the extension "
+         u"of what it holds to compress it"_s},
+        {movie, GifCompressOutput{K::good},
+         u"movie.gif is named as a GIF but holds a video (MPEG-4 or QuickTime); give it the "
+         u"extension of what it holds to compress it"_s},
+        {still, toJpg, {}}, // one frame: nothing to lose
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.input.toStdString());
+        const QByteArray original = ImageSamples::readAll(c.input);
+        FakeToolQueue tool;
+        tool.toolArguments = [](const Job&) {
+            return QStringList{u"--bytes"_s, u"10"_s};
+        };
+        const JobPtr j = job(c.input, c.type, true);
+        tool.setJobs({j});
+        ASSERT_TRUE(runToEnd(tool));
+        EXPECT_EQ(j->error().value_or(QString()), c.says);
+        if (!c.says.isEmpty()) {
+            EXPECT_EQ(ImageSamples::readAll(c.input), original);
+            EXPECT_FALSE(QFileInfo::exists(j->outputFileURL().toLocalFile()));
+        }
+    }
+    EXPECT_EQ(trashed(), QStringList{u"still.jpg"_s});
 }
 
 // With the format "same", a BMP or a four-letter TIFF becomes a JPEG: a conversion the user did
