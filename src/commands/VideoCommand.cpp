@@ -22,7 +22,38 @@ QString audioTrim(const QString& start, const QString& end) {
     return u"atrim=start=%1:end=%2,asetpts=PTS-STARTPTS"_s.arg(start, end);
 }
 
+// Whether a WebM result must name the streams it keeps (see arguments()).
+bool webmNeedsMaps(const MediaInfo& input) {
+    if (input.audioTrackCount > 1)
+        return true;
+    return std::any_of(input.streams.cbegin(), input.streams.cend(),
+                       [](const MediaStream& stream) { return stream.attachedPicture; });
+}
+
 } // namespace
+
+QStringList webmLosses(const QString& inputPath, const VideoOutput& options,
+                       const MediaInfo& input) {
+    QStringList lost;
+    if (!writesWebM(inputPath, options.videoFormat))
+        return lost;
+    int pictures = 0;
+    bool cover = false;
+    bool subtitles = false;
+    for (const MediaStream& stream : input.streams) {
+        if (stream.kind == MediaStream::Kind::video && !stream.attachedPicture)
+            ++pictures;
+        cover = cover || stream.attachedPicture;
+        subtitles = subtitles || stream.kind == MediaStream::Kind::subtitle;
+    }
+    if (pictures > 1)
+        lost << u"Only the first video track was kept"_s;
+    if (cover)
+        lost << u"The cover image was left out: WebM cannot hold one"_s;
+    if (subtitles)
+        lost << u"The subtitles were left out"_s;
+    return lost;
+}
 
 Settings Settings::of(const RunSettings& run) {
     return {run.tools.ffmpeg, run.hardwareAcceleration, run.codec, run.targetFPS};
@@ -144,12 +175,21 @@ QStringList arguments(const QString& inputPath, const QString& outputPath,
 
     const QString crf = options.videoQuality.crfValue();
     if (toWebM) {
+        // Left to itself ffmpeg keeps one picture and one sound track: with several sound
+        // tracks, or a cover image it might take for the picture, the streams are named: the
+        // first real picture and every sound track.
+        if (!trimmed && !options.removeAudio && webmNeedsMaps(input))
+            args << u"-map"_s << u"0:V:0"_s << u"-map"_s << u"0:a?"_s;
         // WebM holds only Opus or Vorbis sound: a WebM input's own sound is copied, anything
         // else (or sound that went through the trim filter) is encoded to Opus.
         const bool copyAudio =
             PathNames::extension(inputPath).toLower() == u"webm" && !audioFiltered;
-        args << u"-c:v"_s << u"libvpx-vp9"_s << u"-b:v"_s << u"0"_s << u"-crf"_s << crf << u"-c:a"_s
-             << (copyAudio ? u"copy"_s : u"libopus"_s) << literalPath(outputPath);
+        args << u"-c:v"_s << u"libvpx-vp9"_s << u"-b:v"_s << u"0"_s << u"-crf"_s << crf;
+        if (options.removeAudio)
+            args << u"-an"_s;
+        else
+            args << u"-c:a"_s << (copyAudio ? u"copy"_s : u"libopus"_s);
+        args << literalPath(outputPath);
         return args;
     }
 
@@ -175,8 +215,11 @@ QStringList arguments(const QString& inputPath, const QString& outputPath,
 
 BuiltCommand build(const QString& inputPath, const QString& outputPath, const VideoOutput& options,
                    const MediaInfo& input, const Settings& settings) {
-    return {settings.ffmpegPath, arguments(inputPath, outputPath, options, input, settings),
-            pathProblem(settings.ffmpegPath)};
+    BuiltCommand command{settings.ffmpegPath,
+                         arguments(inputPath, outputPath, options, input, settings),
+                         pathProblem(settings.ffmpegPath)};
+    command.notes = webmLosses(inputPath, options, input);
+    return command;
 }
 
 BuiltCommand build(const CommandTarget& target, const RunSettings& run) {

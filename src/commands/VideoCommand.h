@@ -45,6 +45,10 @@ QString scaleFilter(int shortSide, bool portrait);
 QString evenSizeFilter();
 // The form a path takes on ffmpeg's command line, so it is only ever that one file.
 QString literalPath(const QString& path);
+// What a WebM result cannot carry of the input (more video tracks, a cover image, subtitles),
+// in the words of the job's notes; nothing for other results.
+QStringList webmLosses(const QString& inputPath, const VideoOutput& options,
+                       const MediaInfo& input);
 // Whether the result is a WebM file: chosen, or kept from a WebM input.
 bool writesWebM(const QString& inputPath, VideoFormat format);
 // Seconds in the shortest form that reads back as the same number, never without a

@@ -344,8 +344,12 @@ std::optional<QString> JobQueue::runToolRoute(const JobPtr& job) {
                            kind, PathNames::lowerExtension(job->inputFileURL()), isRetry));
         const ToolRoute::Outcome outcome =
             ToolRoute::run(*job, command, reader, m_policy.retriesAtLowerQuality(kind), hooks);
-        if (!outcome.runAgainAtLowerQuality)
-            return outcome.error;
+        if (outcome.runAgainAtLowerQuality)
+            continue;
+        if (!outcome.error)
+            for (const QString& note : command.notes)
+                job->addNote(note);
+        return outcome.error;
     }
 }
 

@@ -22,4 +22,7 @@ struct BuiltCommand {
     // Files prepared for the tool (a scaled copy of the input, say); removed with the last copy
     // of the command, once the tool has run.
     std::shared_ptr<const QTemporaryDir> workFolder = {};
+    // What the result will not carry of its input (a cover image its container cannot hold),
+    // told on the job when it succeeds.
+    QStringList notes = {};
 };

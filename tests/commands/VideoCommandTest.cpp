@@ -222,6 +222,20 @@ TEST(VideoCommand, ArgumentListsArgumentByArgument) {
          video(K::good, VideoDimension::HD, VideoFormat::webm), facts(1920, 1080), settings(),
          QStringList{u"-y"_s, u"-i"_s, fin, u"-filter:v"_s, scale720} +
              split(u"-c:v libvpx-vp9 -b:v 0 -crf 23 -c:a libopus OUT"_s)},
+        {"a WebM result keeps every sound track", in,
+         video(K::good, VideoDimension::same, VideoFormat::webm),
+         withStreams(facts(640, 360), {u"v:h264"_s, u"a:aac"_s, u"a:ac3"_s}), settings(),
+         QStringList{u"-y"_s, u"-i"_s, fin} +
+             split(u"-map 0:V:0 -map 0:a? -c:v libvpx-vp9 -b:v 0 -crf 23 -c:a libopus OUT"_s)},
+        {"a cover image is never taken for a WebM's picture", in,
+         video(K::good, VideoDimension::same, VideoFormat::webm),
+         withStreams(facts(640, 360), {u"p:mjpeg"_s, u"v:h264"_s, u"a:aac"_s}), settings(),
+         QStringList{u"-y"_s, u"-i"_s, fin} +
+             split(u"-map 0:V:0 -map 0:a? -c:v libvpx-vp9 -b:v 0 -crf 23 -c:a libopus OUT"_s)},
+        {"a WebM result without sound when asked", in,
+         withoutSound(video(K::good, VideoDimension::same, VideoFormat::webm)),
+         withStreams(facts(640, 360), {u"v:h264"_s, u"a:aac"_s, u"a:ac3"_s}), settings(),
+         QStringList{u"-y"_s, u"-i"_s, fin} + split(u"-c:v libvpx-vp9 -b:v 0 -crf 23 -an OUT"_s)},
         {"trimmed WebM keeps its filtered sound by encoding it", u"/v/a.webm"_s,
          trimmed(video(K::good), 1.5, 4), facts(640, 360), settings(),
          QStringList{u"-y"_s, u"-i"_s, u"file:/v/a.webm"_s, u"-filter_complex"_s, trimGraph1} +
@@ -373,4 +387,21 @@ TEST(VideoCommand, BuildFromAJobReadsPreferencesProbesTheFileAndWritesTheDiagnos
                      u"24"_s, u"-c:v"_s, u"libx265"_s, u"-crf"_s, u"23"_s, u"-c:a"_s, u"copy"_s,
                      u"-map"_s, u"0"_s, u"-tag:v"_s, u"hvc1"_s, u"file:"_s + output}));
     EXPECT_EQ(lines, QStringList{u"\U0001F602 "_s + command.arguments.join(u' ')});
+}
+
+TEST(VideoCommand, AWebMResultSaysWhatItCannotCarry) {
+    const VideoOutput toWebM = video(K::good, VideoDimension::same, VideoFormat::webm);
+    EXPECT_EQ(
+        VideoCommand::webmLosses(u"/v/a.mkv"_s, toWebM,
+                                 withStreams(facts(64, 48), {u"v:h264"_s, u"v:h264"_s, u"p:mjpeg"_s,
+                                                             u"a:aac"_s, u"s:subrip"_s})),
+        (QStringList{u"Only the first video track was kept"_s,
+                     u"The cover image was left out: WebM cannot hold one"_s,
+                     u"The subtitles were left out"_s}));
+    EXPECT_TRUE(VideoCommand::webmLosses(u"/v/a.mkv"_s, toWebM,
+                                         withStreams(facts(64, 48), {u"v:h264"_s, u"a:aac"_s}))
+                    .isEmpty());
+    EXPECT_TRUE(VideoCommand::webmLosses(u"/v/a.mkv"_s, video(K::good),
+                                         withStreams(facts(64, 48), {u"v:h264"_s, u"p:mjpeg"_s}))
+                    .isEmpty()); // a Matroska result is no WebM
 }

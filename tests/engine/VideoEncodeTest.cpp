@@ -178,6 +178,27 @@ TEST_F(VideoEncode, TrimmedResultsKeepEveryAudioTrack) {
     }
 }
 
+// A conversion to WebM kept only the first sound track, and with removal on the original with
+// its others went to the Trash. Every track comes along now; sound removal is kept too.
+TEST_F(VideoEncode, AWebMResultKeepsEverySoundTrackOrNoneWhenAsked) {
+    const QString twoTracks =
+        VideoFixtures::clip(work("two tracks.mkv"), VideoFixtures::Clip{64, 48, u"10"_s, 0.5, 2});
+    VideoOutput mute = video(K::good, VideoDimension::same, VideoFormat::webm);
+    mute.removeAudio = true;
+    const JobPtr kept = makeJob(twoTracks, video(K::good, VideoDimension::same, VideoFormat::webm));
+    const JobPtr silent = makeJob(twoTracks, mute);
+    runJobs({kept});
+    runJobs({silent});
+    for (const auto& [job, tracks] : {std::pair{kept, 2}, std::pair{silent, 0}}) {
+        const QString output = job->outputFileURL().toLocalFile();
+        SCOPED_TRACE(output.toStdString());
+        ASSERT_FALSE(job->error()) << job->error()->toStdString();
+        EXPECT_TRUE(output.endsWith(u".webm"_s));
+        EXPECT_EQ(MediaProbe::probe(output).audioTrackCount, tracks);
+        EXPECT_TRUE(job->notes().isEmpty()) << job->notes().join(u"; "_s).toStdString();
+    }
+}
+
 TEST_F(VideoEncode, ResultCodecsFollowTheChosenContainer) {
     const QString webm =
         VideoFixtures::clip(work("clip.webm"), VideoFixtures::Clip{160, 120, u"10"_s, 0.5, 1});
