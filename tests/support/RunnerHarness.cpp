@@ -19,7 +19,10 @@ FakeToolQueue::FakeToolQueue(RunPolicy policy) : JobQueue(std::move(policy)) {
 
 JobQueue::CommandBuilder FakeToolQueue::commands() const {
     return [this](const Job& job, const RunSettings& settings) {
-        settingsSeen.append(settings);
+        {
+            QMutexLocker lock(&settingsSeenMutex);
+            settingsSeen.append(settings);
+        }
         BuiltCommand command{toolPath(), toolArguments(job), buildMessage};
         command.arguments << u"--out"_s << job.outputFileURL().toLocalFile();
         return command;

@@ -3,6 +3,7 @@
 #include "engine/JobQueue.h"
 
 #include <QHash>
+#include <QMutex>
 #include <QStringList>
 
 #include <functional>
@@ -18,9 +19,10 @@ public:
         return QStringList();
     };
     std::optional<QString> buildMessage;
-    // The settings each command was built with, in order (written by the worker, read after the
-    // run).
+    // The settings each command was built with, in order (written by the workers of every queue
+    // that uses these commands, read after the runs).
     mutable QList<RunSettings> settingsSeen;
+    mutable QMutex settingsSeenMutex;
 
     // The same stand-in commands, for another queue.
     CommandBuilder commands() const;
