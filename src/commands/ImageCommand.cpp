@@ -180,8 +180,12 @@ std::optional<QString> preparedPng(const QString& input, ImageDimension dimensio
     return path;
 }
 
-Tool toolFor(const ImageOutput& image, const QString& input) {
-    return chooseTool(image.imageFormat, PathNames::extension(input).toLower() == u"png");
+Tool toolFor(const ImageOutput& image, const QString& input, const QString& output) {
+    // A transparent image kept in "its" format is written as a PNG (see the naming rule).
+    const bool keptAsPng =
+        image.imageFormat == ImageFormat::same && PathNames::extension(output).toLower() == u"png";
+    return chooseTool(keptAsPng ? ImageFormat::png : image.imageFormat,
+                      PathNames::extension(input).toLower() == u"png");
 }
 
 } // namespace
@@ -190,7 +194,7 @@ BuiltCommand build(const CommandTarget& target, const ToolPaths& tools) {
     const ImageOutput image = std::get<ImageOutput>(target.type);
     const QString& input = target.input;
     const QString& output = target.output;
-    const Tool tool = toolFor(image, input);
+    const Tool tool = toolFor(image, input, output);
     const QImageIOHandler::Transformations orientation = ImageSizing::orientation(input);
 
     BuiltCommand command;

@@ -5,6 +5,8 @@
 #include "platform/FileAttributes.h"
 
 #include <QFileInfo>
+#include <QImage>
+#include <QImageReader>
 #include <QLocale>
 
 using namespace Qt::Literals::StringLiterals;
@@ -114,6 +116,12 @@ QString JobSpec::outputExtension(const OutputType& type, const QUrl& input) {
         const QString ext = PathNames::extension(input.toLocalFile()).toLower();
         if (ext == u"png" || ext == u"svg" || ext == u"tif" || ext == u"webp")
             return ext;
+        // Any other format becomes a JPEG, unless its pixels are transparent: a JPEG would
+        // paint them black, so they become a PNG.
+        const QImage::Format pixels = QImageReader(input.toLocalFile()).imageFormat();
+        if (pixels != QImage::Format_Invalid &&
+            QImage::toPixelFormat(pixels).alphaUsage() == QPixelFormat::UsesAlpha)
+            return u"png"_s;
         return u"jpg"_s;
     }
     }

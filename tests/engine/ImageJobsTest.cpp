@@ -38,6 +38,8 @@ TEST(ImageJobs, EachRouteWritesTheRightFormatAndSize) {
         ImageSamples::write(in(u"old.bmp"_s), ImageSamples::gradient(40, 30, false));
     const QString tiff =
         ImageSamples::write(in(u"scan.tiff"_s), ImageSamples::gradient(40, 30, false));
+    const QString alphaTiff =
+        ImageSamples::write(in(u"logo.tiff"_s), ImageSamples::gradient(40, 30, true));
     const QString tif =
         ImageSamples::write(in(u"fax.tif"_s), ImageSamples::gradient(40, 30, false));
     const QString webp =
@@ -75,6 +77,8 @@ TEST(ImageJobs, EachRouteWritesTheRightFormatAndSize) {
          u"png",
          "png",
          {60, 30}},
+        // "same" makes a transparent TIFF a PNG, not a JPEG on black
+        {imageJob(alphaTiff, ImageQuality::high, ImageFormat::same), u"png", "png", {40, 30}},
     };
     // Jobs with the same input are one job to the runner; run them in separate passes.
     for (const auto& c : cases)
@@ -92,6 +96,7 @@ TEST(ImageJobs, EachRouteWritesTheRightFormatAndSize) {
     // the transparent PNG made WebP keeps its transparency
     const QImage transparent = QImageReader(outputOf(cases[10].job)).read();
     EXPECT_LT(transparent.pixelColor(0, 16).alpha(), 16);
+    EXPECT_LT(QImageReader(outputOf(cases[12].job)).read().pixelColor(0, 15).alpha(), 16);
 }
 
 TEST(ImageJobs, FailuresGiveClearMessagesAndLeaveInputsAlone) {

@@ -328,6 +328,8 @@ TEST_F(RunSafetyTest, AConversionTheUserDidNotChooseReplacesTheInputOnlyWhenNoth
         {u"photo.bmp"_s, QImage::Format_RGB32, u"90000"_s,
          u"the result is not smaller than the input, so the input was kept and the result is "
          u"beside it"_s},
+        // Named .png (transparent pixels), but the stand-in tool writes no pixels at all: it
+        // stands for a result that lost them.
         {u"logo.tiff"_s, QImage::Format_ARGB32, u"100"_s,
          u"the input was kept because the result lost its transparency"_s},
         {u"scan.tiff"_s, QImage::Format_RGBX64, u"100"_s,
@@ -346,7 +348,8 @@ TEST_F(RunSafetyTest, AConversionTheUserDidNotChooseReplacesTheInputOnlyWhenNoth
         tool.setJobs({j});
         ASSERT_TRUE(runToEnd(tool));
         ASSERT_FALSE(j->error()) << j->error()->toStdString();
-        EXPECT_TRUE(j->outputFileURL().toLocalFile().endsWith(u".jpg"_s));
+        EXPECT_TRUE(j->outputFileURL().toLocalFile().endsWith(
+            c.format == QImage::Format_ARGB32 ? u".png"_s : u".jpg"_s));
         EXPECT_EQ(QFileInfo::exists(input), !c.kept.isEmpty());
         EXPECT_EQ(j->notes(),
                   c.kept.isEmpty() ? QStringList() : QStringList{u"Not removed: "_s + c.kept});
