@@ -15,7 +15,9 @@
 #include <QList>
 
 #include <algorithm>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -44,6 +46,21 @@ QString formatOf(const QString& path) {
     if (ext == u"tiff")
         return u"tif"_s;
     return ext;
+}
+
+// Whether another program has the file open for writing (a download that goes on, a recorder
+// that appends): the kernel grants a read lease only on a file nobody writes. Nothing is known
+// where leases are refused for other reasons (another owner, a file system without them).
+bool isOpenForWriting(const QString& path) {
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool leased = ::fcntl(fd, F_SETLEASE, F_RDLCK) == 0;
+    const bool written = !leased && errno == EAGAIN;
+    if (leased)
+        ::fcntl(fd, F_SETLEASE, F_UNLCK);
+    ::close(fd);
+    return written;
 }
 
 bool isWriteProtected(const QString& path) {
@@ -105,6 +122,8 @@ std::optional<QString> reasonToKeep(const Job& job, const QFileInfo& output) {
             FileStamp::difference(*before, *now));
     if (isWriteProtected(input))
         return u"the input was kept because it is read-only"_s;
+    if (isOpenForWriting(input))
+        return u"the input was kept because another program is still writing it"_s;
     return std::nullopt;
 }
 

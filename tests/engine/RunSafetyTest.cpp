@@ -223,6 +223,34 @@ TEST_F(RunSafetyTest, AnInProcessResultNeverReplacesAFileThatAppearedWhileItWasE
     EXPECT_EQ(QImage(j->outputFileURL().toLocalFile()).size(), QSize(900, 900));
 }
 
+// A download that goes on, or a recorder that appends after a pause, still has the file open:
+// the half that was compressed is no replacement for it.
+TEST_F(RunSafetyTest, AnInputThatAnotherProgramStillWritesIsKept) {
+    const QString input = file(u"growing/photo.png"_s, 1000);
+    QFile writer(input);
+    ASSERT_TRUE(writer.open(QIODevice::WriteOnly | QIODevice::Append));
+    FakeToolQueue tool;
+    tool.toolArguments = [](const Job&) {
+        return QStringList{u"--bytes"_s, u"100"_s};
+    };
+    const JobPtr j = job(input, toJpg, true);
+    tool.setJobs({j});
+    ASSERT_TRUE(runToEnd(tool));
+    EXPECT_FALSE(j->error());
+    EXPECT_TRUE(QFileInfo::exists(input));
+    EXPECT_TRUE(trashed().isEmpty());
+    EXPECT_EQ(j->notes(), QStringList{u"Not removed: the input was kept because another program "
+                                      u"is still writing it"_s});
+
+    // Once the writer is done, the same job removes it.
+    writer.close();
+    const JobPtr again = job(input, toJpg, true);
+    tool.setJobs({again});
+    ASSERT_TRUE(runToEnd(tool));
+    EXPECT_FALSE(QFileInfo::exists(input));
+    EXPECT_EQ(trashed(), QStringList{u"photo.png"_s});
+}
+
 TEST_F(RunSafetyTest, AnInputThatChangedWhileItWasCompressedIsKept) {
     struct Case {
         QString change; // the fake tool's option
