@@ -20,6 +20,17 @@ QStringList pathPieces(const QString& value) {
     return value.split(u'|', Qt::SkipEmptyParts);
 }
 
+// The path with each run of "/" made one, as the kernel reads it. A path that begins with "//"
+// would otherwise become a file URL with a host (or, with more, no URL at all).
+QString withSingleSlashes(QString path) {
+    qsizetype kept = 0;
+    for (qsizetype i = 0; i < path.size(); ++i)
+        if (path.at(i) != u'/' || kept == 0 || path.at(kept - 1) != u'/')
+            path[kept++] = path.at(i);
+    path.truncate(kept);
+    return path;
+}
+
 // The local path a "path" piece names: an absolute path as written, or a file URL of this
 // machine ("file:///...", "file://localhost/..."). Anything else names no local file: a relative
 // path with "file://" put before it would make its first component a host name.
@@ -33,7 +44,7 @@ std::optional<QString> pathOfPiece(const QString& piece) {
     }
     if (!path.startsWith(u'/') || path.contains(QChar(u'\0')))
         return std::nullopt;
-    return path;
+    return withSingleSlashes(path);
 }
 
 QUrl folderURL(const QString& piece) {
@@ -124,7 +135,7 @@ std::optional<QString> DeeplinkParser::localPath(const QUrl& url) {
     const QString path = url.path(QUrl::FullyDecoded);
     if (!path.startsWith(u'/') || path.contains(QChar(u'\0')))
         return std::nullopt;
-    return path;
+    return withSingleSlashes(path);
 }
 
 std::optional<QString> DeeplinkParser::outputFolderInHome(const QString& value) {
@@ -191,9 +202,12 @@ JobPtr DeeplinkParser::jobForOpenedFile(const QUrl& fileURL) const {
         type = VideoOutputChoice{}.outputType();
         break;
     }
+    // A file that is not there still becomes a job, which the runner fails with a clear
+    // message; making it must not create the folder the file was said to be in.
+    const JobSetUp setUp = QFileInfo::exists(*path) ? JobSetUp::full : JobSetUp::namesOnly;
     return std::make_shared<Job>(url, type, OutputFolder::same, QString(),
                                  prefs::outputFileNameFormat.read(),
-                                 prefs::removeFileAfterCompress.read());
+                                 prefs::removeFileAfterCompress.read(), setUp);
 }
 
 QList<JobPtr> DeeplinkParser::openCommand(const QueryItems& items) const {
