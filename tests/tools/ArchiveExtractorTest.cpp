@@ -95,6 +95,16 @@ TEST(ArchiveExtractor, RefusesEntriesThatLeaveTheFolderAndUnpacksNothingOfSuchAn
         {"hard link out",
          Format::tarBzip2,
          {Entry::file("good", "x"), Entry::hardlink("link", "../escaped")}},
+        // Names that are not text could not be moved into place nor removed again.
+        {"name not UTF-8",
+         Format::tarBzip2,
+         {Entry::file("good", "x"), Entry::file("bad\xff", "x")}},
+        // libarchive gives the folder its permissions when the writer is freed, before the
+        // unpacked part is removed.
+        {"folder without permissions",
+         Format::tarBzip2,
+         {Entry{"locked", {}, {}, Entry::Type::folder, 0}, Entry::file("locked/x", "x"),
+          Entry::file("/tmp/escaped", "x")}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
