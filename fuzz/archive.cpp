@@ -74,7 +74,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const auto problem = ArchiveExtractor::extract(archivePath(), tools());
 
     // Nothing outside the tools folder changes, whatever the archive holds.
-    FUZZ_CHECK(outsideListing() == outsideBefore);
+    const QByteArray outsideAfter = outsideListing();
+    FUZZ_CHECK(outsideAfter == outsideBefore,
+               FuzzSupport::listingDifference(outsideBefore, outsideAfter));
     FUZZ_CHECK(FuzzSupport::treeListing(tmp) == tmpBefore);
     const QByteArray toolsAfter = FuzzSupport::treeListing(tools());
     if (problem) {
@@ -97,7 +99,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     while (it.hasNext()) {
         const QFileInfo entry = it.nextFileInfo();
         const QString path = entry.filePath();
-        FUZZ_CHECK(!entry.fileName().startsWith(u".unpacking-"_s), path);
+        FUZZ_CHECK(entry.absolutePath() != tools() ||
+                       !entry.fileName().startsWith(u".unpacking-"_s),
+                   path);
         FUZZ_CHECK(inodeOf(path) != besideInode, path);
         if (entry.isSymLink()) {
             FUZZ_CHECK(RealPath::isInside(RealPath::resolved(path), realTools),

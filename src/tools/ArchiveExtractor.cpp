@@ -78,7 +78,8 @@ std::optional<QString> planMoves(const QString& from, const QString& to,
     const QFileInfoList entries =
         source.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     for (const QFileInfo& entry : entries) {
-        const QString target = QDir(to).filePath(entry.fileName());
+        // Joined as text: QDir takes a name beginning with ':' for a resource path of its own.
+        const QString target = to + u'/' + entry.fileName();
         const QFileInfo existing(target);
         if (!existing.exists() && !existing.isSymLink()) {
             moves.append({entry.absoluteFilePath(), target});
@@ -229,9 +230,13 @@ std::optional<QString> ArchiveExtractor::extract(const QString& archivePath,
     QList<std::pair<QString, QString>> moves;
     if (auto problem = planMoves(staging.path(), realFolder, moves))
         return fail(problem.value());
-    for (const auto& [from, to] : moves) {
-        if (!QDir().rename(from, to))
-            return fail(u"could not move %1 into place"_s.arg(to));
+    // A move that fails takes back the ones made before it: the folder is as it was.
+    for (qsizetype i = 0; i < moves.size(); ++i) {
+        if (!QDir().rename(moves[i].first, moves[i].second)) {
+            for (qsizetype done = i - 1; done >= 0; --done)
+                QDir().rename(moves[done].second, moves[done].first);
+            return fail(u"could not move %1 into place"_s.arg(moves[i].second));
+        }
     }
     return std::nullopt;
 }

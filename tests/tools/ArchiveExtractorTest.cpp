@@ -123,6 +123,21 @@ TEST(ArchiveExtractor, RefusesEntriesThatLeaveTheFolderAndUnpacksNothingOfSuchAn
     }
 }
 
+// Qt reads a path beginning with ':' as one of its resources; an entry may be named so.
+TEST(ArchiveExtractor, UnpacksAnEntryWhoseNameBeginsWithAColon) {
+    const QString folder = makeFolder(u"tools"_s);
+    const QString archive = QDir(folder).filePath(u"colon.tar.bz2"_s);
+    ASSERT_TRUE(TestArchive::write(archive, Format::tarBzip2,
+                                   {Entry::file(":tool", "x"), Entry::file("bin/:2", "y")}));
+
+    EXPECT_EQ(ArchiveExtractor::extract(archive, folder), std::nullopt);
+
+    EXPECT_EQ(contents(folder + u"/:tool"_s), "x");
+    EXPECT_EQ(contents(folder + u"/bin/:2"_s), "y");
+    EXPECT_EQ(everythingIn(folder),
+              QStringList({u":tool"_s, u"bin"_s, u"bin/:2"_s, u"colon.tar.bz2"_s}));
+}
+
 TEST(ArchiveExtractor, NeverReplacesAFileAndKeepsTheFolderAsItWas) {
     const QString folder = makeFolder(u"tools"_s);
     QDir().mkpath(QDir(folder).filePath(u"pngquant"_s));
