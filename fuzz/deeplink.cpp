@@ -134,7 +134,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FUZZ_CHECK(FuzzSupport::treeListing(outside()) == outsideAsMade, text);
     const QByteArray now = FuzzSupport::treeListing(home());
     if (now != homeAsMade) {
-        FUZZ_CHECK(onlyFoldersAdded(homeAsMade, now), text);
+        FUZZ_CHECK(onlyFoldersAdded(homeAsMade, now),
+                   text + FuzzSupport::listingDifference(homeAsMade, now));
         makeHome();
     }
     return 0;

@@ -99,7 +99,8 @@ QByteArray treeListing(const QString& root) {
                     QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QFileInfo info = it.nextFileInfo();
-        QString line = info.filePath();
+        // One line per entry, whatever the name holds.
+        QString line = info.filePath().replace(u'\\', u"\\\\"_s).replace(u'\n', u"\\n"_s);
         if (info.isSymLink()) {
             line += u" -> "_s + info.symLinkTarget();
         } else if (info.isDir()) {
@@ -118,6 +119,19 @@ QByteArray treeListing(const QString& root) {
     }
     lines.sort();
     return lines.join(u'\n').toUtf8();
+}
+
+QString listingDifference(const QByteArray& before, const QByteArray& after) {
+    const QList<QByteArray> old = before.split('\n');
+    const QList<QByteArray> now = after.split('\n');
+    QString text;
+    for (const QByteArray& line : old)
+        if (!now.contains(line))
+            text += u"\n  - "_s + QString::fromUtf8(line);
+    for (const QByteArray& line : now)
+        if (!old.contains(line))
+            text += u"\n  + "_s + QString::fromUtf8(line);
+    return text;
 }
 
 } // namespace FuzzSupport

@@ -30,6 +30,8 @@ void resetStore();
 // Every file and folder below `root` with its type, size and contents' hash, in a stable order:
 // two listings compare equal when nothing below `root` changed.
 QByteArray treeListing(const QString& root);
+// The lines of one listing that the other lacks, for a failure's message.
+QString listingDifference(const QByteArray& before, const QByteArray& after);
 
 // The input as bytes without copying.
 inline QByteArray bytes(const uint8_t* data, size_t size) {
