@@ -7,26 +7,51 @@
 #include <QtEndian>
 
 #include <cmath>
-#include <regex>
 #include <string>
+#include <vector>
 
 namespace {
 
+// A plain decimal, read independently: a sign, digits with at most one point, at least one
+// digit. (std::regex backtracks for minutes on long runs of digits.)
+std::optional<double> referenceDecimal(const std::string& text) {
+    size_t i = text.empty() || (text[0] != '+' && text[0] != '-') ? 0 : 1;
+    bool digits = false;
+    bool point = false;
+    for (; i < text.size(); ++i) {
+        if (text[i] >= '0' && text[i] <= '9')
+            digits = true;
+        else if (text[i] == '.' && !point)
+            point = true;
+        else
+            return std::nullopt;
+    }
+    if (!digits)
+        return std::nullopt;
+    const double value = std::strtod(text.c_str(), nullptr);
+    return std::isfinite(value) ? std::optional<double>(value) : std::nullopt;
+}
+
 // ffmpeg's clock field, read independently: three plain decimals, the last of them seconds.
 std::optional<double> referenceTime(const std::string& piece) {
-    static const std::regex clock(
-        R"(time=([+-]?(?:[0-9]+\.?[0-9]*|\.[0-9]+)):([+-]?(?:[0-9]+\.?[0-9]*|\.[0-9]+)):)"
-        R"(([+-]?(?:[0-9]+\.?[0-9]*|\.[0-9]+)))");
-    std::smatch parts;
-    if (!std::regex_match(piece, parts, clock))
+    if (piece.rfind("time=", 0) != 0)
+        return std::nullopt;
+    std::vector<std::string> parts{{}};
+    for (char c : piece.substr(5)) {
+        if (c == ':')
+            parts.emplace_back();
+        else
+            parts.back() += c;
+    }
+    if (parts.size() != 3)
         return std::nullopt;
     double seconds = 0;
     const double scale[] = {3600, 60, 1};
     for (int i = 0; i < 3; ++i) {
-        const double value = std::strtod(parts[i + 1].str().c_str(), nullptr);
-        if (!std::isfinite(value))
+        const auto value = referenceDecimal(parts[size_t(i)]);
+        if (!value)
             return std::nullopt;
-        seconds += value * scale[i];
+        seconds += *value * scale[i];
     }
     return seconds;
 }
