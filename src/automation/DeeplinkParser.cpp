@@ -22,6 +22,17 @@ QStringList pathPieces(const QString& value) {
     return value.split(u'|', Qt::SkipEmptyParts);
 }
 
+// The path with each run of "/" made one, as the kernel reads it. A path that begins with "//"
+// would otherwise become a file URL with a host (or, with more, no URL at all).
+QString withSingleSlashes(QString path) {
+    qsizetype kept = 0;
+    for (qsizetype i = 0; i < path.size(); ++i)
+        if (path.at(i) != u'/' || kept == 0 || path.at(kept - 1) != u'/')
+            path[kept++] = path.at(i);
+    path.truncate(kept);
+    return path;
+}
+
 // The local path a "path" piece names: an absolute path as written, or a file URL of this
 // machine ("file:///...", "file://localhost/..."). Anything else names no local file: a relative
 // path with "file://" put before it would make its first component a host name.
@@ -35,7 +46,7 @@ std::optional<QString> pathOfPiece(const QString& piece) {
     }
     if (!path.startsWith(u'/') || path.contains(QChar(u'\0')))
         return std::nullopt;
-    return path;
+    return withSingleSlashes(path);
 }
 
 QUrl folderURL(const QString& piece) {
@@ -126,7 +137,7 @@ std::optional<QString> DeeplinkParser::localPath(const QUrl& url) {
     const QString path = url.path(QUrl::FullyDecoded);
     if (!path.startsWith(u'/') || path.contains(QChar(u'\0')))
         return std::nullopt;
-    return path;
+    return withSingleSlashes(path);
 }
 
 std::optional<QString> DeeplinkParser::outputFolderInHome(const QString& value) {
@@ -180,7 +191,10 @@ JobPtr DeeplinkParser::jobForOpenedFile(const QUrl& fileURL) const {
     if (!path || FolderListing::isSpecialFile(*path))
         return nullptr;
     const QUrl url = QUrl::fromLocalFile(*path); // the query plays no part
-    return JobFactory::make(url, OptionSources::openedFile(), m_jobSetUp);
+    // A file that is not there still becomes a job, which the runner fails with a clear
+    // message; making it must not create the folder the file was said to be in.
+    const JobSetUp setUp = QFileInfo::exists(*path) ? m_jobSetUp : JobSetUp::namesOnly;
+    return JobFactory::make(url, OptionSources::openedFile(), setUp);
 }
 
 QList<JobPtr> DeeplinkParser::openCommand(const QueryItems& items) const {

@@ -306,9 +306,12 @@ std::optional<QString> apply(const Option& option, const QString& value, bool sw
             assignments.append({k, value});
         break;
     }
+    // All are checked before any is applied: an option sets all its keys or none.
     for (const auto& [k, v] : std::as_const(assignments))
-        if (auto problem = PreferenceOverrides::apply(k + u'=' + v))
+        if (auto problem = PreferenceOverrides::problemOf(k + u'=' + v))
             return problem;
+    for (const auto& [k, v] : std::as_const(assignments))
+        PreferenceOverrides::apply(k + u'=' + v);
     return std::nullopt;
 }
 

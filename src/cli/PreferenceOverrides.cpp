@@ -60,7 +60,7 @@ QString allowedValues(const QString& typeName) {
 }
 } // namespace
 
-std::optional<QString> apply(const QString& assignment) {
+std::optional<QString> problemOf(const QString& assignment) {
     const qsizetype equals = assignment.indexOf(u'=');
     if (equals <= 0)
         return u"--set expects KEY=VALUE, got \"%1\""_s.arg(assignment);
@@ -74,7 +74,14 @@ std::optional<QString> apply(const QString& assignment) {
     if (!it->isValidText(value))
         return u"Invalid value \"%1\" for \"%2\"; expected %3"_s.arg(
             ControlCharacters::escaped(value), key, allowedValues(it->typeName));
-    PreferenceStore::setOverride(key, value);
+    return std::nullopt;
+}
+
+std::optional<QString> apply(const QString& assignment) {
+    if (auto problem = problemOf(assignment))
+        return problem;
+    const qsizetype equals = assignment.indexOf(u'=');
+    PreferenceStore::setOverride(assignment.left(equals), assignment.mid(equals + 1));
     return std::nullopt;
 }
 

@@ -5,14 +5,14 @@
 #include "settings/Preferences.h"
 
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QMetaMethod>
 #include <QMutex>
 #include <QThread>
-#include <QWaitCondition>
 
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
 #include <functional>
 #include <optional>
 
@@ -59,7 +59,7 @@ public:
         {
             QMutexLocker lock(&m_mutex);
             m_stopping = true;
-            m_wake.wakeAll();
+            m_wake.notify_all();
         }
         m_thread->wait(); // the loop finishes what is queued first
     }
@@ -71,13 +71,13 @@ public:
         const bool wasEmpty = m_queue.isEmpty();
         m_queue.append({sequence, change});
         if (wasEmpty)
-            m_wake.wakeAll();
+            m_wake.notify_all();
     }
 
     void requestReload() {
         QMutexLocker lock(&m_mutex);
         m_requestsReload = true;
-        m_wake.wakeAll();
+        m_wake.notify_all();
     }
 
     // From now on the stored list is read and kept decoded.
@@ -87,15 +87,15 @@ public:
             return;
         m_wantsRecords = true;
         m_requestsReload = true;
-        m_wake.wakeAll();
+        m_wake.notify_all();
     }
 
     void waitUntilIdle() {
         QMutexLocker lock(&m_mutex);
         ++m_waiters; // whoever waits gets the queue written at once
-        m_wake.wakeAll();
+        m_wake.notify_all();
         while (m_busy || !m_queue.isEmpty() || m_requestsReload)
-            m_idle.wait(&m_mutex);
+            m_idle.wait(m_mutex);
         --m_waiters;
     }
 
@@ -104,7 +104,7 @@ public:
     void dispose(QList<CompressionHistory>&& records) {
         QMutexLocker lock(&m_mutex);
         m_disposals.append(std::move(records));
-        m_wake.wakeAll();
+        m_wake.notify_all();
     }
 
     std::optional<Stored> takeStored() {
@@ -128,9 +128,9 @@ private:
                 QMutexLocker lock(&m_mutex);
                 while (m_queue.isEmpty() && !m_requestsReload && m_disposals.isEmpty() &&
                        !m_stopping)
-                    m_wake.wait(&m_mutex);
+                    m_wake.wait(m_mutex);
                 if (const qint64 wait = coalescingWait(); wait > 0) {
-                    m_wake.wait(&m_mutex, QDeadlineTimer(wait));
+                    m_wake.wait_for(m_mutex, std::chrono::milliseconds(wait));
                     continue; // woken early by more work, a waiter or the end
                 }
                 disposals = std::exchange(m_disposals, {});
@@ -151,7 +151,7 @@ private:
             m_sinceWrite.start();
             if (!stored)
                 m_requestsReload = true; // show what the store really holds
-            m_idle.wakeAll();
+            m_idle.notify_all();
         }
     }
 
@@ -275,8 +275,10 @@ private:
     std::unique_ptr<QThread> m_thread;
 
     QMutex m_mutex; // guards the members below
-    QWaitCondition m_wake;
-    QWaitCondition m_idle;
+    // Waits that unlock m_mutex in our own code, where ThreadSanitizer sees them (QWaitCondition
+    // unlocks it inside Qt, which is not instrumented).
+    std::condition_variable_any m_wake;
+    std::condition_variable_any m_idle;
     QList<Unconfirmed> m_queue;
     bool m_requestsReload = false;
     bool m_wantsRecords = false;

@@ -385,11 +385,23 @@ bool readAppendedSince(const Stamp& before, QList<CompressionHistory>& records) 
     if (::fstat(file.handle(), &info) != 0 || quint64(info.st_ino) != before.inode ||
         quint64(info.st_dev) != before.device || info.st_size <= before.size)
         return false;
+    // An append after records begins with a comma, one after an empty list with a record: the
+    // last byte before the old closing bracket (a space now) tells which to expect.
+    const qint64 lookBack = std::min<qint64>(before.size, 4096);
+    if (!file.seek(before.size - lookBack))
+        return false;
+    const QByteArray old = file.read(lookBack);
+    qsizetype last = old.size() - 1;
+    while (last >= 0 && isSpace(old.at(last)))
+        --last;
+    if (last < 0 || (old.at(last) != '[' && old.at(last) != '}'))
+        return false;
+    const char expected = old.at(last) == '[' ? '{' : ',';
     QByteArray added = file.readAll();
     qsizetype start = 0;
     while (start < added.size() && isSpace(added.at(start)))
         ++start;
-    if (start == added.size() || (added.at(start) != ',' && added.at(start) != '{'))
+    if (start == added.size() || added.at(start) != expected)
         return false;
     if (added.at(start) == ',')
         added[start] = '[';
@@ -399,7 +411,7 @@ bool readAppendedSince(const Stamp& before, QList<CompressionHistory>& records) 
     buffer.open(QIODevice::ReadOnly);
     QList<CompressionHistory> found;
     const Scan scanned = scan(buffer, [&](CompressionHistory&& r) { found.append(std::move(r)); });
-    if (scanned.state != Scan::State::readable ||
+    if (scanned.state != Scan::State::readable || found.isEmpty() ||
         !QByteArrayView(added).sliced(scanned.end).trimmed().isEmpty())
         return false;
     records.append(found);

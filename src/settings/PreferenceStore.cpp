@@ -322,6 +322,10 @@ bool update(const std::function<void()>& change) {
     QDir().mkpath(QFileInfo(path).absolutePath());
     // If the lock cannot be had (an unwritable folder), the update still happens, unguarded.
     const UpdateLock lock(path + u".update-lock"_s);
+    // The file may have been written by hand (or by another program) in this very clock tick;
+    // a write of the same size now would look unchanged to QSettings, which would keep serving
+    // the text it read before.
+    waitForClockPastFileTime(path);
 
     QSettings store(path, QSettings::IniFormat);
     store.sync(); // the file as the last update left it

@@ -4,12 +4,15 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QList>
+#include <QStringDecoder>
 #include <QTemporaryDir>
 
 #include <archive.h>
 #include <archive_entry.h>
 
+#include <dirent.h>
 #include <memory>
+#include <sys/stat.h>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -75,7 +78,8 @@ std::optional<QString> planMoves(const QString& from, const QString& to,
     const QFileInfoList entries =
         source.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     for (const QFileInfo& entry : entries) {
-        const QString target = QDir(to).filePath(entry.fileName());
+        // Joined as text: QDir takes a name beginning with ':' for a resource path of its own.
+        const QString target = to + u'/' + entry.fileName();
         const QFileInfo existing(target);
         if (!existing.exists() && !existing.isSymLink()) {
             moves.append({entry.absoluteFilePath(), target});
@@ -87,6 +91,46 @@ std::optional<QString> planMoves(const QString& from, const QString& to,
         }
     }
     return std::nullopt;
+}
+
+// Removes everything inside the folder `path`, by the names' bytes. An archive can give a folder
+// no permissions at all (libarchive sets them when the writer is freed), so each folder is made
+// the owner's first.
+void removeContents(const QByteArray& path) {
+    ::chmod(path.constData(), S_IRWXU);
+    DIR* folder = ::opendir(path.constData());
+    if (!folder)
+        return;
+    QByteArrayList names;
+    while (const dirent* entry = ::readdir(folder)) {
+        const QByteArray name(entry->d_name);
+        if (name != "." && name != "..")
+            names.append(name);
+    }
+    ::closedir(folder);
+    for (const QByteArray& name : std::as_const(names)) {
+        const QByteArray child = path + '/' + name;
+        struct stat info {};
+        if (::lstat(child.constData(), &info) == 0 && S_ISDIR(info.st_mode)) {
+            removeContents(child);
+            ::rmdir(child.constData());
+        } else {
+            ::unlink(child.constData());
+        }
+    }
+}
+
+// Empties the staging folder when the extraction ends, after the writer is freed (it is declared
+// later, so it goes first) and before the folder itself is removed.
+struct StagingCleanup {
+    QByteArray path;
+    ~StagingCleanup() { removeContents(path); }
+};
+
+bool isUtf8(const QByteArray& bytes) {
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString text = decoder.decode(bytes);
+    return !decoder.hasError();
 }
 
 } // namespace
@@ -107,6 +151,7 @@ std::optional<QString> ArchiveExtractor::extract(const QString& archivePath,
     if (!staging.isValid())
         return fail(staging.errorString());
     const QByteArray stagingPath = QFile::encodeName(staging.path()) + '/';
+    const StagingCleanup cleanup{QFile::encodeName(staging.path())};
 
     std::unique_ptr<archive, ReaderDeleter> reader(archive_read_new());
     archive_read_support_format_7zip(reader.get());
@@ -133,6 +178,11 @@ std::optional<QString> ArchiveExtractor::extract(const QString& archivePath,
             return fail(QString::fromLocal8Bit(archive_error_string(reader.get())));
 
         const QByteArray path(archive_entry_pathname(entry) ? archive_entry_pathname(entry) : "");
+        // The folder is handled by the names' text from here on: a name that is not UTF-8
+        // would not be moved into place (no tool's archive has one).
+        if (!isUtf8(path))
+            return fail(
+                u"the entry \"%1\" has a name that is not valid UTF-8"_s.arg(display(path)));
         const auto relative = safeRelativePath(path);
         if (!relative)
             return fail(
@@ -180,9 +230,13 @@ std::optional<QString> ArchiveExtractor::extract(const QString& archivePath,
     QList<std::pair<QString, QString>> moves;
     if (auto problem = planMoves(staging.path(), realFolder, moves))
         return fail(problem.value());
-    for (const auto& [from, to] : moves) {
-        if (!QDir().rename(from, to))
-            return fail(u"could not move %1 into place"_s.arg(to));
+    // A move that fails takes back the ones made before it: the folder is as it was.
+    for (qsizetype i = 0; i < moves.size(); ++i) {
+        if (!QDir().rename(moves[i].first, moves[i].second)) {
+            for (qsizetype done = i - 1; done >= 0; --done)
+                QDir().rename(moves[done].second, moves[done].first);
+            return fail(u"could not move %1 into place"_s.arg(moves[i].second));
+        }
     }
     return std::nullopt;
 }

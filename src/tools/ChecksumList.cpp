@@ -22,8 +22,12 @@ ChecksumList ChecksumList::parse(const QByteArray& text) {
             name.remove(0, 1);
         if (name.isEmpty())
             continue;
-        // Lists made from the server's root name files as "binaries/ffmpeg.7z".
-        list.m_sums.insert(QFileInfo(QString::fromUtf8(name)).fileName(), sum);
+        // Lists made from the server's root name files as "binaries/ffmpeg.7z". A name ending
+        // in "/" is a folder, no file to look up.
+        const QString fileName = QFileInfo(QString::fromUtf8(name)).fileName();
+        if (fileName.isEmpty())
+            continue;
+        list.m_sums.insert(fileName, sum);
     }
     return list;
 }

@@ -158,6 +158,9 @@ TEST_F(DeeplinkParserTest, OpenCommandCases) {
         {"ovalith://open?path=~/My Clip.mov", {vHigh + u" -> ~/My Clip_s.mov rm=1"_s}},
         {"ovalith://open?path=~/notes.txt", {vHigh + u" -> ~/notes_s.txt rm=1"_s}},
         {"ovalith://open?path=a.mov", {}}, // relative: no local file
+        // Repeated slashes name the same file ("//" at the start is no host)
+        {"ovalith://open?path=//~//a.mov|file:////~/c.mov",
+         {vHigh + u" -> ~/a_s.mov rm=1"_s, vHigh + u" -> ~/c_s.mov rm=1"_s}},
         {"ovalith://open?path=file://~/a.mov", {vHigh + u" -> ~/a_s.mov rm=1"_s}},
         {"ovalith://open?path=file://localhost~/a.mov|FILE://LOCALHOST~/c.mov",
          {vHigh + u" -> ~/a_s.mov rm=1"_s, vHigh + u" -> ~/c_s.mov rm=1"_s}},
@@ -189,12 +192,21 @@ TEST_F(DeeplinkParserTest, OpenCommandCases) {
         {"FILE://LOCALHOST~/a.png", {u"image high same same -> ~/a_s.png rm=1"_s}},
         {"file://localhost~/My%20Clip.mov", {vHigh + u" -> ~/My Clip_s.mov rm=1"_s}},
         {"file://localhost", {}},
+        {"file:////~/a.png", {u"image high same same -> ~/a_s.png rm=1"_s}},
+        {"file://///~//b.gif", {u"gifCompress High same -> ~/b_s.gif rm=1"_s}},
         {"file:///dev/null", {}},
     };
     for (const auto& c : cases)
         EXPECT_EQ(jobsFor(QString::fromUtf8(c.url)), c.jobs) << c.url;
     EXPECT_FALSE(QFileInfo::exists(outside() + u"/nowhere"_s)); // nothing made through a link
     EXPECT_FALSE(QFileInfo::exists(outside() + u"/x"_s));
+}
+
+TEST_F(DeeplinkParserTest, AnOpenedFileThatIsNotThereCreatesNoFolder) {
+    EXPECT_EQ(jobsFor(u"file://~/gone/deeper/a.mov"_s),
+              QStringList{u"video High same same audio=1 removeAudio=0 alpha=0 -> "
+                          "~/gone/deeper/a_s.mov rm=1"_s});
+    EXPECT_FALSE(QFileInfo::exists(home() + u"/gone"_s));
 }
 
 TEST_F(DeeplinkParserTest, FolderGivesOneJobPerEntryInListingOrder) {

@@ -167,6 +167,23 @@ TEST_F(CompressOptionsTest, BadValuesAreUsageErrorsThatListTheAcceptedValues) {
     EXPECT_EQ(QDir(TestEnvironment::path(QString())).entryList(QDir::Files).size(), 2);
 }
 
+// An option that sets two keys sets both or neither: "-o" takes a folder path that the store
+// refuses after the folder choice itself would have been accepted.
+TEST(CompressOptionsApply, ARefusedValueChangesNoKey) {
+    PreferenceStore::clearOverrides();
+    const CompressOptions::Option* folder = CompressOptions::find(u"-o"_s);
+    ASSERT_TRUE(folder);
+    const auto problem = CompressOptions::apply(*folder, QString(QChar()), false);
+    ASSERT_TRUE(problem.has_value());
+    EXPECT_EQ(PreferenceStore::overrideOf(u"outputFolder"_s), std::nullopt)
+        << problem->toStdString();
+    EXPECT_EQ(PreferenceStore::overrideOf(u"customOutputFolder"_s), std::nullopt);
+    EXPECT_EQ(CompressOptions::apply(*folder, TestEnvironment::path(u"out"_s), false),
+              std::nullopt);
+    EXPECT_EQ(PreferenceStore::overrideOf(u"outputFolder"_s), QVariant(u"custom"_s));
+    PreferenceStore::clearOverrides();
+}
+
 TEST_F(CompressOptionsTest, HelpShowsEveryOptionWithItsValuesAndLabels) {
     const CompressRun help = CompressRun::with({"--help"});
     EXPECT_EQ(help.status, exitSuccess);

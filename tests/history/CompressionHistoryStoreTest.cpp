@@ -253,6 +253,44 @@ TEST_F(CompressionHistoryStoreTest, AppendsLeaveTheStoredFileAJsonListWithoutRew
     EXPECT_FALSE(QFile::exists(path + u".append"_s));
 }
 
+// What a reader that knew the list reads of an append must be what the whole file holds.
+TEST_F(CompressionHistoryStoreTest, TheTailOfAnAppendReadsOnlyWhenTheWholeListDoes) {
+    const QByteArray known = CompressionHistory::encodeList({record(u"old"_s)}).toUtf8();
+    const QByteArray added = CompressionHistory::encode(record(u"new"_s)).toUtf8();
+    const struct {
+        const char* what;
+        QByteArray before;
+        QByteArray tail;
+        bool read;
+    } cases[] = {
+        {"after records", known, "," + added + "]", true},
+        {"after an empty list", "[]", added + "]", true},
+        {"no record after the comma", known, ",]", false},
+        {"no comma after records", known, " " + added + "]", false},
+        {"a comma after an empty list", "[]", "," + added + "]", false},
+    };
+    QDir().mkpath(QFileInfo(HistoryFile::path()).absolutePath());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile file(HistoryFile::path());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(c.before);
+        file.close();
+        const HistoryFile::Stamp before = HistoryFile::stamp();
+        // As an append leaves it: the tail after the old end, the old bracket made a space.
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        file.seek(c.before.size());
+        file.write(c.tail);
+        file.seek(c.before.size() - 1);
+        file.write(" ");
+        file.close();
+        QList<CompressionHistory> tail;
+        EXPECT_EQ(HistoryFile::readAppendedSince(before, tail), c.read);
+        EXPECT_EQ(tail, c.read ? QList<CompressionHistory>{record(u"new"_s)}
+                               : QList<CompressionHistory>());
+    }
+}
+
 TEST_F(CompressionHistoryStoreTest, AListThatDoesNotDecodeIsMovedAsideOnceAndANewListStarts) {
     StoreNotices::shared().takeAll();
     QJsonObject lacking = record(u"old-2"_s).toJson();

@@ -110,6 +110,21 @@ TEST_F(PreferenceStoreWrites, AWriteKeepsEveryOtherKeyAndTheFilesPermissions) {
               QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser);
 }
 
+// QSettings takes a file of the same size and modification time for the one it read before.
+TEST_F(PreferenceStoreWrites, AWriteRightAfterAnEditByHandIsReadBack) {
+    QDir().mkpath(QFileInfo(PreferenceStore::filePath()).absolutePath());
+    for (int i = 0; i < 10; ++i) {
+        QFile edited(PreferenceStore::filePath());
+        ASSERT_TRUE(edited.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        edited.write("[General]\nvideoCompressed=1" + QByteArray::number(i) + "\n");
+        edited.close();
+        ASSERT_EQ(prefs::videoCompressed.read(), 10 + i);
+        // The written file has the edited one's size.
+        ASSERT_TRUE(PreferenceStore::setValue(u"videoCompressed"_s, 20 + i));
+        EXPECT_EQ(prefs::videoCompressed.read(), 20 + i) << i;
+    }
+}
+
 TEST(SafeFile, BackupsAreDatedAndNeverReplaceEachOther) {
     const QString path = TestEnvironment::path(u"list.json"_s);
     QDir().mkpath(QFileInfo(path).absolutePath());

@@ -52,7 +52,8 @@ bool write(const QString& path, Format format, const QList<Entry>& entries) {
             break;
         }
         archive_entry_set_perm(entry, mode_t(item.mode));
-        ok = archive_write_header(writer, entry) == ARCHIVE_OK;
+        // A name that is not UTF-8 is written as its bytes, with a warning.
+        ok = archive_write_header(writer, entry) >= ARCHIVE_WARN;
         if (ok && item.type == Entry::Type::file && !item.content.isEmpty())
             ok = archive_write_data(writer, item.content.constData(),
                                     size_t(item.content.size())) == la_ssize_t(item.content.size());

@@ -95,6 +95,16 @@ TEST(ArchiveExtractor, RefusesEntriesThatLeaveTheFolderAndUnpacksNothingOfSuchAn
         {"hard link out",
          Format::tarBzip2,
          {Entry::file("good", "x"), Entry::hardlink("link", "../escaped")}},
+        // Names that are not text could not be moved into place nor removed again.
+        {"name not UTF-8",
+         Format::tarBzip2,
+         {Entry::file("good", "x"), Entry::file("bad\xff", "x")}},
+        // libarchive gives the folder its permissions when the writer is freed, before the
+        // unpacked part is removed.
+        {"folder without permissions",
+         Format::tarBzip2,
+         {Entry{"locked", {}, {}, Entry::Type::folder, 0}, Entry::file("locked/x", "x"),
+          Entry::file("/tmp/escaped", "x")}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -111,6 +121,21 @@ TEST(ArchiveExtractor, RefusesEntriesThatLeaveTheFolderAndUnpacksNothingOfSuchAn
         EXPECT_EQ(everythingIn(outside), QStringList({u"tools"_s, u"tools/bad.archive"_s}));
         EXPECT_FALSE(QFileInfo::exists(u"/tmp/escaped"_s));
     }
+}
+
+// Qt reads a path beginning with ':' as one of its resources; an entry may be named so.
+TEST(ArchiveExtractor, UnpacksAnEntryWhoseNameBeginsWithAColon) {
+    const QString folder = makeFolder(u"tools"_s);
+    const QString archive = QDir(folder).filePath(u"colon.tar.bz2"_s);
+    ASSERT_TRUE(TestArchive::write(archive, Format::tarBzip2,
+                                   {Entry::file(":tool", "x"), Entry::file("bin/:2", "y")}));
+
+    EXPECT_EQ(ArchiveExtractor::extract(archive, folder), std::nullopt);
+
+    EXPECT_EQ(contents(folder + u"/:tool"_s), "x");
+    EXPECT_EQ(contents(folder + u"/bin/:2"_s), "y");
+    EXPECT_EQ(everythingIn(folder),
+              QStringList({u":tool"_s, u"bin"_s, u"bin/:2"_s, u"colon.tar.bz2"_s}));
 }
 
 TEST(ArchiveExtractor, NeverReplacesAFileAndKeepsTheFolderAsItWas) {

@@ -26,6 +26,13 @@ TEST(ChecksumList, ReadsTheLinesSha256sumWritesAndSkipsTheRest) {
     EXPECT_TRUE(ChecksumList::parse("<html>Not Found</html>").isEmpty());
 }
 
+TEST(ChecksumList, ALineNamingAFolderGivesNoEntry) {
+    const ChecksumList list =
+        ChecksumList::parse(QByteArray(64, 'a') + "  binaries/\n" + QByteArray(64, 'b') + " */\n");
+    EXPECT_TRUE(list.isEmpty());
+    EXPECT_EQ(list.expectedFor(QString()), std::nullopt);
+}
+
 TEST(ChecksumList, HashesFileContents) {
     QFile file(TestEnvironment::path(u"abc"_s));
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
