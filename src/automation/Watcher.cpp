@@ -4,6 +4,7 @@
 #include "automation/NotchPanel.h"
 #include "engine/JobFactory.h"
 #include "model/FileType.h"
+#include "platform/FileAttributes.h"
 #include "settings/PreferenceStore.h"
 #include "settings/Preferences.h"
 
@@ -248,6 +249,9 @@ QList<JobPtr> Watcher::pendingJobs() const {
 }
 
 bool Watcher::isOwnResult(const QString& path) const {
+    // Marked by whichever Ovalith process wrote it (the command line, another watcher).
+    if (FileAttributes::isMarkedAsResult(path))
+        return true;
     std::function<QList<JobPtr>()> foregroundJobs;
     BackgroundRunner* runner = nullptr;
     QList<JobPtr> listed;

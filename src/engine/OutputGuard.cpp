@@ -151,6 +151,8 @@ std::optional<QString> publish(Job& job, const Staging& staging, StagingFolders&
     const QString ext = PathNames::extension(wanted);
     // Still in the private folder: the result is never seen with wider access than the input.
     FileAttributes::giveAccessOf(job.userInputURL().toLocalFile(), result);
+    // Ovalith's own result, for any watched folder it lands in (another process may watch it).
+    FileAttributes::markAsResult(result);
     std::optional<QString> error;
     QString target = wanted;
     for (int n = 1;; ++n) {

@@ -93,4 +93,16 @@ bool copyTags(const QString& from, const QString& to) {
                       static_cast<size_t>(read), 0) == 0;
 }
 
+namespace {
+constexpr const char* resultAttribute = "user.org.ovalith.result";
+}
+
+bool markAsResult(const QString& path) {
+    return ::setxattr(QFile::encodeName(path).constData(), resultAttribute, "1", 1, 0) == 0;
+}
+
+bool isMarkedAsResult(const QString& path) {
+    return ::getxattr(QFile::encodeName(path).constData(), resultAttribute, nullptr, 0) >= 0;
+}
+
 } // namespace FileAttributes

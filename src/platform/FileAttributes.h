@@ -29,4 +29,9 @@ bool setTimes(const QString& path, const FileTimes& times);
 bool giveAccessOf(const QString& input, const QString& result);
 // Copies the freedesktop tag attribute "user.xdg.tags" as it is; false when there is none.
 bool copyTags(const QString& from, const QString& to);
+// Marks a file as a result of Ovalith's (an extended attribute that moves and renames keep), so
+// that a watched folder never takes it for a new input, whichever process wrote it. False
+// where the file system keeps no extended attributes.
+bool markAsResult(const QString& path);
+bool isMarkedAsResult(const QString& path);
 } // namespace FileAttributes

@@ -3,6 +3,7 @@
 
 #include "automation/QueueRunner.h"
 #include "automation/WatchSetting.h"
+#include "platform/FileAttributes.h"
 #include "settings/Preferences.h"
 #include "support/FakeDesktop.h"
 #include "support/MediaFixtures.h"
@@ -158,6 +159,19 @@ TEST_F(WatcherTest, RecordEditAppliesToTheNextFileAndARemovedRecordIsIgnored) {
     EXPECT_TRUE(nextBatch(1000).isEmpty());
     EXPECT_EQ(watcher.reported().size(), 3); // its monitor still runs and reports
     EXPECT_TRUE(watcher.pendingJobs().isEmpty());
+}
+
+// Another Ovalith process (a command line run, the other watcher) knows nothing of this one's
+// runner: its results carry a mark instead.
+TEST_F(WatcherTest, AResultMarkedByAnyOvalithProcessIsNotCompressedAgain) {
+    watch(folder);
+    start();
+    const QString staged = TestEnvironment::path(u"staged.png"_s);
+    touch(staged);
+    ASSERT_TRUE(FileAttributes::markAsResult(staged));
+    ASSERT_TRUE(QFile::rename(staged, in(u"other process.png"_s))); // as results are published
+    touch(in(u"fresh.png"_s));
+    EXPECT_EQ(inputPaths(nextBatch()), QStringList{in(u"fresh.png"_s)});
 }
 
 TEST_F(WatcherTest, ResultsListedInARunnerAreNotCompressedAgain) {

@@ -8,6 +8,7 @@
 #include "engine/JobFactory.h"
 #include "engine/JobQueue.h"
 #include "history/CompressionHistoryStore.h"
+#include "platform/FileAttributes.h"
 #include "platform/Trash.h"
 #include "settings/OptionSources.h"
 #include "settings/Preferences.h"
@@ -416,6 +417,8 @@ TEST_F(RunSafetyTest, ACompressionThatKeepsTheFormatReplacesTheInputOnlyWhenSmal
         EXPECT_EQ(!QFileInfo::exists(input) || QFileInfo(input).size() != 1000, c.inputRemoved);
         EXPECT_EQ(trashed().contains(c.input), c.inputRemoved);
         EXPECT_EQ(QFileInfo(j->outputFileURL().toLocalFile()).size(), c.resultBytes.toLongLong());
+        // Marked as Ovalith's own, so no watched folder takes it for a new input.
+        EXPECT_TRUE(FileAttributes::isMarkedAsResult(j->outputFileURL().toLocalFile()));
         if (!c.inputRemoved) {
             EXPECT_EQ(j->notes(), QStringList{u"Not removed: the result is not smaller than the "
                                               "input, so the input was kept and the result is "
