@@ -1,5 +1,6 @@
 // A run on a full disk or at a file size limit: the job that cannot write its result fails with
 // the cause named, nothing of it is left behind, and the next job still runs.
+#include "support/ImageSamples.h"
 #include "support/MediaFixtures.h"
 #include "support/SmallFileSystem.h"
 #include "support/TestEnvironment.h"
@@ -8,7 +9,6 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QProcess>
-#include <QRandomGenerator>
 
 #include <gtest/gtest.h>
 
@@ -24,15 +24,8 @@ constexpr rlim_t limitBytes = 48 * 1024;
 
 // Random pixels: no encoder can make them small.
 QString noisePicture(const QString& path, int side) {
-    QImage image(side, side, QImage::Format_RGB32);
-    auto* random = QRandomGenerator::global();
-    for (int y = 0; y < side; ++y) {
-        auto* line = reinterpret_cast<quint32*>(image.scanLine(y));
-        for (int x = 0; x < side; ++x)
-            line[x] = random->generate() | 0xff000000u;
-    }
     QDir().mkpath(QFileInfo(path).absolutePath());
-    EXPECT_TRUE(image.save(path));
+    EXPECT_TRUE(ImageSamples::noise(side, side).save(path));
     return path;
 }
 

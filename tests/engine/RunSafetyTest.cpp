@@ -25,7 +25,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
-#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QStandardPaths>
@@ -92,16 +91,9 @@ QStringList trashed() {
 
 // A picture of noise, slow enough to encode that a stop arrives while the encoder works.
 QString noisyPicture(const QString& relative, int side) {
-    QImage image(side, side, QImage::Format_RGB32);
-    auto* random = QRandomGenerator::global();
-    for (int y = 0; y < side; ++y) {
-        auto* line = reinterpret_cast<quint32*>(image.scanLine(y));
-        for (int x = 0; x < side; ++x)
-            line[x] = random->generate() | 0xff000000u;
-    }
     const QString path = TestEnvironment::path(relative);
     QDir().mkpath(QFileInfo(path).absolutePath());
-    EXPECT_TRUE(image.save(path, "PNG", 100));
+    EXPECT_TRUE(ImageSamples::noise(side, side).save(path, "PNG", 100));
     return path;
 }
 

@@ -9,6 +9,7 @@
 #include <QImageReader>
 #include <QImageWriter>
 #include <QPainter>
+#include <QRandomGenerator>
 #include <QSignalSpy>
 #include <QStandardPaths>
 
@@ -41,6 +42,17 @@ std::unique_ptr<Exiv2::Image> openForReading(const QString& path) {
     }
 }
 } // namespace
+
+QImage noise(int width, int height) {
+    QImage image(width, height, QImage::Format_RGB32);
+    auto* random = QRandomGenerator::global();
+    for (int y = 0; y < height; ++y) {
+        auto* line = reinterpret_cast<quint32*>(image.scanLine(y));
+        for (int x = 0; x < width; ++x)
+            line[x] = random->generate() | 0xff000000u;
+    }
+    return image;
+}
 
 QImage gradient(int width, int height, bool alpha) {
     QImage image(width, height, alpha ? QImage::Format_RGBA8888 : QImage::Format_RGB888);

@@ -22,6 +22,8 @@ namespace ImageSamples {
 
 // A colour gradient; with alpha, the left half fades to fully transparent.
 QImage gradient(int width, int height, bool alpha);
+// Opaque random pixels: no encoder can make them small, and they are slow to encode.
+QImage noise(int width, int height);
 // Writes the image in the format the path's extension names (Qt's writers).
 QString write(const QString& path, const QImage& image, int quality = -1);
 // Strong noise: too many colours for pngquant's highest quality range, but not its lowest.
