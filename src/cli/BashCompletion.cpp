@@ -21,7 +21,7 @@ QString words(const QStringList& list) {
 QString compressValueCases() {
     // Options with the same accepted values share one branch.
     QMap<QString, QStringList> optionsByValues;
-    QStringList folderOptions, freeOptions{u"--fps"_s};
+    QStringList folderOptions, freeOptions{u"--fps"_s, u"-j"_s, u"--jobs"_s};
     for (const CompressOptions::Option& option : CompressOptions::all()) {
         QStringList names;
         if (!option.shortName.isEmpty())

@@ -59,6 +59,9 @@ Options for the run:
                            finishes ("type": "job") and a "summary" at the end (with --dry-run:
                            "plan" objects, then the summary). Progress and messages go to
                            standard error.
+  -j, --jobs N             Run up to N jobs at once (1 runs them one after another; at most 16).
+                           0, the default, takes as many as the cores Ovalith may use; videos
+                           still go one at a time, with pictures beside them.
   -v, --verbose            Also print each ffmpeg command line on standard error.
   -h, --help               Show this help.
 
@@ -73,6 +76,7 @@ QStringList optionNames() {
     QStringList names{u"--fps"_s,     u"--preserve-transparency"_s,
                       u"--set"_s,     u"-n"_s,
                       u"--dry-run"_s, u"--json"_s,
+                      u"-j"_s,        u"--jobs"_s,
                       u"-v"_s,        u"--verbose"_s,
                       u"-h"_s,        u"--help"_s};
     for (const CompressOptions::Option& option : CompressOptions::all()) {
@@ -171,6 +175,14 @@ std::optional<QString> parse(const QByteArrayList& raw, Arguments& arguments) {
                 return u"--set needs KEY=VALUE"_s;
             if (auto wrong = PreferenceOverrides::apply(*assignment))
                 return wrong;
+        } else if (name == u"-j" || name == u"--jobs") {
+            const auto jobs = value();
+            bool ok = false;
+            const int number = jobs ? jobs->trimmed().toInt(&ok) : -1;
+            if (!ok || number < 0 || number > prefs::mostConcurrentJobs)
+                return u"%1 needs a whole number from 0 (as many as the cores) to 16"_s.arg(name);
+            PreferenceOverrides::apply(prefs::maxConcurrentJobs.keyString() + u'=' +
+                                       QString::number(number));
         } else if (name == u"--fps") {
             const auto fps = value();
             bool ok = false;

@@ -51,6 +51,8 @@ QString allowedValues(const QString& typeName) {
         return valuesOf(typeName).join(u", "_s) + u" (any letter case)"_s;
     if (typeName == u"Int")
         return u"a whole number"_s;
+    if (typeName == u"JobCount")
+        return u"a whole number from 0 (as many as the cores) to 16"_s;
     if (typeName == u"Folder")
         return u"an absolute local folder path (starting with \"/\"), or nothing"_s;
     if (typeName == u"NameFormat")

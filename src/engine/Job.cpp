@@ -78,6 +78,14 @@ void Job::setStatus(const QString& status) {
     QMutexLocker lock(&m_mutex);
     m_status = status;
 }
+double Job::progress() const {
+    QMutexLocker lock(&m_mutex);
+    return m_progress;
+}
+void Job::setProgress(double fraction) {
+    QMutexLocker lock(&m_mutex);
+    m_progress = fraction;
+}
 std::optional<QUrl> Job::tmpInputFileURL() const {
     QMutexLocker lock(&m_mutex);
     return m_tmpInputFileURL;

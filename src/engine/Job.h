@@ -66,6 +66,9 @@ public:
     void setTotalTime(double seconds);
     QString status() const;
     void setStatus(const QString& status);
+    // How far the running job is, 0 to 1, as its tool reports it; 1 once it has ended.
+    double progress() const;
+    void setProgress(double fraction);
     // The user's own input: the file a stand-in JPEG replaces, or the input itself.
     QUrl userInputURL() const;
     // Whether the tools read the input through a stand-in JPEG (HEIC and DNG images), which the
@@ -102,6 +105,7 @@ private:
     std::optional<QString> m_error;
     double m_totalTime = 0;
     QString m_status;
+    double m_progress = 0;
     std::optional<QUrl> m_tmpInputFileURL;
     std::optional<FileStamp> m_inputIdentity;
     std::optional<MediaInfo> m_inputFacts;

@@ -24,20 +24,34 @@
 
 using namespace Qt::Literals::StringLiterals;
 
+namespace {
+thread_local JobSlot* slotOfThisThread = nullptr;
+} // namespace
+
+JobSlot* JobSlot::current() {
+    return slotOfThisThread;
+}
+void JobSlot::setCurrent(JobSlot* slot) {
+    slotOfThisThread = slot;
+}
+
 JobQueue::JobQueue(RunPolicy policy, QObject* parent)
     : QObject(parent), m_policy(std::move(policy)) {}
 
 JobQueue::~JobQueue() {
-    if (m_worker) {
-        m_isTerminated = true;
-        {
-            QMutexLocker lock(&m_mutex);
-            if (m_currentProcess)
-                m_currentProcess->requestTerminate();
-        }
-        m_worker->wait();
-        DisplaySleepAssertion::release();
+    if (m_slots.empty())
+        return;
+    m_isTerminated = true;
+    {
+        QMutexLocker lock(&m_mutex);
+        for (const auto& slot : m_slots)
+            if (slot->process)
+                slot->process->requestTerminate();
+        m_turnMayHaveCome.wakeAll();
     }
+    for (const auto& slot : m_slots)
+        slot->thread->wait();
+    DisplaySleepAssertion::release();
 }
 
 JobQueue& JobQueue::mainWindow() {
@@ -55,19 +69,26 @@ void JobQueue::setJobs(const QList<JobPtr>& jobs) {
     {
         QMutexLocker lock(&m_mutex);
         m_jobs = unique;
-        m_position = 0;
+        m_firstWaiting = 0;
+        m_firstUnclaimed = 0;
+        m_turnMayHaveCome.wakeAll();
     }
     emit jobsChanged();
+    addSlotsForWaitingJobs();
 }
 
 void JobQueue::addJobs(const QList<JobPtr>& jobs) {
     {
         QMutexLocker lock(&m_mutex);
-        const QList<JobPtr> compared =
-            m_policy.resentFilesRunAgain && m_isRunning ? m_jobs.mid(m_position) : m_jobs;
+        QList<JobPtr> compared = m_jobs;
+        if (m_policy.resentFilesRunAgain && m_isRunning)
+            compared.removeIf(
+                [this](const JobPtr& job) { return m_endedJobs.contains(job->id()); });
         m_jobs += UniqueInputs::withoutDuplicates(jobs, compared);
+        m_turnMayHaveCome.wakeAll();
     }
     emit jobsChanged();
+    addSlotsForWaitingJobs();
 }
 
 void JobQueue::submit(const QList<JobPtr>& jobs) {
@@ -82,81 +103,195 @@ void JobQueue::submit(const QList<JobPtr>& jobs) {
 bool JobQueue::run() {
     if (isRunning())
         return false;
-    if (m_worker) { // the previous run's thread is done but not yet joined
-        m_worker->wait();
-        m_worker.reset();
-    }
+    for (const auto& slot : m_slots) // the previous run's threads are done but not yet joined
+        slot->thread->wait();
     DisplaySleepAssertion::acquire(); // one for the whole application, shared by both queues
+    m_settings = RunSettings::fromPreferences();
+    m_cores = SlotRules::usableCores();
+    qsizetype count = 0;
     {
         QMutexLocker lock(&m_mutex);
+        m_slots.clear();
         m_isRunning = true;
+        m_slotCount = SlotRules::slotCount(m_settings.maxConcurrentJobs, m_cores);
+        m_takenJobs.clear();
+        m_endedJobs.clear();
+        m_slotClasses.clear();
+        m_claims.clear();
+        m_firstWaiting = 0;
+        m_firstUnclaimed = 0;
+        m_finishedCount = 0;
+        m_overallProgress = 0;
+        m_launcherCount.reset();
+        m_runningJobs.clear();
+        count = m_jobs.size();
     }
     m_isTerminated = false;
-    m_sendsChangesAtOnce = false;
-    m_settings = RunSettings::fromPreferences();
     if (m_policy.progress == RunPolicy::Progress::launcherEntry)
         DesktopServices::launcherProgress().reset();
     if (m_settings.copyOutputFilesToClipboard)
         DesktopServices::clipboard().clear();
     emit isRunningChanged(true);
-    startWorker(0);
+    // One slot at least, even for an empty list: it finds nothing and ends the run.
+    startSlots(int(std::clamp<qsizetype>(count, 1, m_slotCount)));
     return true;
 }
 
-void JobQueue::startWorker(qsizetype from) {
-    m_worker.reset(QThread::create([this, from] { runLoop(from); }));
-    m_worker->setObjectName(m_policy.threadName);
-    m_worker->start(QThread::LowPriority);
+void JobQueue::startSlots(int count) {
+    QMutexLocker lock(&m_mutex);
+    for (int i = 0; i < count && int(m_slots.size()) < m_slotCount; ++i) {
+        auto slot = std::make_unique<JobSlot>();
+        slot->number = int(m_slots.size());
+        JobSlot* place = slot.get();
+        slot->thread.reset(QThread::create([this, place] { slotLoop(*place); }));
+        slot->thread->setObjectName(m_slots.empty() ? m_policy.threadName
+                                                    : m_policy.threadName + u' ' +
+                                                          QString::number(slot->number + 1));
+        ++m_activeSlots;
+        m_slots.push_back(std::move(slot));
+        place->thread->start(QThread::LowPriority);
+    }
 }
 
-void JobQueue::runLoop(qsizetype from) {
-    for (qsizetype position = from;; ++position) {
-        if (m_isTerminated)
-            break;
-        JobPtr job;
-        qsizetype count = 0;
-        {
-            QMutexLocker lock(&m_mutex); // the list is read afresh: jobs added meanwhile run too
-            if (position >= m_jobs.size())
-                break;
-            job = m_jobs.at(position);
-            count = m_jobs.size();
-            m_position = position;
-            m_workingJob = job;
-        }
-        QElapsedTimer timer;
-        timer.start();
-        onMainThread([this, job, position, count] {
-            {
-                QMutexLocker lock(&m_mutex);
-                m_currentJob = job;
-                m_currentIndex = int(position + 1);
-            }
-            emit currentJobChanged();
-            emit currentIndexChanged();
-            jobAnnounced(job, int(position), count);
-        });
-
-        {
-            StandInLease standIn(*job); // made as the job starts, gone when the job is done
-            std::optional<QString> error = runJob(job, standIn);
-            // Messages speak of the user's file, never of the stand-in read in its place.
-            if (error && job->userInputURL() != job->inputFileURL())
-                error->replace(job->inputFileURL().toLocalFile(),
-                               job->userInputURL().toLocalFile());
-            job->setError(error);
-            job->setTotalTime(timer.nsecsElapsed() / 1e9);
-            afterJob(job);
-        }
-        {
-            QMutexLocker lock(&m_mutex);
-            m_workingJob.reset();
-            m_position = position + 1;
-        }
-        onMainThread([this, job] { emit jobFinished(job); });
+void JobQueue::addSlotsForWaitingJobs() {
+    if (QThread::currentThread() != thread()) {
+        QMetaObject::invokeMethod(
+            this, [this] { addSlotsForWaitingJobs(); }, Qt::QueuedConnection);
+        return;
     }
-    onMainThread([this] { finishRun(); });
+    int wanted = 0;
+    {
+        QMutexLocker lock(&m_mutex);
+        // With no slot left the run is ending: finishing it on the main thread takes up the new
+        // jobs.
+        if (!m_isRunning || m_activeSlots == 0 || m_isTerminated)
+            return;
+        wanted = int(std::min<qsizetype>(m_slotCount - qsizetype(m_slots.size()), waitingCount()));
+    }
+    if (wanted > 0)
+        startSlots(wanted);
+}
+
+void JobQueue::slotLoop(JobSlot& slot) {
+    JobSlot::setCurrent(&slot);
+    while (const JobPtr job = takeNextJob(slot))
+        runTakenJob(slot, job);
+    bool isLast = false;
+    {
+        QMutexLocker lock(&m_mutex);
+        isLast = --m_activeSlots == 0;
+    }
+    if (isLast)
+        onMainThread([this] { finishRun(); });
     sendHeldChanges();
+    JobSlot::setCurrent(nullptr);
+}
+
+SlotClass JobQueue::slotClassOf(const Job& job) {
+    if (const auto it = m_slotClasses.constFind(job.id()); it != m_slotClasses.cend())
+        return *it;
+    // One at a time, every job takes the whole machine; no header need be read.
+    const SlotClass slotClass = takesOneAtATime() ? SlotClass::shared : SlotRules::classOf(job);
+    m_slotClasses.insert(job.id(), slotClass);
+    return slotClass;
+}
+
+QList<SlotClass> JobQueue::runningClasses() const {
+    QList<SlotClass> classes;
+    for (const auto& slot : m_slots)
+        if (slot->job)
+            classes.append(slot->slotClass);
+    return classes;
+}
+
+qsizetype JobQueue::waitingCount() const {
+    qsizetype count = 0;
+    for (qsizetype i = m_firstWaiting; i < m_jobs.size(); ++i)
+        if (!m_takenJobs.contains(m_jobs[i]->id()))
+            ++count;
+    return count;
+}
+
+JobPtr JobQueue::takeNextJob(JobSlot& slot) {
+    QMutexLocker lock(&m_mutex);
+    for (;;) {
+        if (m_isTerminated)
+            return {};
+        while (m_firstWaiting < m_jobs.size() && m_takenJobs.contains(m_jobs[m_firstWaiting]->id()))
+            ++m_firstWaiting;
+        const QList<SlotClass> running = runningClasses();
+        for (qsizetype i = m_firstWaiting; i < m_jobs.size(); ++i) {
+            const JobPtr& job = m_jobs[i];
+            if (m_takenJobs.contains(job->id()))
+                continue;
+            const SlotClass slotClass = slotClassOf(*job);
+            const SlotRules::Turn turn = SlotRules::turnOf(slotClass, running, m_slotCount);
+            if (turn == SlotRules::Turn::passOver)
+                continue;
+            if (turn == SlotRules::Turn::waitHere)
+                break;
+            // Output names are claimed in list order, by the jobs passed over too, so they do
+            // not depend on which job starts or ends first.
+            for (; m_firstUnclaimed <= i; ++m_firstUnclaimed)
+                if (const JobPtr& earlier = m_jobs[m_firstUnclaimed]; !earlier->outputProblem())
+                    m_claims.claim(*earlier);
+            m_takenJobs.insert(job->id());
+            slot.job = job;
+            slot.slotClass = slotClass;
+            // Jobs still waiting behind this one will fill the other slots soon.
+            const qsizetype sharing =
+                std::min<qsizetype>(m_slotCount, running.size() + 1 + (m_jobs.size() - i - 1));
+            slot.toolThreads = SlotRules::toolThreads(slotClass, int(sharing), m_cores);
+            return job;
+        }
+        if (waitingCount() == 0 && running.isEmpty())
+            return {};
+        // Some job waits for its turn, or other slots still run and may see jobs added. Nothing
+        // this slot did stays held while it waits.
+        sendHeldChanges();
+        m_turnMayHaveCome.wait(&m_mutex);
+        holdChanges();
+    }
+}
+
+void JobQueue::runTakenJob(JobSlot& slot, const JobPtr& job) {
+    qsizetype position = 0;
+    qsizetype count = 0;
+    {
+        QMutexLocker lock(&m_mutex);
+        position = m_jobs.indexOf(job);
+        count = m_jobs.size();
+    }
+    QElapsedTimer timer;
+    timer.start();
+    job->setProgress(0);
+    onMainThread([this, job, position, count] { jobStarted(job, int(position), count); });
+    std::optional<QString> error;
+    {
+        StandInLease standIn(*job); // made as the job starts, gone when the job is done
+        error = runJob(slot, job, standIn);
+        // Messages speak of the user's file, never of the stand-in read in its place.
+        if (error && job->userInputURL() != job->inputFileURL())
+            error->replace(job->inputFileURL().toLocalFile(), job->userInputURL().toLocalFile());
+        job->setError(error);
+        job->setTotalTime(timer.nsecsElapsed() / 1e9);
+        afterJob(job);
+    }
+    job->setProgress(1);
+    onMainThread([this, job] { jobEnded(job); });
+    // Beside other slots, what this job did reaches the main thread before another slot can
+    // take the turn it frees: the main thread hears of jobs in the order things happened.
+    if (!takesOneAtATime())
+        sendHeldChanges();
+    {
+        QMutexLocker lock(&m_mutex);
+        slot.job.reset();
+        slot.toolThreads.reset();
+        m_endedJobs.insert(job->id());
+        if (error) // the name is free again for the jobs still to claim one
+            m_claims.release(*job);
+        m_turnMayHaveCome.wakeAll();
+    }
 }
 
 void JobQueue::afterJob(const JobPtr& job) {
@@ -166,27 +301,26 @@ void JobQueue::afterJob(const JobPtr& job) {
     AfterJobSteps::copyTags(*job);
     AfterJobSteps::cleanUpInput(*job);
     // Told on the main thread, with the job's other news, to whatever records results: the
-    // worker meanwhile goes on to the next job.
+    // slot meanwhile goes on to the next job.
     onMainThread([job] { emit JobOutcomes::shared().jobEnded(job); });
     if (m_settings.retainCreationDate)
         AfterJobSteps::retainCreationDate(*job);
 }
 
 void JobQueue::finishRun() {
-    if (m_worker) {
-        m_worker->wait();
-        m_worker.reset();
-    }
-    // Jobs appended after the worker read the list for the last time, but before the run could
-    // end here on the main thread, belong to this run: the worker goes on with them.
-    qsizetype resumeAt = -1;
+    for (const auto& slot : m_slots)
+        slot->thread->wait();
+    // Jobs appended after the slots read the list for the last time, but before the run could
+    // end here on the main thread, belong to this run: new slots go on with them.
+    qsizetype waiting = 0;
     {
         QMutexLocker lock(&m_mutex);
-        if (!m_isTerminated && m_position < m_jobs.size())
-            resumeAt = m_position;
+        m_slots.clear();
+        if (!m_isTerminated)
+            waiting = waitingCount();
     }
-    if (resumeAt >= 0) {
-        startWorker(resumeAt);
+    if (waiting > 0) {
+        startSlots(int(std::min<qsizetype>(waiting, m_slotCount)));
         return;
     }
     QList<JobPtr> jobs;
@@ -194,6 +328,7 @@ void JobQueue::finishRun() {
         QMutexLocker lock(&m_mutex);
         m_currentJob.reset();
         m_currentIndex.reset();
+        m_runningJobs.clear();
         m_isRunning = false;
         jobs = m_jobs;
     }
@@ -205,6 +340,7 @@ void JobQueue::finishRun() {
     DisplaySleepAssertion::release();
     emit currentJobChanged();
     emit currentIndexChanged();
+    emit runningJobsChanged();
     emit isRunningChanged(false);
     emit runFinished(jobs);
 }
@@ -215,25 +351,27 @@ void JobQueue::terminate() {
     m_isTerminated = true;
     {
         QMutexLocker lock(&m_mutex);
-        if (m_currentProcess)
-            m_currentProcess->requestTerminate();
+        for (const auto& slot : m_slots)
+            if (slot->process)
+                slot->process->requestTerminate();
+        m_turnMayHaveCome.wakeAll();
     }
-    // The worker removes what the stopped job wrote (only it knows whether the result was
+    // Each slot removes what its stopped job wrote (only it knows whether the result was
     // already complete), so nothing is deleted from here.
 
-    // Trimming the list waits for the events already queued (the current job may still change).
+    // Trimming the list waits for the events already queued (a job may still start or end).
     QMetaObject::invokeMethod(
         this,
         [this] {
             {
                 QMutexLocker lock(&m_mutex);
-                // The worker's place, not the job shown as current: the worker may be a job
-                // ahead of what the main thread has been told. The job being stopped goes with
-                // those that never ran, even when the worker is already past it.
-                qsizetype first = std::min(m_position, m_jobs.size());
-                if (first > 0 && m_jobs.at(first - 1)->error() == stoppedMessage())
-                    --first;
-                m_jobs.erase(m_jobs.begin() + first, m_jobs.end());
+                // What ended before the stop stays; the jobs being stopped go with those that
+                // never ran, even when a slot is already past its job's end.
+                m_jobs.removeIf([this](const JobPtr& job) {
+                    return !m_endedJobs.contains(job->id()) || job->error() == stoppedMessage();
+                });
+                m_firstWaiting = 0;
+                m_firstUnclaimed = 0;
             }
             emit jobsChanged();
         },
@@ -244,14 +382,13 @@ QString JobQueue::stoppedMessage() {
     return u"Compression stopped"_s;
 }
 
-std::optional<QString> JobQueue::runJob(const JobPtr& job, StandInLease& standIn) {
+std::optional<QString> JobQueue::runJob(JobSlot& slot, const JobPtr& job, StandInLease& standIn) {
     if (auto problem = job->outputProblem())
         return problem;
     if (!FileType::classify(job->inputFileURL()).isSupported())
         return u"File format is not supported"_s;
     if (auto problem = OutputGuard::inputProblem(*job))
         return problem;
-    OutputGuard::claimFreshOutput(*job);
     // What the job reads, to tell later whether the input is still that file (the user's file,
     // which any stand-in is made from next).
     job->setInputIdentity(FileStamp::of(job->userInputURL().toLocalFile()));
@@ -260,7 +397,7 @@ std::optional<QString> JobQueue::runJob(const JobPtr& job, StandInLease& standIn
     if (auto problem = standIn.take())
         return problem;
 
-    auto staging = OutputGuard::stage(*job, m_staging);
+    auto staging = OutputGuard::stage(*job, m_staging, slot.number);
     if (const auto* problem = std::get_if<QString>(&staging))
         return *problem;
     const auto& staged = std::get<OutputGuard::Staging>(staging);
@@ -302,7 +439,7 @@ std::function<void(ProcessHandle*)> JobQueue::processTracker() {
     return [this](ProcessHandle* handle) {
         {
             QMutexLocker lock(&m_mutex);
-            m_currentProcess = handle;
+            JobSlot::current()->process = handle;
         }
         if (handle)
             sendHeldChanges();
@@ -334,10 +471,20 @@ std::optional<QString> JobQueue::runToolRoute(const JobPtr& job) {
     // Each pass writes the same private output; a result no smaller than its input is made again
     // at the next lower quality, until the ladder ends.
     for (bool isRetry = false;; isRetry = true) {
-        const BuiltCommand command = buildProcess(*job, m_settings);
+        BuiltCommand command = buildProcess(*job, m_settings);
+        // Beside other jobs pngquant keeps to its share of the cores (it spreads over all of
+        // them by default), which gives the same bytes. The GIF encoder is left alone: one
+        // thread changes its result.
+        if (const auto threads = JobSlot::current()->toolThreads;
+            threads && kind == OutputKind::image)
+            command.environment.insert(u"OMP_NUM_THREADS"_s, QString::number(*threads));
         std::optional<ProgressReader> reader;
         if (readsProgress(*job)) {
-            onMainThread([this] { setCurrentProgress(0); });
+            onMainThread([this, job] {
+                job->setProgress(0);
+                if (job == currentJob())
+                    setCurrentProgress(0);
+            });
             reader = ProgressReader::forOutput(job->outputType(), inputDuration);
         }
         setStatus(job, ToolRoute::initialStatus(
@@ -395,17 +542,100 @@ bool JobQueue::readsProgress(const Job& job) const {
 
 void JobQueue::publishProgress(const JobPtr& job, double fraction) {
     const double clamped = ProgressReader::clamp(fraction);
-    setCurrentProgress(clamped);
+    job->setProgress(clamped);
+    emit jobProgressChanged(job);
     if (const auto status =
             ProgressReader::statusFor(job->kind(), fraction, m_policy.showsFinalizing))
         setStatus(job, *status);
-    if (m_policy.progress == RunPolicy::Progress::launcherEntry)
-        DesktopServices::launcherProgress().setProgress(clamped);
+    if (job == currentJob()) {
+        setCurrentProgress(clamped);
+        if (takesOneAtATime() && m_policy.progress == RunPolicy::Progress::launcherEntry)
+            DesktopServices::launcherProgress().setProgress(clamped);
+    }
+    updateOverallProgress();
+}
+
+void JobQueue::jobStarted(const JobPtr& job, int position, qsizetype count) {
+    {
+        QMutexLocker lock(&m_mutex);
+        // Kept in list order: the first running job is the current one.
+        qsizetype at = 0;
+        while (at < m_runningJobs.size() && m_jobs.indexOf(m_runningJobs[at]) < position)
+            ++at;
+        m_runningJobs.insert(at, job);
+        m_currentJob = m_runningJobs.first();
+        m_currentIndex = int(m_jobs.indexOf(m_currentJob) + 1);
+    }
+    emit runningJobsChanged();
+    emit currentJobChanged();
+    emit currentIndexChanged();
+    if (job == currentJob())
+        jobAnnounced(job, position, count);
+    updateOverallProgress();
+}
+
+void JobQueue::jobEnded(const JobPtr& job) {
+    bool currentMoved = false;
+    {
+        QMutexLocker lock(&m_mutex);
+        m_runningJobs.removeOne(job);
+        ++m_finishedCount;
+        // Between two jobs the last one stays current until the next starts.
+        if (!m_runningJobs.isEmpty() && m_currentJob != m_runningJobs.first()) {
+            m_currentJob = m_runningJobs.first();
+            m_currentIndex = int(m_jobs.indexOf(m_currentJob) + 1);
+            currentMoved = true;
+        }
+    }
+    emit runningJobsChanged();
+    if (currentMoved) {
+        emit currentJobChanged();
+        emit currentIndexChanged();
+    }
+    updateOverallProgress();
+    emit jobFinished(job);
+}
+
+void JobQueue::updateOverallProgress() {
+    double progress = 0;
+    qsizetype count = 0;
+    int finished = 0;
+    bool changed = false;
+    {
+        QMutexLocker lock(&m_mutex);
+        count = m_jobs.size();
+        finished = m_finishedCount;
+        double done = finished;
+        for (const JobPtr& running : std::as_const(m_runningJobs))
+            done += running->progress();
+        progress = count > 0 ? std::clamp(done / double(count), 0.0, 1.0) : 0.0;
+        changed = progress != m_overallProgress;
+        m_overallProgress = progress;
+    }
+    if (changed)
+        emit overallProgressChanged(progress);
+    // One at a time, the launcher entry follows the current job (see jobAnnounced); beside one
+    // another, it shows the finished work and the jobs not finished yet.
+    if (takesOneAtATime() || m_policy.progress != RunPolicy::Progress::launcherEntry)
+        return;
+    auto& launcher = DesktopServices::launcherProgress();
+    // As one at a time: a count while more than one job is listed, kept once all have ended
+    // (the run's end clears the entry).
+    const std::optional<int> left =
+        count > 1 ? std::optional<int>(int(count - finished)) : std::nullopt;
+    if (finished < count && left != m_launcherCount) {
+        m_launcherCount = left;
+        launcher.setUp(left);
+    }
+    if (changed)
+        launcher.setProgress(progress);
 }
 
 void JobQueue::jobAnnounced(const JobPtr& job, int position, qsizetype count) {
     switch (m_policy.progress) {
     case RunPolicy::Progress::launcherEntry: {
+        if (!takesOneAtATime())
+            break; // the overall progress drives the entry
         auto& launcher = DesktopServices::launcherProgress();
         launcher.setUp(count > 1 ? std::optional<int>(int(count - position)) : std::nullopt);
         if (job->kind() != OutputKind::video)
@@ -437,20 +667,23 @@ void JobQueue::setCurrentProgress(double progress) {
 }
 
 void JobQueue::onMainThread(std::function<void()> change) {
-    if (QThread::currentThread() == m_worker.get() && !m_sendsChangesAtOnce) {
-        m_heldChanges.append(std::move(change));
+    if (JobSlot* slot = JobSlot::current(); slot && !slot->sendsChangesAtOnce) {
+        slot->heldChanges.append(std::move(change));
         return;
     }
     QMetaObject::invokeMethod(this, std::move(change), Qt::QueuedConnection);
 }
 
 void JobQueue::sendHeldChanges() {
-    m_sendsChangesAtOnce = true;
-    if (m_heldChanges.isEmpty())
+    JobSlot* slot = JobSlot::current();
+    if (!slot)
+        return;
+    slot->sendsChangesAtOnce = true;
+    if (slot->heldChanges.isEmpty())
         return;
     QMetaObject::invokeMethod(
         this,
-        [changes = std::exchange(m_heldChanges, {})] {
+        [changes = std::exchange(slot->heldChanges, {})] {
             for (const auto& change : changes)
                 change();
         },
@@ -458,7 +691,8 @@ void JobQueue::sendHeldChanges() {
 }
 
 void JobQueue::holdChanges() {
-    m_sendsChangesAtOnce = false;
+    if (JobSlot* slot = JobSlot::current())
+        slot->sendsChangesAtOnce = false;
 }
 
 bool JobQueue::isRunning() const {
@@ -481,6 +715,22 @@ double JobQueue::currentProgress() const {
     QMutexLocker lock(&m_mutex);
     return m_currentProgress;
 }
+double JobQueue::overallProgress() const {
+    QMutexLocker lock(&m_mutex);
+    return m_overallProgress;
+}
+QList<JobPtr> JobQueue::runningJobs() const {
+    QMutexLocker lock(&m_mutex);
+    return m_runningJobs;
+}
+int JobQueue::finishedCount() const {
+    QMutexLocker lock(&m_mutex);
+    return m_finishedCount;
+}
+int JobQueue::slotCount() const {
+    QMutexLocker lock(&m_mutex);
+    return m_slotCount;
+}
 
 QList<QUrl> JobQueue::inputFileURLs() const {
     QList<QUrl> urls;
@@ -490,9 +740,11 @@ QList<QUrl> JobQueue::inputFileURLs() const {
 }
 
 std::optional<int> JobQueue::completedPercent() const {
-    const auto index = currentIndex();
-    const qsizetype count = jobs().size();
-    if (!index || count == 0)
+    QMutexLocker lock(&m_mutex);
+    const qsizetype count = m_jobs.size();
+    if (!m_currentIndex || count == 0)
         return std::nullopt;
-    return int((*index - 1) * 100.0 / double(count));
+    // One at a time, the jobs before the current one are those that ended.
+    const int finished = m_slotCount <= 1 ? *m_currentIndex - 1 : m_finishedCount;
+    return int(finished * 100.0 / double(count));
 }

@@ -115,9 +115,12 @@ std::optional<QString> inputProblem(const Job& job) {
     return contentProblem(input.filePath());
 }
 
-void claimFreshOutput(Job& job) {
+void claimFreshOutput(Job& job, const std::function<bool(const QString&)>& isClaimed) {
+    const auto taken = [&](const QString& path) {
+        return occupied(path) || (isClaimed && isClaimed(path));
+    };
     const QString path = job.outputFileURL().toLocalFile();
-    if (!occupied(path))
+    if (!taken(path))
         return;
     const QFileInfo output(path);
     const QString base = PathNames::baseName(job.userInputURL().toLocalFile());
@@ -125,17 +128,17 @@ void claimFreshOutput(Job& job) {
     const QDir folder = output.dir();
     for (int n = 1;; ++n) {
         const QString candidate = folder.filePath(PathNames::numberedName(base, n, ext));
-        if (!occupied(candidate)) {
+        if (!taken(candidate)) {
             job.setOutputFileURL(QUrl::fromLocalFile(candidate));
             return;
         }
     }
 }
 
-std::variant<Staging, QString> stage(Job& job, StagingFolders& folders) {
+std::variant<Staging, QString> stage(Job& job, StagingFolders& folders, int slot) {
     const QUrl finalURL = job.outputFileURL();
     const QFileInfo finalInfo(finalURL.toLocalFile());
-    const StagingFolders::Folder folder = folders.folderFor(finalInfo.absolutePath());
+    const StagingFolders::Folder folder = folders.folderFor(finalInfo.absolutePath(), slot);
     if (folder.path.isEmpty())
         return u"Cannot write into the output folder %1: %2"_s.arg(finalInfo.absolutePath(),
                                                                    folder.error);

@@ -4,6 +4,7 @@
 
 class StagingFolders;
 
+#include <functional>
 #include <optional>
 #include <variant>
 
@@ -13,8 +14,9 @@ class StagingFolders;
 namespace OutputGuard {
 // A clear reason why the input cannot be used, or nothing when it looks usable.
 std::optional<QString> inputProblem(const Job& job);
-// Moves the job's output to the next free collision name when something now exists there.
-void claimFreshOutput(Job& job);
+// Moves the job's output to the next free collision name when something now exists there, or
+// the name is one `isClaimed` says another job of the run holds.
+void claimFreshOutput(Job& job, const std::function<bool(const QString&)>& isClaimed = {});
 
 // Where a job writes while it runs: the run's hidden folder beside the final name, so two runs
 // on the same input (two commands, the application and a watched folder) never write the same
@@ -23,8 +25,9 @@ struct Staging {
     QString folder; // the run's private folder
     QUrl finalURL;  // where the result goes when it is complete
 };
-// Points the job's output into the run's private folder there; the reason when none can be made.
-std::variant<Staging, QString> stage(Job& job, StagingFolders& folders);
+// Points the job's output into the private folder there of the run's slot `slot`; the reason
+// when none can be made.
+std::variant<Staging, QString> stage(Job& job, StagingFolders& folders, int slot = 0);
 // Moves the complete result to its final name, or to the next free "name N" when that name was
 // taken meanwhile, never replacing anything; the job's output then names it. The error when the
 // result cannot be moved there (the result is then removed).

@@ -16,9 +16,10 @@ StagingFolders::~StagingFolders() {
     removeAll();
 }
 
-StagingFolders::Folder StagingFolders::folderFor(const QString& outputFolder) {
+StagingFolders::Folder StagingFolders::folderFor(const QString& outputFolder, int slot) {
     QMutexLocker lock(&m_mutex);
-    if (const auto it = m_folders.constFind(outputFolder); it != m_folders.cend()) {
+    const std::pair<QString, int> key{outputFolder, slot};
+    if (const auto it = m_folders.constFind(key); it != m_folders.cend()) {
         const QFileInfo existing(*it);
         if (existing.isDir() && !existing.isSymLink())
             return {*it, {}};
@@ -35,7 +36,7 @@ StagingFolders::Folder StagingFolders::folderFor(const QString& outputFolder) {
         QDir(folder).removeRecursively();
         return {{}, error};
     }
-    m_folders.insert(outputFolder, folder);
+    m_folders.insert(key, folder);
     return {folder, {}};
 }
 

@@ -9,7 +9,10 @@
 // directory removal per job, and on a disk that discards freed blocks that takes longer than
 // everything else Ovalith does around a small image.
 //
-// Used from the runner's worker thread while the run goes and from the main thread once it is
+// Jobs that run side by side each have their slot's own folder, so a job that finds leftovers
+// in its folder knows they are its own and never removes another job's work in progress.
+//
+// Used from the runner's slot threads while the run goes and from the main thread once it is
 // over; the mutex makes either safe.
 class StagingFolders {
 public:
@@ -22,9 +25,9 @@ public:
         QString path;  // empty when none could be made
         QString error; // why, then
     };
-    // The run's private folder beside `outputFolder`; made now when there is none yet or it went
-    // away meanwhile.
-    Folder folderFor(const QString& outputFolder);
+    // The private folder of the run's slot `slot` beside `outputFolder`; made now when there is
+    // none yet or it went away meanwhile.
+    Folder folderFor(const QString& outputFolder, int slot = 0);
     // Removes one folder and whatever is in it; the next job there gets a new one.
     void drop(const QString& folder);
     // Removes every folder of the run.
@@ -32,5 +35,5 @@ public:
 
 private:
     QMutex m_mutex;
-    QHash<QString, QString> m_folders; // output folder -> its private folder
+    QHash<std::pair<QString, int>, QString> m_folders; // (output folder, slot) -> private folder
 };

@@ -25,4 +25,7 @@ struct BuiltCommand {
     // What the result will not carry of its input (a cover image its container cannot hold),
     // told on the job when it succeeds.
     QStringList notes = {};
+    // Variables the tool gets on top of Ovalith's own environment (its thread count, say, when
+    // it shares the machine with other tools).
+    QHash<QString, QString> environment = {};
 };

@@ -154,6 +154,12 @@ ProcessOutcome runProcess(const BuiltCommand& command, const Callbacks& callback
     process.setProgram(command.program);
     process.setArguments(command.arguments);
     process.setStandardInputFile(QProcess::nullDevice());
+    if (!command.environment.isEmpty()) {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        for (auto it = command.environment.cbegin(); it != command.environment.cend(); ++it)
+            environment.insert(it.key(), it.value());
+        process.setProcessEnvironment(environment);
+    }
     // As on the quiet route: the tool dies with the thread that started it, SIGKILL included.
     const pid_t parent = ::getpid();
     process.setChildProcessModifier([parent] {

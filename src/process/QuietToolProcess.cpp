@@ -18,6 +18,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+extern char** environ;
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
@@ -158,9 +160,26 @@ std::optional<Result> run(const BuiltCommand& command,
         argv.push_back(each.data());
     argv.push_back(nullptr);
 
+    // Ovalith's environment with the command's own variables in place of any of the same name.
+    std::vector<QByteArray> variables;
+    std::vector<char*> envp;
+    if (!command.environment.isEmpty()) {
+        for (char** each = environ; *each; ++each) {
+            const QByteArray entry(*each);
+            const QString name = QString::fromLocal8Bit(entry.left(entry.indexOf('=')));
+            if (!command.environment.contains(name))
+                variables.push_back(entry);
+        }
+        for (auto it = command.environment.cbegin(); it != command.environment.cend(); ++it)
+            variables.push_back((it.key() + u'=' + it.value()).toLocal8Bit());
+        for (QByteArray& each : variables)
+            envp.push_back(each.data());
+        envp.push_back(nullptr);
+    }
+
     const QByteArray path = program.toLocal8Bit();
-    const ToolLaunch::Launched launched =
-        ToolLaunch::start(path.constData(), argv.data(), errors.get());
+    const ToolLaunch::Launched launched = ToolLaunch::start(
+        path.constData(), argv.data(), errors.get(), envp.empty() ? nullptr : envp.data());
     if (launched.error != 0)
         return launchFailed(launched.error);
     const Descriptor pidfd(launched.pidfd);

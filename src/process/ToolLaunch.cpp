@@ -39,7 +39,8 @@ const NullDevice& nullDevice() {
     return device;
 }
 
-ToolLaunch::Launched startBySpawn(const char* path, char* const argv[], int nullFd, int errorFd) {
+ToolLaunch::Launched startBySpawn(const char* path, char* const argv[], char* const envp[],
+                                  int nullFd, int errorFd) {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, nullFd, STDIN_FILENO);
@@ -56,7 +57,7 @@ ToolLaunch::Launched startBySpawn(const char* path, char* const argv[], int null
     posix_spawnattr_setsigdefault(&attributes, &toDefault);
     posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
     ToolLaunch::Launched launched;
-    launched.error = ::posix_spawn(&launched.pid, path, &actions, &attributes, argv, environ);
+    launched.error = ::posix_spawn(&launched.pid, path, &actions, &attributes, argv, envp);
     posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
     if (launched.error != 0)
@@ -127,14 +128,14 @@ __attribute__((no_sanitize("address", "undefined"))) int childMain(void* argumen
 // As posix_spawn does it (a child that shares the parent's memory until it execs), with two
 // steps posix_spawn cannot take: the child asks to die with its parent, and its process
 // descriptor comes from the clone itself. Nothing when this kernel cannot (the caller spawns).
-std::optional<ToolLaunch::Launched> startByClone(const char* path, char* const argv[], int nullFd,
-                                                 int errorFd) {
+std::optional<ToolLaunch::Launched> startByClone(const char* path, char* const argv[],
+                                                 char* const envp[], int nullFd, int errorFd) {
     constexpr size_t stackBytes = 64 * 1024;
     void* stack = ::mmap(nullptr, stackBytes, PROT_READ | PROT_WRITE,
                          MAP_PRIVATE | MAP_ANONYMOUS | MAP_STACK, -1, 0);
     if (stack == MAP_FAILED)
         return std::nullopt;
-    ChildSetUp setUp{path, argv, environ, nullFd, errorFd, long(::getpid()), 0};
+    ChildSetUp setUp{path, argv, envp, nullFd, errorFd, long(::getpid()), 0};
     // No handler of ours may run in the child before it has reset them.
     sigset_t all, old;
     sigfillset(&all);
@@ -160,7 +161,9 @@ std::optional<ToolLaunch::Launched> startByClone(const char* path, char* const a
 
 namespace ToolLaunch {
 
-Launched start(const char* path, char* const argv[], int errorFd) {
+Launched start(const char* path, char* const argv[], int errorFd, char* const envp[]) {
+    if (!envp)
+        envp = environ;
     const NullDevice& null = nullDevice();
     if (null.fd < 0)
         return {-1, -1, null.error};
@@ -172,8 +175,8 @@ Launched start(const char* path, char* const argv[], int errorFd) {
             return {-1, -1, errno};
         errorFd = movedErrorFd;
     }
-    std::optional<Launched> cloned = startByClone(path, argv, null.fd, errorFd);
-    const Launched launched = cloned ? *cloned : startBySpawn(path, argv, null.fd, errorFd);
+    std::optional<Launched> cloned = startByClone(path, argv, envp, null.fd, errorFd);
+    const Launched launched = cloned ? *cloned : startBySpawn(path, argv, envp, null.fd, errorFd);
     if (movedErrorFd >= 0)
         ::close(movedErrorFd);
     return launched;

@@ -31,6 +31,11 @@ bool isValidFolderText(const QString& text) {
 bool isValidNameFormatText(const QString& text) {
     return !OutputSettings::nameFormatProblem(text);
 }
+bool isValidJobCountText(const QString& text) {
+    bool ok = false;
+    const qint64 count = text.toLongLong(&ok);
+    return ok && count >= 0 && count <= mostConcurrentJobs;
+}
 } // namespace
 
 const QList<KeyInfo>& allKeys() {
@@ -71,6 +76,7 @@ const QList<KeyInfo>& allKeys() {
         info(targetVideoFPS, "TargetVideoFPS"),
         info(retainImageMetadata, "Bool"),
         info(retainCreationDate, "Bool"),
+        {maxConcurrentJobs.keyString(), u"JobCount"_s, &isValidJobCountText},
         info(dropZoneEnabled, "Bool"),
         info(dropZoneCompressionSettingsType, "DropZoneCompressSettingsType"),
         info(dropZoneImageQuality, "ImageQuality"),

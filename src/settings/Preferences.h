@@ -62,6 +62,10 @@ inline const Preference<Codec> encodingCodec{"encodingCodec", Codec::libx264};
 inline const Preference<TargetVideoFPS> targetVideoFPS{"targetVideoFPS", TargetVideoFPS::same};
 inline const Preference<bool> retainImageMetadata{"retainImageMetadata", false};
 inline const Preference<bool> retainCreationDate{"retainCreationDate", false};
+// How many jobs a queue runs at once: 0 is automatic (the cores this process may use), 1 is
+// one after another.
+inline const Preference<qint64> maxConcurrentJobs{"maxConcurrentJobs", 0};
+inline constexpr qint64 mostConcurrentJobs = 16;
 
 // Drop zone
 inline const Preference<bool> dropZoneEnabled{"dropZoneEnabled", true};

@@ -13,5 +13,8 @@ RunSettings RunSettings::fromPreferences() {
     settings.retainCreationDate = prefs::retainCreationDate.read();
     settings.copyOutputFilesToClipboard = prefs::copyOutputFilesToClipboard.read();
     settings.confettiEnabled = prefs::confettiEnabled.read();
+    // A hand-edited value outside the range counts as automatic.
+    const qint64 jobs = prefs::maxConcurrentJobs.read();
+    settings.maxConcurrentJobs = jobs >= 0 && jobs <= prefs::mostConcurrentJobs ? int(jobs) : 0;
     return settings;
 }

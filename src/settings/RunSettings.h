@@ -25,6 +25,8 @@ struct RunSettings {
     bool retainCreationDate = false;
     bool copyOutputFilesToClipboard = false;
     bool confettiEnabled = false;
+    // Jobs run at once: 0 is automatic, the cores the process may use.
+    int maxConcurrentJobs = 0;
 
     static RunSettings fromPreferences();
     friend bool operator==(const RunSettings&, const RunSettings&) = default;

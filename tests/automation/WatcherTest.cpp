@@ -369,7 +369,10 @@ TEST(QueueRunnerTest, JobsAppendedAsThePassEndsAndRepeatedInputsStillRun) {
     ASSERT_TRUE(done.wait(30000));
     EXPECT_EQ(done.size(), 1);
     EXPECT_FALSE(runner.isRunning());
-    EXPECT_EQ(finished, (QList<JobPtr>{first, late, again}));
+    // The appended jobs may run side by side and finish in either order.
+    ASSERT_EQ(finished.size(), 3);
+    EXPECT_EQ(finished.first(), first);
+    EXPECT_TRUE(finished.contains(late) && finished.contains(again));
     EXPECT_EQ(RunnerHarness::runCount(record), 3);
 }
 

@@ -125,6 +125,7 @@ TEST_F(BackgroundQueueTest, OnlyVideosAreRetriedAtALowerQuality) {
 }
 
 TEST_F(BackgroundQueueTest, ProgressIsTheShareOfJobsReachedAndTheLauncherIconIsLeftAlone) {
+    prefs::maxConcurrentJobs.write(1); // one job after another
     QList<JobPtr> jobs;
     for (const QString& name : {u"a.png"_s, u"b.jpg"_s, u"c.png"_s})
         jobs.append(jobFor(inputFile(name), ImageOutput{}));
@@ -208,6 +209,7 @@ TEST_F(BackgroundQueueTest, AToolThatFailsFailsItsJobAndLeavesNoPartialResult) {
 }
 
 TEST_F(BackgroundQueueTest, TerminateDuringTheSecondOfThreeJobsStopsTheRunThere) {
+    prefs::maxConcurrentJobs.write(1); // one job after another
     QList<JobPtr> jobs;
     for (const QString& name : {u"one.png"_s, u"two.png"_s, u"three.png"_s})
         jobs.append(jobFor(inputFile(name), ImageOutput{}));

@@ -10,6 +10,12 @@
 //   --grow PATH       append a byte to PATH          --retime PATH  move PATH's mtime back a day
 //   --swap PATH       replace PATH by a copy (same bytes, new inode)
 //   --create PATH     create PATH holding "someone else's file"
+// and, for tests of jobs side by side:
+//   --log FILE        append "begin NAME" as it starts and "end NAME" as it ends (NAME is
+//                     --name's value), plus "env NAME VALUE" for the variable --env names
+//   --touch PATH      create PATH as it starts
+//   --await PATH      then wait until PATH exists (another job's --touch); after 30 s give up
+//                     and exit with status 3
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -23,6 +29,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/time.h>
+#include <unistd.h>
 
 int main(int argc, char** argv) {
     std::string record, out, stderrText, stdoutText;
@@ -30,24 +37,73 @@ int main(int argc, char** argv) {
     long sleepMs = 0;
     int exitCode = 0, signal = 0;
     std::string grow, retime, swap, create;
+    std::string log, name = "job", env, touch, await;
     for (int i = 1; i + 1 < argc; i += 2) {
-        const std::string name = argv[i], value = argv[i + 1];
-        if (name == "--record") record = value;
-        else if (name == "--out") out = value;
-        else if (name == "--stderr") stderrText = value;
-        else if (name == "--stdout") stdoutText = value;
-        else if (name == "--sleep") sleepMs = std::stol(value);
-        else if (name == "--exit") exitCode = std::stoi(value);
-        else if (name == "--signal") signal = std::stoi(value);
-        else if (name == "--grow") grow = value;
-        else if (name == "--retime") retime = value;
-        else if (name == "--swap") swap = value;
-        else if (name == "--create") create = value;
-        else if (name == "--bytes") {
+        const std::string option = argv[i], value = argv[i + 1];
+        if (option == "--record")
+            record = value;
+        else if (option == "--out")
+            out = value;
+        else if (option == "--stderr")
+            stderrText = value;
+        else if (option == "--stdout")
+            stdoutText = value;
+        else if (option == "--sleep")
+            sleepMs = std::stol(value);
+        else if (option == "--exit")
+            exitCode = std::stoi(value);
+        else if (option == "--signal")
+            signal = std::stoi(value);
+        else if (option == "--grow")
+            grow = value;
+        else if (option == "--retime")
+            retime = value;
+        else if (option == "--swap")
+            swap = value;
+        else if (option == "--create")
+            create = value;
+        else if (option == "--log")
+            log = value;
+        else if (option == "--name")
+            name = value;
+        else if (option == "--env")
+            env = value;
+        else if (option == "--touch")
+            touch = value;
+        else if (option == "--await")
+            await = value;
+        else if (option == "--bytes") {
             sizes.clear();
             std::stringstream list(value);
             for (std::string item; std::getline(list, item, ',');)
                 sizes.push_back(std::stol(item));
+        }
+    }
+    // One write per line with O_APPEND: lines of tools running at once never mix.
+    const auto logLine = [&](const std::string& line) {
+        if (log.empty())
+            return;
+        const int fd = ::open(log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
+        const std::string text = line + "\n";
+        if (fd >= 0 && ::write(fd, text.data(), text.size()) < 0)
+            std::perror("write");
+        if (fd >= 0)
+            ::close(fd);
+    };
+    logLine("begin " + name);
+    if (!env.empty()) {
+        const char* value = std::getenv(env.c_str());
+        logLine("env " + name + " " + (value ? value : "-"));
+    }
+    if (!touch.empty())
+        std::ofstream(touch) << name;
+    if (!await.empty()) {
+        struct stat info {};
+        int waited = 0;
+        while (::stat(await.c_str(), &info) != 0) {
+            if (++waited > 3000)
+                return 3;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
     }
     size_t run = 0;
@@ -96,5 +152,6 @@ int main(int argc, char** argv) {
         std::this_thread::sleep_for(std::chrono::milliseconds(sleepMs));
     if (signal != 0)
         std::raise(signal);
+    logLine("end " + name);
     return exitCode;
 }

@@ -1,0 +1,186 @@
+// The queue running several jobs at once, with the stand-in tool: which jobs share the machine,
+// names in input order, a stop with several tools running, a failure beside successes.
+#include "engine/JobQueue.h"
+#include "engine/SlotRules.h"
+#include "history/CompressionHistoryStore.h"
+#include "model/PathNames.h"
+#include "settings/Preferences.h"
+#include "support/FakeDesktop.h"
+#include "support/MediaFixtures.h"
+#include "support/RunnerHarness.h"
+#include "support/TestEnvironment.h"
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+QString input(const QString& name) {
+    return MediaFixtures::textFile(TestEnvironment::path(u"in/"_s + name), QByteArray(1000, 'i'));
+}
+
+JobPtr job(const QString& path, const OutputType& type, const QString& folder = {}) {
+    return std::make_shared<Job>(QUrl::fromLocalFile(path), type,
+                                 folder.isEmpty() ? OutputFolder::same : OutputFolder::custom,
+                                 folder, folder.isEmpty() ? u"_out"_s : QString(), false);
+}
+
+const ImageOutput jpg{ImageQuality::good, ImageFormat::jpg, ImageDimension::same};
+const VideoOutput mp4{VideoQuality::Kind::high, VideoDimension::same, VideoFormat::mp4};
+
+QStringList logLines(const QString& log) {
+    QFile file(log);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(file.readAll()).split(u'\n', Qt::SkipEmptyParts);
+}
+
+class SideBySideTest : public ::testing::Test {
+protected:
+    void SetUp() override { desktop.install(); }
+
+    // Arguments for the stand-in tool: its name in the log, and its steps per job name.
+    void tools(QHash<QString, QStringList> steps) {
+        queue.toolArguments = [this, steps](const Job& job) {
+            const QString name = QFileInfo(job.userInputURL().toLocalFile()).completeBaseName();
+            return QStringList{u"--log"_s,           log,          u"--name"_s, name, u"--env"_s,
+                               u"OMP_NUM_THREADS"_s, u"--bytes"_s, u"10"_s} +
+                   steps.value(name);
+        };
+    }
+    QString mark(const QString& name) const { return TestEnvironment::path(name + u".on"_s); }
+
+    FakeDesktop desktop;
+    FakeToolQueue queue;
+    QString log = TestEnvironment::path(u"tools.log"_s);
+};
+
+} // namespace
+
+TEST_F(SideBySideTest, PicturesRunTogetherEachOnItsShareOfTheCoresAndAFailureStaysItsOwn) {
+    prefs::maxConcurrentJobs.write(2);
+    // Each of the first two waits until the other has started: both end well only side by side.
+    tools({{u"a"_s, {u"--touch"_s, mark(u"a"_s), u"--await"_s, mark(u"b"_s)}},
+           {u"b"_s, {u"--touch"_s, mark(u"b"_s), u"--await"_s, mark(u"a"_s)}},
+           {u"c"_s, {u"--exit"_s, u"1"_s}}});
+    const JobPtr a = job(input(u"a.png"_s), jpg);
+    const JobPtr b = job(input(u"b.png"_s), jpg);
+    const JobPtr c = job(input(u"c.png"_s), jpg);
+    const qint64 countedBefore = CompressionHistoryStore::shared().counters().imageCompressed;
+    QList<JobPtr> finished;
+    QObject::connect(&queue, &JobQueue::jobFinished, &queue,
+                     [&](const JobPtr& done) { finished.append(done); });
+    int mostRunning = 0;
+    QObject::connect(&queue, &JobQueue::runningJobsChanged, &queue,
+                     [&] { mostRunning = std::max(mostRunning, int(queue.runningJobs().size())); });
+    queue.addJobs({a, b, c});
+    RunnerHarness::runToEnd(queue);
+
+    EXPECT_FALSE(a->error()) << a->error().value_or(QString()).toStdString();
+    EXPECT_FALSE(b->error()) << b->error().value_or(QString()).toStdString();
+    EXPECT_TRUE(c->error());
+    EXPECT_EQ(queue.slotCount(), 2);
+    EXPECT_EQ(mostRunning, 2);
+    EXPECT_EQ(finished.size(), 3);
+    EXPECT_EQ(queue.finishedCount(), 3);
+    EXPECT_DOUBLE_EQ(queue.overallProgress(), 1.0);
+    EXPECT_TRUE(queue.runningJobs().isEmpty());
+    EXPECT_EQ(CompressionHistoryStore::shared().counters().imageCompressed - countedBefore, 2);
+    const QString threads = QString::number(std::max(1, SlotRules::usableCores() / 2));
+    EXPECT_TRUE(logLines(log).contains(u"env a "_s + threads))
+        << logLines(log).join(u'|').toStdString();
+}
+
+TEST_F(SideBySideTest, VideosTakeTurnsWhilePicturesFillTheOtherSlots) {
+    prefs::maxConcurrentJobs.write(3);
+    // The first video ends only once the picture listed after both videos has started beside it.
+    tools({{u"v1"_s, {u"--await"_s, mark(u"p"_s)}}, {u"p"_s, {u"--touch"_s, mark(u"p"_s)}}});
+    const JobPtr v1 = job(input(u"v1.mp4"_s), mp4);
+    const JobPtr v2 = job(input(u"v2.mp4"_s), mp4);
+    const JobPtr p = job(input(u"p.png"_s), jpg);
+    queue.addJobs({v1, v2, p});
+    RunnerHarness::runToEnd(queue);
+
+    for (const JobPtr& each : {v1, v2, p})
+        EXPECT_FALSE(each->error()) << each->error().value_or(QString()).toStdString();
+    const QStringList lines = logLines(log);
+    EXPECT_LT(lines.indexOf(u"end v1"_s), lines.indexOf(u"begin v2"_s))
+        << lines.join(u'|').toStdString();
+    // A video keeps every core, whatever runs beside it.
+    const QString own = qEnvironmentVariable("OMP_NUM_THREADS", u"-"_s);
+    EXPECT_TRUE(lines.contains(u"env v1 "_s + own));
+}
+
+TEST_F(SideBySideTest, NamesFollowTheInputOrderWhateverFinishesFirst) {
+    prefs::maxConcurrentJobs.write(2);
+    const QString folder = TestEnvironment::path(u"out"_s);
+    QDir().mkpath(folder);
+    // Both become "a.jpg"; the first listed is the slower one.
+    tools({{u"a"_s,
+            {u"--touch"_s, mark(u"a"_s), u"--await"_s, mark(u"a2"_s), u"--sleep"_s, u"300"_s}}});
+    const JobPtr first = job(input(u"a.png"_s), jpg, folder);
+    const JobPtr second = job(input(u"sub/a.jpg"_s), jpg, folder);
+    queue.toolArguments = [this, inner = queue.toolArguments, first](const Job& j) {
+        QStringList arguments = inner(j);
+        if (&j != first.get()) // the second starts, tells the first, and ends at once
+            arguments += {u"--touch"_s, mark(u"a2"_s)};
+        return arguments;
+    };
+    QList<JobPtr> finished;
+    QObject::connect(&queue, &JobQueue::jobFinished, &queue,
+                     [&](const JobPtr& done) { finished.append(done); });
+    queue.addJobs({first, second});
+    RunnerHarness::runToEnd(queue);
+
+    ASSERT_FALSE(first->error()) << first->error().value_or(QString()).toStdString();
+    ASSERT_FALSE(second->error()) << second->error().value_or(QString()).toStdString();
+    EXPECT_EQ(finished.first(), second);
+    EXPECT_EQ(first->outputFileURL().toLocalFile(), folder + u"/a.jpg"_s);
+    EXPECT_EQ(second->outputFileURL().toLocalFile(),
+              folder + u'/' + PathNames::numberedName(u"a"_s, 1, u"jpg"_s));
+}
+
+TEST_F(SideBySideTest, AStopEndsEveryRunningToolAndLeavesNothingBehind) {
+    prefs::maxConcurrentJobs.write(3);
+    QHash<QString, QStringList> steps;
+    QList<JobPtr> jobs;
+    for (const QString& name : {u"a"_s, u"b"_s, u"c"_s, u"d"_s}) {
+        steps.insert(name, {u"--touch"_s, mark(name), u"--sleep"_s, u"60000"_s});
+        jobs.append(job(input(name + u".png"_s), jpg));
+    }
+    tools(steps);
+    queue.addJobs(jobs);
+    QList<JobPtr> ended;
+    QObject::connect(&queue, &JobQueue::runFinished, &queue,
+                     [&](const QList<JobPtr>& list) { ended = list; });
+    ASSERT_TRUE(queue.run());
+    const QDeadlineTimer deadline(30000);
+    while (!(QFileInfo::exists(mark(u"a"_s)) && QFileInfo::exists(mark(u"b"_s)) &&
+             QFileInfo::exists(mark(u"c"_s))) &&
+           !deadline.hasExpired())
+        QTest::qWait(10);
+    queue.terminate();
+    while (queue.isRunning() && !deadline.hasExpired())
+        QTest::qWait(10);
+    ASSERT_FALSE(queue.isRunning());
+
+    for (const JobPtr& each : jobs.first(3)) {
+        EXPECT_EQ(each->error(), JobQueue::stoppedMessage());
+        EXPECT_FALSE(QFileInfo::exists(each->outputFileURL().toLocalFile()));
+        EXPECT_TRUE(QFileInfo::exists(each->inputFileURL().toLocalFile()));
+    }
+    EXPECT_FALSE(QFileInfo::exists(mark(u"d"_s))); // never started
+    EXPECT_TRUE(queue.jobs().isEmpty());
+    // Nothing left in the output folder but the inputs: no staging folder, no partial result.
+    EXPECT_EQ(QDir(TestEnvironment::path(u"in"_s))
+                  .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)
+                  .size(),
+              4);
+}
