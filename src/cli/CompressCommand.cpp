@@ -323,6 +323,8 @@ int run(const CliContext& context) {
     QObject::connect(&manager, &JobQueue::currentJobChanged, &loop, [&] { view.update(); });
     QObject::connect(&manager, &JobQueue::jobStatusChanged, &loop, [&] { view.update(); });
     QObject::connect(&manager, &JobQueue::currentProgressChanged, &loop, [&] { view.update(); });
+    QObject::connect(&manager, &JobQueue::runningJobsChanged, &loop, [&] { view.update(); });
+    QObject::connect(&manager, &JobQueue::jobProgressChanged, &loop, [&] { view.update(); });
     QObject::connect(&manager, &JobQueue::jobFinished, &loop, [&](const JobPtr& job) {
         finished.insert(job.get());
         if (arguments.json) {

@@ -40,35 +40,67 @@ ProgressView::ProgressView(const CliContext& context, const JobQueue& manager,
         m_mode = Mode::plainLines;
 }
 
+QString fileNameOf(const JobPtr& job) {
+    return ControlCharacters::escaped(QFileInfo(job->userInputURL().toLocalFile()).fileName());
+}
+
+QString percentOf(const JobPtr& job) {
+    const int percent = int(job->progress() * 100);
+    if (job->kind() == OutputKind::image || percent <= 0)
+        return {};
+    return u' ' + QString::number(percent) + u'%';
+}
+
 void ProgressView::update() {
     if (m_mode == Mode::none)
         return;
-    const JobPtr job = m_manager.currentJob();
-    const auto index = m_manager.currentIndex();
-    if (!job || !index)
-        return;
-    const QString head = u"[%1/%2] %3"_s.arg(*index)
-                             .arg(m_manager.jobs().size())
-                             .arg(ControlCharacters::escaped(
-                                 QFileInfo(job->inputFileURL().toLocalFile()).fileName()));
-    const QString status = job->status();
     if (m_mode == Mode::plainLines) {
-        if (head + status != m_lastLine) {
-            m_lastLine = head + status;
-            m_context.out << head << u": "_s << (status.isEmpty() ? u"Starting"_s : status)
-                          << Qt::endl;
+        // A line per change of any running job's status, each with the job's own place.
+        const QList<JobPtr> all = m_manager.jobs();
+        for (const JobPtr& job : m_manager.runningJobs()) {
+            const QString status = job->status().isEmpty() ? u"Starting"_s : job->status();
+            if (m_lastStatus.value(job.get()) == status)
+                continue;
+            m_lastStatus.insert(job.get(), status);
+            m_context.out << u"[%1/%2] "_s.arg(all.indexOf(job) + 1).arg(all.size())
+                          << fileNameOf(job) << u": "_s << status << Qt::endl;
         }
         return;
     }
-    QString line = head + u"  "_s + status;
-    const int percent = int(m_manager.currentProgress() * 100);
-    if (job->kind() != OutputKind::image && percent > 0)
-        line += u' ' + QString::number(percent) + u'%';
+    const QString line = liveLine();
+    if (line.isEmpty() || (m_drawn && line == m_lastLine))
+        return;
+    m_lastLine = line;
     const bool onOut = m_mode == Mode::liveOnOut;
     QTextStream& stream = onOut ? m_context.out : m_context.err;
     stream << "\r\x1b[K" << elided(line, columns(onOut ? STDOUT_FILENO : STDERR_FILENO) - 1);
     stream.flush();
     m_drawn = true;
+}
+
+QString ProgressView::liveLine() const {
+    const qsizetype count = m_manager.jobs().size();
+    const QList<JobPtr> running = m_manager.runningJobs();
+    if (running.size() > 1) {
+        // "[3 done/10] a.png Compressing · clip.mp4 Compressing 40% · ..."
+        QStringList parts;
+        for (const JobPtr& job : running)
+            parts.append(fileNameOf(job) + u' ' +
+                         (job->status().isEmpty() ? u"Starting"_s : job->status()) +
+                         percentOf(job));
+        return u"[%1 done/%2] "_s.arg(m_manager.finishedCount()).arg(count) +
+               parts.join(u" \u00b7 "_s);
+    }
+    const JobPtr job = m_manager.currentJob();
+    const auto index = m_manager.currentIndex();
+    if (!job || !index)
+        return {};
+    QString line =
+        u"[%1/%2] %3"_s.arg(*index).arg(count).arg(fileNameOf(job)) + u"  "_s + job->status();
+    const int percent = int(m_manager.currentProgress() * 100);
+    if (job->kind() != OutputKind::image && percent > 0)
+        line += u' ' + QString::number(percent) + u'%';
+    return line;
 }
 
 void ProgressView::endLine() {
