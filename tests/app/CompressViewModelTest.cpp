@@ -424,6 +424,7 @@ TEST_F(CompressViewModelTest, TheReminderShowsOnlyForALongRun) {
 }
 
 TEST_F(CompressViewModelTest, RunningTextCountsFilesAndWholePercent) {
+    prefs::maxConcurrentJobs.write(1);
     const QString a = file(u"a.mp4"_s), b = file(u"b.mp4"_s);
     runner.toolArguments = [](const Job&) {
         return QStringList{u"--bytes"_s, u"10"_s, u"--sleep"_s, u"300"_s};
@@ -441,6 +442,16 @@ TEST_F(CompressViewModelTest, RunningTextCountsFilesAndWholePercent) {
     EXPECT_TRUE(texts.contains(u"Compressing 2/2 files 0%"_s))
         << texts.join(u" | "_s).toStdString();
     EXPECT_EQ(model.runningText(), QString());
+
+    // Side by side: the files done and the overall share.
+    prefs::maxConcurrentJobs.write(2);
+    texts.clear();
+    model.compress();
+    ASSERT_TRUE(finished.wait(30000));
+    EXPECT_TRUE(texts.contains(u"Compressing 2 files, 0 done 0%"_s))
+        << texts.join(u" | "_s).toStdString();
+    EXPECT_TRUE(texts.contains(u"Compressing 2 files, 1 done 50%"_s))
+        << texts.join(u" | "_s).toStdString();
 }
 
 TEST_F(CompressViewModelTest, FinishingReportsSizesTimesAndNotifications) {

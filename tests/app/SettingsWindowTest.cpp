@@ -256,6 +256,13 @@ TEST(SettingsWindow, AdvancedScreenShowsItsOwnDefaultAndWritesItsKeys) {
     EXPECT_EQ(prefs::targetVideoFPS.read(), TargetVideoFPS::twentyFour);
     screen.setFpsIndex(-1);
     EXPECT_EQ(prefs::targetVideoFPS.read(), TargetVideoFPS::twentyFour);
+    EXPECT_EQ(screen.jobsAtOnceLabels().first(), u"Automatic"_s);
+    EXPECT_EQ(screen.jobsAtOnceLabels().size(), 17);
+    EXPECT_EQ(screen.jobsAtOnceIndex(), 0);
+    screen.setJobsAtOnceIndex(4);
+    EXPECT_EQ(prefs::maxConcurrentJobs.read(), 4);
+    screen.setJobsAtOnceIndex(17);
+    EXPECT_EQ(screen.jobsAtOnceIndex(), 4);
     screen.setRetainImageMetadata(true);
     screen.setRetainCreationDate(true);
     EXPECT_TRUE(prefs::retainImageMetadata.read());

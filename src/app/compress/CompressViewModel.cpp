@@ -108,6 +108,8 @@ CompressViewModel::CompressViewModel(Collaborators with, QObject* parent)
     });
     connect(&m_runner, &JobQueue::jobsChanged, this, &CompressViewModel::progressChanged);
     connect(&m_runner, &JobQueue::currentIndexChanged, this, &CompressViewModel::progressChanged);
+    connect(&m_runner, &JobQueue::overallProgressChanged, this,
+            &CompressViewModel::progressChanged);
     connect(&m_runner, &JobQueue::currentProgressChanged, this,
             &CompressViewModel::progressChanged);
     connect(&m_runner, &JobQueue::runFinished, this, [this](const QList<JobPtr>& jobs) {
@@ -477,6 +479,11 @@ QString CompressViewModel::runningText() const {
         return {};
     QString text = u"Compressing"_s;
     const qsizetype count = m_runner.jobs().size();
+    // Side by side, the files done and the overall share; the rows show each job's own.
+    if (m_runner.slotCount() > 1 && count > 1)
+        return text + u' ' + QString::number(count) + u" files, "_s +
+               QString::number(m_runner.finishedCount()) + u" done "_s +
+               QString::number(int(m_runner.overallProgress() * 100)) + u'%';
     if (const auto index = m_runner.currentIndex(); index && count > 1)
         text += u' ' + QString::number(*index) + u'/' + QString::number(count) + u" files"_s;
     text += u' ' + QString::number(int(m_runner.currentProgress() * 100)) + u'%';

@@ -3,7 +3,8 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Ovalith
 
-// Advanced: hardware acceleration, codec, frame-rate cap, metadata and creation date.
+// Advanced: hardware acceleration, codec, frame-rate cap, jobs at once, metadata and creation
+// date.
 SettingsForm {
     id: screen
     required property QtObject settings
@@ -45,6 +46,13 @@ SettingsForm {
             choices: screen.advanced.fpsLabels
             currentIndex: screen.advanced.fpsIndex
             onActivated: function(index) { screen.advanced.fpsIndex = index }
+        }
+        MenuRow {
+            text: "Jobs at once"
+            note: "Automatic runs as many as the computer has cores. Videos still go one at a time, with pictures beside them."
+            choices: screen.advanced.jobsAtOnceLabels
+            currentIndex: screen.advanced.jobsAtOnceIndex
+            onActivated: function(index) { screen.advanced.jobsAtOnceIndex = index }
         }
     }
     FormGroup {

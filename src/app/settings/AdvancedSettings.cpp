@@ -46,6 +46,23 @@ void AdvancedSettings::setFpsIndex(int index) {
         store(prefs::targetVideoFPS, *fps);
 }
 
+QStringList AdvancedSettings::jobsAtOnceLabels() const {
+    QStringList labels{u"Automatic"_s};
+    for (int count = 1; count <= prefs::mostConcurrentJobs; ++count)
+        labels.append(QString::number(count));
+    return labels;
+}
+
+int AdvancedSettings::jobsAtOnceIndex() const {
+    const qint64 count = prefs::maxConcurrentJobs.read();
+    return count >= 0 && count <= prefs::mostConcurrentJobs ? int(count) : 0;
+}
+
+void AdvancedSettings::setJobsAtOnceIndex(int index) {
+    if (index >= 0 && index <= prefs::mostConcurrentJobs)
+        store(prefs::maxConcurrentJobs, qint64(index));
+}
+
 bool AdvancedSettings::retainImageMetadata() const {
     return prefs::retainImageMetadata.read();
 }

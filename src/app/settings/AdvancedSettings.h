@@ -4,8 +4,9 @@
 
 #include <QStringList>
 
-// The Advanced screen: hardware acceleration, the codec, the frame-rate cap and the two
-// retention switches. This screen shows hardware acceleration on until the key is written.
+// The Advanced screen: hardware acceleration, the codec, the frame-rate cap, how many jobs run
+// at once and the two retention switches. This screen shows hardware acceleration on until the key
+// is written.
 class AdvancedSettings : public SettingsPage {
     Q_OBJECT
     Q_PROPERTY(bool hardwareAcceleration READ hardwareAcceleration WRITE setHardwareAcceleration
@@ -15,6 +16,8 @@ class AdvancedSettings : public SettingsPage {
     Q_PROPERTY(QString codecHelp READ codecHelp CONSTANT)
     Q_PROPERTY(QStringList fpsLabels READ fpsLabels CONSTANT)
     Q_PROPERTY(int fpsIndex READ fpsIndex WRITE setFpsIndex NOTIFY changed)
+    Q_PROPERTY(QStringList jobsAtOnceLabels READ jobsAtOnceLabels CONSTANT)
+    Q_PROPERTY(int jobsAtOnceIndex READ jobsAtOnceIndex WRITE setJobsAtOnceIndex NOTIFY changed)
     Q_PROPERTY(bool retainImageMetadata READ retainImageMetadata WRITE setRetainImageMetadata NOTIFY
                    changed)
     Q_PROPERTY(
@@ -32,6 +35,10 @@ public:
     QStringList fpsLabels() const;
     int fpsIndex() const;
     void setFpsIndex(int index);
+    // "Automatic" (as many as the cores), then 1 to 16.
+    QStringList jobsAtOnceLabels() const;
+    int jobsAtOnceIndex() const;
+    void setJobsAtOnceIndex(int index);
     bool retainImageMetadata() const;
     void setRetainImageMetadata(bool on);
     bool retainCreationDate() const;
