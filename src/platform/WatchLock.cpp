@@ -24,7 +24,9 @@ QString errorText(int error) {
 QString WatchLock::defaultPath() {
     // Qt takes $XDG_RUNTIME_DIR when it is set and private to the user, and otherwise makes a
     // private folder of its own under the temporary folder.
-    const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (runtime.isEmpty()) // Qt could make none either: a folder of the user's own
+        runtime = QDir::tempPath() + u"/ovalith-runtime-"_s + QString::number(::getuid());
     return runtime + u"/ovalith/watch.lock"_s;
 }
 

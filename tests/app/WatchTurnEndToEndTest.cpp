@@ -57,6 +57,14 @@ TEST(WatchTurnEndToEnd, TheApplicationWaitsWhileTheCommandWatchesAndTakesOverAft
     ASSERT_TRUE(command.printsResults(1)) << command.err().toStdString();
     EXPECT_EQ(visibleFiles(watched).size(), 2) << visibleFiles(watched).join(u' ').toStdString();
 
+    // Waiting to watch, the application still compresses what an ovalith:// link asks for.
+    const QString elsewhere = TestEnvironment::path(u"elsewhere"_s);
+    QDir().mkpath(elsewhere);
+    const QString opened = moveIn(elsewhere, u"opened.png"_s);
+    RunningProgram link({u"ovalith://open?path="_s + opened});
+    EXPECT_TRUE(QTest::qWaitFor([&] { return visibleFiles(elsewhere).size() >= 2; }, 60'000))
+        << "the waiting application compressed nothing: " << application.err().toStdString();
+
     ASSERT_TRUE(command.endBy(SIGTERM));
     ASSERT_TRUE(application.errorsSay(u"this process watches the folders now"_s))
         << application.err().toStdString();

@@ -180,7 +180,9 @@ void Application::finishLaunching(const QStringList& targets) {
             [this](const QString& style) {
                 m_notch->preview(parseRaw<NotchStyle>(style).value_or(NotchStyle::none));
             });
-    // One process of the user watches at a time: while `ovalith watch` does, this one waits.
+    // One process of the user watches at a time: while `ovalith watch` does, this one waits,
+    // with no folders but handing over the jobs of ovalith:// commands all the same.
+    watcher.startWatching({});
     m_watchTurn =
         std::make_unique<WatchTurn>([] { Watcher::shared().startWatching(WatchSettings::read()); });
     connect(m_watchTurn.get(), &WatchTurn::told, this,
