@@ -97,6 +97,10 @@ void Watcher::startWatching(const QList<WatchSetting>& records) {
     for (const WatchSetting& record : records)
         startMonitor(record);
     m_subscribed = true;
+    // Jobs whose batch was still gathering (an ovalith:// command just before the folders were
+    // taken over, say) go on to the runner rather than wait for the next new file.
+    if (!pendingJobs().isEmpty())
+        m_debounce.start();
     if (following)
         followStoredList();
 }

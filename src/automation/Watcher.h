@@ -57,8 +57,8 @@ public:
     // it (tests move their own); applies to monitors started afterwards.
     void setSettling(int quietMilliseconds, FolderMonitor::Clock clock = {});
 
-    // Replaces every monitor and restarts the batching; pending jobs stay queued. Following the
-    // stored list, once begun, goes on.
+    // Replaces every monitor and restarts the batching; pending jobs stay queued and go on to the
+    // runner half a second later. Following the stored list, once begun, goes on.
     void startWatching(const QList<WatchSetting>& records);
     // From now on also follows the stored list as other screens and processes change it:
     // monitors start for added records and end for removed ones. Main thread.

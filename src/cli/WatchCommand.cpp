@@ -2,6 +2,7 @@
 
 #include "automation/QueueRunner.h"
 #include "automation/WatchSetting.h"
+#include "automation/WatchTurn.h"
 #include "automation/Watcher.h"
 #include "cli/InterruptWatcher.h"
 #include "cli/JobResultLine.h"
@@ -28,6 +29,10 @@ appear in them with each folder's options, until interrupted (SIGINT or SIGTERM)
 taken once it is complete: its writer has closed it and it has been quiet for a second. A running
 tool is stopped and its partial result removed. One line is printed per finished job; lines about
 the folders go to standard error.
+
+One process of a user watches at a time, so no file is compressed twice: while the desktop
+application or another 'ovalith watch' watches, this one says so, waits, and takes over when that
+one ends, however it ends (the turn is a lock on $XDG_RUNTIME_DIR/ovalith/watch.lock).
 
 Options:
   --add FOLDER     Watch FOLDER with the default options (videos and images, results next to
@@ -99,23 +104,34 @@ int watch(const CliContext& context) {
         context.err << u"Stopped watching "_s << ControlCharacters::escaped(folder)
                     << u": it is no longer in the list."_s << Qt::endl;
     });
+    // One process of the user watches at a time (the desktop application or another
+    // `ovalith watch`); this one waits for its turn rather than compress every file again.
+    WatchTurn turn([&] {
+        const QList<WatchSetting> current = WatchSettings::read(); // as stored by now
+        for (const WatchSetting& record : current)
+            context.err << u"Watching "_s << ControlCharacters::escaped(record.folder) << Qt::endl;
+        watcher.startWatching(current);
+        watcher.followStoredList(); // folders added, edited or removed meanwhile apply at once
+    });
+    QObject::connect(&turn, &WatchTurn::told, &loop, [&](const QString& line) {
+        context.err << u"ovalith watch: "_s << ControlCharacters::escaped(line) << Qt::endl;
+    });
     InterruptWatcher interrupt([&](int) {
         if (stopping)
             return;
         stopping = true;
         stillPending = watcher.pendingJobs();
         watcher.stopWatching();
+        turn.end(); // a waiting watcher takes over while this one finishes
         if (runner.isRunning())
             runner.terminate(); // the run ends, then the loop
         else
             loop.quit();
     });
-    for (const WatchSetting& record : records)
-        context.err << u"Watching "_s << ControlCharacters::escaped(record.folder) << Qt::endl;
-    watcher.startWatching(records);
-    watcher.followStoredList(); // folders added, edited or removed meanwhile apply at once
+    turn.begin();
     loop.exec();
     watcher.stopWatching();
+    turn.end();
     watcher.setRunner(nullptr);
     for (const JobPtr& job : std::as_const(handed) + std::as_const(stillPending)) {
         if (finished.contains(job.get()))

@@ -126,7 +126,8 @@ compressed as by "ovalith open". The commands never need a display.)"_s);
                u"Holds the Trash that removed inputs are moved to (default ~/.local/share)."_s);
     page.entry(u"XDG_RUNTIME_DIR"_s,
                u"Holds the socket through which a second launch reaches the running desktop "
-               "application."_s);
+               "application, and the lock that lets one process of the user watch the folders "
+               "at a time."_s);
     page.entry(u"PATH"_s, u"Searched for ffmpeg and pngquant before the tools Ovalith installed "
                           "itself; ovalith-gifski is looked for beside ovalith first."_s);
 
@@ -139,6 +140,9 @@ compressed as by "ovalith open". The commands never need a display.)"_s);
     page.entry(u"~/.Ovalith_dependencies"_s, u"The tools \"ovalith tools install\" downloaded."_s);
     page.entry(u"$XDG_RUNTIME_DIR/"_s + id + u".socket"_s,
                u"The running desktop application's socket."_s);
+    page.entry(u"$XDG_RUNTIME_DIR/ovalith/watch.lock"_s,
+               u"Held by the one process that watches the folders, \"ovalith watch\" or the "
+               "desktop application; the other waits for it."_s);
     page.entry(prefix + u"/share/applications/"_s + id + u".desktop"_s,
                u"The desktop entry: the launcher, the handler of ovalith:// URLs and \"Open With\" "
                "for videos and images."_s);

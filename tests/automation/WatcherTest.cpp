@@ -294,6 +294,19 @@ TEST_F(WatcherTest, FilesArrivingTheUsualWaysAreCompressedOnceUnderTheirFinalNam
     EXPECT_TRUE(watcher.pendingJobs().isEmpty());
 }
 
+TEST_F(WatcherTest, JobsGatheringForABatchGoOnWhenWatchingStartsOver) {
+    // The desktop application waits for its turn without folders, an ovalith:// command adds a
+    // job, and the turn comes before the job's half second is over.
+    watcher.startWatching({});
+    const auto fromURL = std::make_shared<Job>(QUrl::fromLocalFile(in(u"url.mov"_s)), VideoOutput{},
+                                               OutputFolder::same, QString(), u"_u"_s, false);
+    watcher.addJobs({fromURL});
+    QCoreApplication::processEvents(); // the half second has begun
+    watch(folder);
+    start();
+    EXPECT_EQ(inputPaths(nextBatch()), QStringList{in(u"url.mov"_s)});
+}
+
 TEST_F(WatcherTest, TwoFoldersReportingAtOnceLoseNothingAndKeepEachFoldersOrder) {
     const QString other = TestEnvironment::path(u"other"_s);
     QDir().mkpath(other);

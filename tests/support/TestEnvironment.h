@@ -7,11 +7,12 @@
 
 class QCoreApplication;
 
-// Each test runs with HOME, XDG_CONFIG_HOME, XDG_DATA_HOME, XDG_CACHE_HOME and TMPDIR pointing
-// into a fresh folder of its own, removed afterwards; nothing touches the real home, settings
-// or Trash.
+// Each test runs with HOME, XDG_CONFIG_HOME, XDG_DATA_HOME, XDG_CACHE_HOME, XDG_RUNTIME_DIR
+// (mode 0700) and TMPDIR pointing into a fresh folder of its own, removed afterwards; nothing
+// touches the real home, settings, Trash or session runtime folder.
 namespace TestEnvironment {
 QString root();                        // the test's own folder
+QString runtimeFolder();               // its XDG_RUNTIME_DIR
 QString path(const QString& relative); // a path inside a "work" folder under root()
 QString trashFolder();                 // where files moved to the Trash end up
 QString buildDir();                    // the build folder, for programs built beside the tests

@@ -28,6 +28,7 @@
 #include "app/thumbnails/ThumbnailProvider.h"
 #include "automation/QueueRunner.h"
 #include "automation/WatchSetting.h"
+#include "automation/WatchTurn.h"
 #include "automation/Watcher.h"
 #include "engine/JobQueue.h"
 #include "history/CompressionHistoryStore.h"
@@ -94,8 +95,12 @@ Application::Application(SingleInstance& instance, QObject* parent) : QObject(pa
     m_actions = std::make_unique<AppActions>();
     m_onboarding = std::make_unique<OnboardingViewModel>(installer, timerScheduler(this));
     m_installer = std::make_unique<InstallerViewModel>(installer);
-    m_monitoring = std::make_unique<MonitoringViewModel>(
-        [](const QList<WatchSetting>& records) { Watcher::shared().startWatching(records); });
+    m_monitoring =
+        std::make_unique<MonitoringViewModel>([this](const QList<WatchSetting>& records) {
+            // While another process watches, it follows the stored list itself.
+            if (m_watchTurn && m_watchTurn->isWatching())
+                Watcher::shared().startWatching(records);
+        });
     connect(m_onboarding.get(), &OnboardingViewModel::finished, m_shell.get(),
             &ShellModel::refreshContent);
     m_compress = std::make_unique<CompressViewModel>();
@@ -175,7 +180,14 @@ void Application::finishLaunching(const QStringList& targets) {
             [this](const QString& style) {
                 m_notch->preview(parseRaw<NotchStyle>(style).value_or(NotchStyle::none));
             });
-    watcher.startWatching(WatchSettings::read());
+    // One process of the user watches at a time: while `ovalith watch` does, this one waits,
+    // with no folders but handing over the jobs of ovalith:// commands all the same.
+    watcher.startWatching({});
+    m_watchTurn =
+        std::make_unique<WatchTurn>([] { Watcher::shared().startWatching(WatchSettings::read()); });
+    connect(m_watchTurn.get(), &WatchTurn::told, this,
+            [](const QString& line) { qInfo("%ls", qUtf16Printable(line)); });
+    m_watchTurn->begin();
 
     // The drop zone: made in any session, watching drags only where X11 lets it.
     if (DropZoneSupport::isAvailable())

@@ -27,6 +27,7 @@ class ShortcutTriggers;
 class SingleInstance;
 class TrayMenu;
 class UrlRouter;
+class WatchTurn;
 class GlobalShortcuts;
 
 // The desktop application object: makes the long-lived parts in start-up order and wires them
@@ -65,6 +66,7 @@ private:
     std::unique_ptr<TrayMenu> m_tray;
     std::unique_ptr<UrlRouter> m_router;
     std::unique_ptr<QueueRunner> m_backgroundRunner;
+    std::unique_ptr<WatchTurn> m_watchTurn; // watching the stored folders in turn
     std::unique_ptr<GlobalShortcuts> m_globalShortcuts;
     std::unique_ptr<StoreNoticeRelay> m_storeNotices;
     std::unique_ptr<NotchKit> m_notch;
