@@ -278,6 +278,13 @@ void JobQueue::runTakenJob(JobSlot& slot, const JobPtr& job) {
         afterJob(job);
     }
     job->setProgress(1);
+    {
+        // Ended before anyone hears of it: a file sent again on hearing is a new job.
+        QMutexLocker lock(&m_mutex);
+        m_endedJobs.insert(job->id());
+        if (error) // the name is free again for the jobs still to claim one
+            m_claims.release(*job);
+    }
     onMainThread([this, job] { jobEnded(job); });
     // Beside other slots, what this job did reaches the main thread before another slot can
     // take the turn it frees: the main thread hears of jobs in the order things happened.
@@ -287,9 +294,6 @@ void JobQueue::runTakenJob(JobSlot& slot, const JobPtr& job) {
         QMutexLocker lock(&m_mutex);
         slot.job.reset();
         slot.toolThreads.reset();
-        m_endedJobs.insert(job->id());
-        if (error) // the name is free again for the jobs still to claim one
-            m_claims.release(*job);
         m_turnMayHaveCome.wakeAll();
     }
 }
