@@ -11,6 +11,8 @@
 #include <QScreen>
 #include <QTimer>
 
+#include <algorithm>
+
 using namespace Qt::Literals::StringLiterals;
 
 NotchKit::NotchKit(QQmlEngine* engine, Collaborators with, QObject* parent)
@@ -21,8 +23,14 @@ NotchKit::~NotchKit() {
 }
 
 NotchRunState NotchKit::stateOf(const JobQueue& runner) {
-    return {runner.isRunning(), runner.jobs(), runner.currentIndex(), runner.currentJob(),
-            runner.currentProgress()};
+    NotchRunState state{runner.isRunning(), runner.jobs(), runner.currentIndex(),
+                        runner.currentJob(), runner.currentProgress()};
+    // Jobs side by side: the count reached is the jobs done, the bar the finished work.
+    if (runner.slotCount() > 1 && state.currentIndex) {
+        state.currentIndex = std::min(int(state.jobs.size()), runner.finishedCount() + 1);
+        state.progress = runner.overallProgress();
+    }
+    return state;
 }
 
 void NotchKit::follow(const JobQueue& runner) {
@@ -34,6 +42,7 @@ void NotchKit::follow(const JobQueue& runner) {
         connect(&runner, signal, this, &NotchKit::refresh);
     connect(&runner, &JobQueue::isRunningChanged, this, &NotchKit::refresh);
     connect(&runner, &JobQueue::currentProgressChanged, this, &NotchKit::refresh);
+    connect(&runner, &JobQueue::overallProgressChanged, this, &NotchKit::refresh);
 }
 
 void NotchKit::show(const QString& folderPath, NotchStyle style,
