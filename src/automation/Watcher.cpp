@@ -17,6 +17,8 @@
 #include <QUrl>
 
 #include <cstdio>
+#include <optional>
+#include <utility>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -57,8 +59,51 @@ Watcher& Watcher::shared() {
 }
 
 void Watcher::setRunner(BackgroundRunner* runner) {
+    BackgroundRunner* previous = nullptr;
+    {
+        QMutexLocker lock(&m_mutex);
+        previous = std::exchange(m_runner, runner);
+    }
+    if (previous)
+        disconnect(previous, nullptr, this, nullptr);
+    if (runner) {
+        connect(runner, &BackgroundRunner::jobFinished, this, &Watcher::jobEnded);
+        connect(runner, &BackgroundRunner::runFinished, this, &Watcher::forgetFinishedJobs);
+    }
+}
+
+void Watcher::jobEnded(const JobPtr& job) {
+    std::optional<WatchSetting> record;
+    {
+        QMutexLocker lock(&m_mutex);
+        if (auto it = m_recordOfJob.find(job->id()); it != m_recordOfJob.end()) {
+            record = *it;
+            m_recordOfJob.erase(it);
+        }
+    }
+    // A download resumed or a recorder that appended while the job read the file: the job made
+    // nothing of it, and the file goes round again, made afresh once it has settled.
+    if (!record || !job->inputChangedWhileRunning())
+        return;
+    const QString path = job->userInputURL().toLocalFile();
+    if (!QFileInfo(path).isFile())
+        return;
+    if (JobPtr fresh = jobForNewFile(path, *record)) {
+        {
+            QMutexLocker lock(&m_mutex);
+            m_recordOfJob.insert(fresh->id(), *record);
+        }
+        addJobs({fresh});
+    }
+}
+
+void Watcher::forgetFinishedJobs() {
+    // Jobs a run dropped unfinished (a stop) are never reported; only the waiting ones stay.
     QMutexLocker lock(&m_mutex);
-    m_runner = runner;
+    QSet<QUuid> waiting;
+    for (const JobPtr& job : std::as_const(m_jobQueue))
+        waiting.insert(job->id());
+    m_recordOfJob.removeIf([&](const auto& entry) { return !waiting.contains(entry.key()); });
 }
 
 void Watcher::setNotchPanel(NotchPanel* panel) {
@@ -347,9 +392,8 @@ QList<JobPtr> Watcher::takeUnsettled(QList<JobPtr>& batch) {
         }
     }
     batch.resize(firstUnsettled);
-    QMutexLocker lock(&m_mutex);
-    for (const JobPtr& job : std::as_const(batch))
-        m_recordOfJob.remove(job->id());
+    // The records of the jobs handed over stay until the runner has finished them: a file that
+    // changed while its job read it is taken again (see jobEnded).
     return waiting;
 }
 

@@ -108,11 +108,15 @@ private:
     void handOver();
     // Splits off, from the first job whose file is still being written, the rest of the batch.
     QList<JobPtr> takeUnsettled(QList<JobPtr>& batch);
+    // The runner finished a job: a file that changed while it was read is taken again.
+    void jobEnded(const JobPtr& job);
+    void forgetFinishedJobs();
 
     mutable QMutex m_mutex; // guards the queue and the collaborators read by monitor threads
     QList<JobPtr> m_jobQueue;
-    // The record each folder job was made for, so a job for a file that is still being written
-    // can be made again once the file has settled.
+    // The record each folder job was made for, until the runner has finished it, so a job for
+    // a file that is still being written, or changed while its job read it, can be made again
+    // once the file has settled.
     QHash<QUuid, WatchSetting> m_recordOfJob;
     BackgroundRunner* m_runner = nullptr;
     NotchPanel* m_notchPanel = nullptr;

@@ -78,6 +78,14 @@ void Job::setStatus(const QString& status) {
     QMutexLocker lock(&m_mutex);
     m_status = status;
 }
+bool Job::inputChangedWhileRunning() const {
+    QMutexLocker lock(&m_mutex);
+    return m_inputChangedWhileRunning;
+}
+void Job::setInputChangedWhileRunning() {
+    QMutexLocker lock(&m_mutex);
+    m_inputChangedWhileRunning = true;
+}
 double Job::progress() const {
     QMutexLocker lock(&m_mutex);
     return m_progress;

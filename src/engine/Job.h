@@ -87,6 +87,10 @@ public:
     // shortened name), in the order they happened.
     QStringList notes() const;
     void addNote(const QString& note);
+    // The input changed while the job read it (a download resumed, a recorder appending): its
+    // result was discarded, and a watched folder takes the file again once it has settled.
+    bool inputChangedWhileRunning() const;
+    void setInputChangedWhileRunning();
 
     // The pieces of the naming rule (see JobSpec).
     static QString outputSuffix(const QString& format, const QDateTime& now) {
@@ -110,6 +114,7 @@ private:
     std::optional<FileStamp> m_inputIdentity;
     std::optional<MediaInfo> m_inputFacts;
     QStringList m_notes;
+    bool m_inputChangedWhileRunning = false;
 };
 
 using JobPtr = std::shared_ptr<Job>;

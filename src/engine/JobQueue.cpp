@@ -414,6 +414,14 @@ std::optional<QString> JobQueue::runJob(JobSlot& slot, const JobPtr& job, StandI
     // its result here.
     if (!error && m_isTerminated)
         error = stoppedMessage();
+    // A file that changed while it was read is not settled: the result is of a file that is no
+    // longer there, so it goes, and the input stays as it is.
+    if (!error)
+        if (const auto change = OutputGuard::inputChange(*job)) {
+            job->setInputChangedWhileRunning();
+            error = u"The input changed while it was being compressed (%1), so its result was "
+                    "discarded"_s.arg(*change);
+        }
     if (error) {
         OutputGuard::discard(*job, staged, m_staging);
         return error;

@@ -185,6 +185,22 @@ void discard(Job& job, const Staging& staging, StagingFolders& folders) {
     job.setOutputFileURL(staging.finalURL);
 }
 
+std::optional<QString> inputChange(const Job& job) {
+    const std::optional<FileStamp> before = job.inputIdentity();
+    if (!before)
+        return std::nullopt;
+    const std::optional<FileStamp> now = FileStamp::of(job.userInputURL().toLocalFile());
+    if (!now)
+        return std::nullopt; // gone: the clean-up keeps the result and says so
+    if (*now == *before)
+        return std::nullopt;
+    // Another Ovalith run that took the input's name for its result replaced the input: what
+    // this job read was whole, and its result stays beside the other.
+    if (FileAttributes::isMarkedAsResult(job.userInputURL().toLocalFile()))
+        return std::nullopt;
+    return FileStamp::difference(*before, *now);
+}
+
 void removePartialResult(const Job& job) {
     const QString output = job.outputFileURL().toLocalFile();
     const QString input = job.inputFileURL().toLocalFile();

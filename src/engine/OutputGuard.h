@@ -34,6 +34,9 @@ std::variant<Staging, QString> stage(Job& job, StagingFolders& folders, int slot
 std::optional<QString> publish(Job& job, const Staging& staging, StagingFolders& folders);
 // Removes whatever the job wrote; its output names the final location again.
 void discard(Job& job, const Staging& staging, StagingFolders& folders);
+// How the user's input differs from what the job read as it started (its size, time or file),
+// or nothing when it is the same.
+std::optional<QString> inputChange(const Job& job);
 // Removes the job's (partial) result, never the input itself.
 void removePartialResult(const Job& job);
 // The same output type at the next lower quality, for the retry rule.

@@ -255,6 +255,29 @@ TEST_F(WatcherTest, AFileStillBeingWrittenIsHandedOverOnlyWhenComplete) {
     EXPECT_EQ(runner.handOvers.size(), 2);
 }
 
+// A download resumed after a pause changes the file while its job reads it: the job discards
+// what it made, and the file goes round again, made afresh from what it holds then.
+TEST_F(WatcherTest, AFileThatChangedWhileItsJobReadItIsTakenAgain) {
+    watch(folder);
+    start();
+    touch(in(u"clip.mov"_s), QByteArray(100, 'v'));
+    const QList<JobPtr> first = nextBatch();
+    ASSERT_EQ(first.size(), 1);
+    touch(in(u"other.mov"_s));
+    const QList<JobPtr> second = nextBatch();
+    ASSERT_EQ(second.size(), 1);
+
+    touch(in(u"clip.mov"_s), QByteArray(300, 'v')); // the rest of the download
+    first.first()->setInputChangedWhileRunning();
+    emit runner.jobFinished(first.first());
+    emit runner.jobFinished(second.first()); // a job that went well is not taken again
+    const QList<JobPtr> again = nextBatch();
+    ASSERT_EQ(inputPaths(again), QStringList{in(u"clip.mov"_s)});
+    EXPECT_NE(again.first()->id(), first.first()->id());
+    EXPECT_EQ(again.first()->inputFileSize(), 300);
+    EXPECT_TRUE(nextBatch(3 * Watcher::debounceMilliseconds).isEmpty());
+}
+
 TEST_F(WatcherTest, FilesArrivingTheUsualWaysAreCompressedOnceUnderTheirFinalNames) {
     touch(in(u"old.png"_s));             // there before watching began
     touch(in(u"e.png"_s), QByteArray()); // a browser's empty placeholder for a download

@@ -244,7 +244,9 @@ TEST_F(RunSafetyTest, AnInputThatAnotherProgramStillWritesIsKept) {
     EXPECT_EQ(trashed(), QStringList{u"photo.png"_s});
 }
 
-TEST_F(RunSafetyTest, AnInputThatChangedWhileItWasCompressedIsKept) {
+// A file that changed while its job read it is not settled: whatever was made of it is of a
+// file that no longer is, so nothing is published and the file stays as it is.
+TEST_F(RunSafetyTest, AnInputThatChangedWhileItWasCompressedIsKeptAndItsResultDiscarded) {
     struct Case {
         QString change; // the fake tool's option
         QString said;
@@ -266,12 +268,14 @@ TEST_F(RunSafetyTest, AnInputThatChangedWhileItWasCompressedIsKept) {
             };
             give(*runner, {j});
             ASSERT_TRUE(runToEnd(*runner));
-            EXPECT_FALSE(j->error());
+            EXPECT_EQ(j->error(), u"The input changed while it was being compressed ("_s + c.said +
+                                      u"), so its result was discarded"_s);
+            EXPECT_TRUE(j->inputChangedWhileRunning());
             EXPECT_TRUE(QFileInfo::exists(input));
-            EXPECT_TRUE(QFileInfo::exists(j->outputFileURL().toLocalFile()));
+            EXPECT_EQ(QDir(QFileInfo(input).absolutePath())
+                          .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                      QStringList{u"photo.png"_s});
             EXPECT_TRUE(trashed().isEmpty()) << trashed().join(u", "_s).toStdString();
-            EXPECT_EQ(j->notes(), QStringList{u"Not removed: the input was kept because "_s +
-                                              c.said + u" while it was being compressed"_s});
         }
     }
 }
@@ -716,7 +720,9 @@ TEST_F(RunSafetyTest, OutputFoldersAndNameFormatsThatNameNoLocalFolderFailTheJob
 
 TEST_F(RunSafetyTest, ARunWritesThroughOnePrivateFolderPerOutputFolderAndLeavesNoneBehind) {
     // Four jobs into one folder: a plain success, a success whose tool also left a stray file
-    // beside its result, a failure that left a partial result, and a last success.
+    // beside its result, a failure that left a partial result, and a last success. One after
+    // another, so one slot's folder passes from job to job.
+    prefs::maxConcurrentJobs.write(1);
     const QString folder = TestEnvironment::path(u"run"_s);
     QList<JobPtr> jobs;
     for (const QString& name : {u"a"_s, u"b"_s, u"c"_s, u"d"_s})
