@@ -20,6 +20,8 @@
 #include <QThread>
 
 #include <algorithm>
+
+#include <sys/resource.h>
 #include <utility>
 
 using namespace Qt::Literals::StringLiterals;
@@ -108,6 +110,7 @@ bool JobQueue::run() {
     DisplaySleepAssertion::acquire(); // one for the whole application, shared by both queues
     m_settings = RunSettings::fromPreferences();
     m_cores = SlotRules::usableCores();
+    m_sharedNiceness = std::min(19, ::getpriority(PRIO_PROCESS, 0) + 10);
     qsizetype count = 0;
     {
         QMutexLocker lock(&m_mutex);
@@ -490,6 +493,10 @@ std::optional<QString> JobQueue::runToolRoute(const JobPtr& job) {
         if (const auto threads = JobSlot::current()->toolThreads;
             threads && kind == OutputKind::image)
             command.environment.insert(u"OMP_NUM_THREADS"_s, QString::number(*threads));
+        // Beside a video, which uses every core, a shared job's tool takes what the video
+        // leaves: the video ends no later than alone, the pictures fill the idle moments.
+        if (!takesOneAtATime() && JobSlot::current()->slotClass == SlotClass::shared)
+            command.niceness = m_sharedNiceness;
         std::optional<ProgressReader> reader;
         if (readsProgress(*job)) {
             onMainThread([this, job] {

@@ -200,6 +200,7 @@ private:
     std::atomic<bool> m_isTerminated = false;
     int m_slotCount = 1; // for this run, fixed as it starts
     int m_cores = 1;
+    int m_sharedNiceness = 0; // for shared jobs' tools beside others, fixed as the run starts
     StagingFolders m_staging; // the run's private output folders
     RunSettings m_settings;   // read as the run starts; the slots read no preference
 };

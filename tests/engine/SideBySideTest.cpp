@@ -18,6 +18,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
@@ -113,9 +115,13 @@ TEST_F(SideBySideTest, VideosTakeTurnsWhilePicturesFillTheOtherSlots) {
     const QStringList lines = logLines(log);
     EXPECT_LT(lines.indexOf(u"end v1"_s), lines.indexOf(u"begin v2"_s))
         << lines.join(u'|').toStdString();
-    // A video keeps every core, whatever runs beside it.
+    // A video keeps every core, whatever runs beside it, and the picture yields to it.
     const QString own = qEnvironmentVariable("OMP_NUM_THREADS", u"-"_s);
     EXPECT_TRUE(lines.contains(u"env v1 "_s + own));
+    const int niceness = ::getpriority(PRIO_PROCESS, 0);
+    EXPECT_TRUE(lines.contains(u"nice v1 %1"_s.arg(niceness)));
+    EXPECT_TRUE(lines.contains(u"nice p %1"_s.arg(std::min(19, niceness + 10))))
+        << lines.join(u'|').toStdString();
 }
 
 TEST_F(SideBySideTest, NamesFollowTheInputOrderWhateverFinishesFirst) {
