@@ -275,6 +275,26 @@ int main(int argc, char** argv) {
     std::printf("  wall ratio %.3f (goal < 1), videos' time ratio %.3f (goal <= 1)\n",
                 median(wall[0]) / median(wall[1]),
                 median(videoSeconds[0]) / median(videoSeconds[1]));
+    // Memory of in-process encodes side by side: the pictures made into WebP (the encoder runs
+    // in Ovalith's own process), peak resident size of the whole command.
+    const auto peakMegabytes = [&](const QString& jobs) {
+        const QString out = root.filePath(u"out%1"_s.arg(++runNumber));
+        QProcessEnvironment own = environment;
+        own.insert(u"XDG_CONFIG_HOME"_s, root.filePath(u"config%1"_s.arg(runNumber)));
+        const QString report = root.filePath(u"rss%1.txt"_s.arg(runNumber));
+        QStringList arguments{u"-f"_s, u"%M"_s, u"-o"_s, report, ovalith, u"compress"_s,
+                              u"-j"_s, jobs, u"--image-format"_s, u"webp"_s, u"-o"_s, out};
+        if (timed(u"/usr/bin/time"_s, arguments + paths.mid(0, 40), own) < 0)
+            return -1.0;
+        QFile file(report);
+        file.open(QIODevice::ReadOnly);
+        return file.readAll().trimmed().split('\n').last().toDouble() / 1024.0;
+    };
+    const double serialPeak = peakMegabytes(u"1"_s);
+    const double parallelPeak = peakMegabytes(u"0"_s);
+    std::printf("WebP in process, 40 pictures: peak resident %.0f MB with -j 1, %.0f MB with "
+                "%d at once (goal <= %d x the first)\n",
+                serialPeak, parallelPeak, cores, cores);
     QFile load(u"/proc/loadavg"_s);
     if (load.open(QIODevice::ReadOnly))
         std::printf("  load average: %s", load.readAll().constData());

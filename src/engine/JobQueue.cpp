@@ -110,7 +110,7 @@ bool JobQueue::run() {
     DisplaySleepAssertion::acquire(); // one for the whole application, shared by both queues
     m_settings = RunSettings::fromPreferences();
     m_cores = SlotRules::usableCores();
-    m_sharedNiceness = std::min(19, ::getpriority(PRIO_PROCESS, 0) + 10);
+    m_sharedNiceness = 19; // the weakest share: a tenth did not keep videos at their own pace
     qsizetype count = 0;
     {
         QMutexLocker lock(&m_mutex);

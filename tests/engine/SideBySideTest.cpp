@@ -120,7 +120,7 @@ TEST_F(SideBySideTest, VideosTakeTurnsWhilePicturesFillTheOtherSlots) {
     EXPECT_TRUE(lines.contains(u"env v1 "_s + own));
     const int niceness = ::getpriority(PRIO_PROCESS, 0);
     EXPECT_TRUE(lines.contains(u"nice v1 %1"_s.arg(niceness)));
-    EXPECT_TRUE(lines.contains(u"nice p %1"_s.arg(std::min(19, niceness + 10))))
+    EXPECT_TRUE(lines.contains(u"nice p 19"_s))
         << lines.join(u'|').toStdString();
 }
 
