@@ -17,6 +17,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QProcess>
@@ -49,6 +50,7 @@ bool run(const QString& program, const QStringList& arguments, const QString& st
 struct Point {
     qint64 bytes = 0;
     double ssim = 0;
+    int quality = 0; // cjpeg's
 };
 
 std::optional<Point> measure(const QString& path, const QImage& reference) {
@@ -62,16 +64,20 @@ std::optional<Point> measure(const QString& path, const QImage& reference) {
 }
 
 // The smallest point of the curve with at least this SSIM.
-std::optional<qint64> bytesAt(const std::vector<Point>& curve, double ssim) {
-    std::optional<qint64> best;
+std::optional<Point> pointAt(const std::vector<Point>& curve, double ssim) {
+    std::optional<Point> best;
     for (const Point& p : curve)
-        if (p.ssim >= ssim && (!best || p.bytes < *best))
-            best = p.bytes;
+        if (p.ssim >= ssim && (!best || p.bytes < best->bytes))
+            best = p;
     return best;
 }
 
-QString ratioText(qint64 bytes, std::optional<qint64> reference) {
-    return reference ? QString::number(double(bytes) / double(*reference), 'f', 3) : u"-"_s;
+QString matchText(const std::optional<Point>& match) {
+    return match ? u"%1 (q%2)"_s.arg(match->bytes).arg(match->quality) : u"-"_s;
+}
+
+QString ratioText(qint64 bytes, const std::optional<Point>& reference) {
+    return reference ? QString::number(double(bytes) / double(reference->bytes), 'f', 3) : u"-"_s;
 }
 
 } // namespace
@@ -97,6 +103,8 @@ int main(int argc, char** argv) {
     std::printf("|---|---|---|---|---|---|---|---|---|---|---|\n");
     double worst = 0;
     int above = 0;
+    double encodeSeconds = 0;
+    int encodes = 0;
     for (const QString& photo : photos) {
         const QImage reference = ImageSizing::decode(photo);
         if (reference.isNull()) {
@@ -114,8 +122,10 @@ int main(int argc, char** argv) {
             if (!run(cjpeg, {u"-optimize"_s, u"-progressive"_s, u"-quality"_s, QString::number(q),
                              u"-outfile"_s, out, ppm}))
                 return 2;
-            if (const auto point = measure(out, reference))
+            if (auto point = measure(out, reference)) {
+                point->quality = q;
                 curve.push_back(*point);
+            }
         }
 
         for (const auto& level : EnumTable<ImageQuality>::cases) {
@@ -127,7 +137,12 @@ int main(int argc, char** argv) {
             if (!run(ffmpeg, QStringList{u"-v"_s, u"error"_s} + arguments))
                 return 2;
             const QString after = work.filePath(u"ovalith.jpg"_s);
-            if (const auto error = JpegCoder::encode(photo, after, quality, ImageDimension::same)) {
+            QElapsedTimer timer;
+            timer.start();
+            const auto error = JpegCoder::encode(photo, after, quality, ImageDimension::same);
+            encodeSeconds += double(timer.nsecsElapsed()) / 1e9;
+            ++encodes;
+            if (error) {
                 std::fprintf(stderr, "%s\n", qPrintable(*error));
                 return 2;
             }
@@ -135,10 +150,10 @@ int main(int argc, char** argv) {
             const auto ourPoint = measure(after, reference);
             if (!ffmpegPoint || !ourPoint)
                 return 2;
-            const auto ffmpegMatch = bytesAt(curve, ffmpegPoint->ssim);
-            const auto ourMatch = bytesAt(curve, ourPoint->ssim);
+            const auto ffmpegMatch = pointAt(curve, ffmpegPoint->ssim);
+            const auto ourMatch = pointAt(curve, ourPoint->ssim);
             if (ourMatch) {
-                const double ratio = double(ourPoint->bytes) / double(*ourMatch);
+                const double ratio = double(ourPoint->bytes) / double(ourMatch->bytes);
                 worst = std::max(worst, ratio);
                 above += ratio > 1.0;
             }
@@ -146,17 +161,18 @@ int main(int argc, char** argv) {
                 JpegCoder::settingsFor(reference, quality).chroma == JpegCoder::Chroma::full;
             std::printf("| %s | %s | %lld | %.4f | %s | %s | %lld | %.4f | %s | %s | %s |\n",
                         qPrintable(name), qPrintable(QString::fromUtf16(level.raw)),
-                        ffmpegPoint->bytes, ffmpegPoint->ssim,
-                        ffmpegMatch ? qPrintable(QString::number(*ffmpegMatch)) : "-",
+                        ffmpegPoint->bytes, ffmpegPoint->ssim, qPrintable(matchText(ffmpegMatch)),
                         qPrintable(ratioText(ffmpegPoint->bytes, ffmpegMatch)), ourPoint->bytes,
-                        ourPoint->ssim, ourMatch ? qPrintable(QString::number(*ourMatch)) : "-",
+                        ourPoint->ssim, qPrintable(matchText(ourMatch)),
                         qPrintable(ratioText(ourPoint->bytes, ourMatch)), full ? "4:4:4" : "4:2:0");
             std::fflush(stdout);
         }
-        std::fprintf(stderr, "%s: chroma smear %.2f\n", qPrintable(name),
-                     JpegCoder::chromaSmear(reference));
+        const JpegCoder::ChromaFacts chroma = JpegCoder::chromaFacts(reference);
+        std::fprintf(stderr, "%s: chroma smear %.2f, flat blocks %.2f\n", qPrintable(name),
+                     chroma.smear, chroma.flatShare);
     }
-    std::printf("\nworst ratio %.3f; %d results larger than cjpeg's at their SSIM (goal: none)\n",
-                worst, above);
+    std::printf("\nworst ratio %.3f; %d results larger than cjpeg's at their SSIM (goal: none); "
+                "%.2f s a result (decoding, searching and encoding)\n",
+                worst, above, encodeSeconds / std::max(1, encodes));
     return above == 0 ? 0 : 1;
 }

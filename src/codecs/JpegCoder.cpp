@@ -3,14 +3,18 @@
 #include "codecs/DecodeFailure.h"
 #include "codecs/ImageFileWriter.h"
 #include "codecs/ImageSizing.h"
+#include "codecs/LumaSsim.h"
 
 #include <QColorSpace>
+#include <QFile>
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <csetjmp>
 #include <cstdio> // jpeglib.h needs FILE
+#include <cstdlib>
+#include <cstring>
 
 #include <jpeglib.h>
 
@@ -117,8 +121,13 @@ bool compress(Compression& c, const SourcePixels& source, const JpegCoder::Setti
     c.info.in_color_space = source.space;
     c.info.input_components = source.components;
     jpeg_set_defaults(&c.info);
+    // libjpeg scales both tables by one quality; the chroma table is taken from a run at its own.
+    jpeg_set_quality(&c.info, settings.chromaQuality, TRUE);
+    std::array<UINT16, DCTSIZE2> chromaTable{};
+    std::copy_n(c.info.quant_tbl_ptrs[1]->quantval, DCTSIZE2, chromaTable.begin());
     jpeg_set_quality(&c.info, settings.quality, TRUE);
-    c.info.optimize_coding = TRUE;
+    std::copy(chromaTable.begin(), chromaTable.end(), c.info.quant_tbl_ptrs[1]->quantval);
+    c.info.optimize_coding = settings.progressive;
     c.info.dct_method = JDCT_ISLOW;
     if (source.components > 1) {
         const int factor = settings.chroma == JpegCoder::Chroma::halved ? 2 : 1;
@@ -138,6 +147,85 @@ bool compress(Compression& c, const SourcePixels& source, const JpegCoder::Setti
     }
     jpeg_finish_compress(&c.info);
     return true;
+}
+
+// The first luma quantisation table of a JPEG file, in natural order, read with libjpeg.
+struct Decompression {
+    jpeg_decompress_struct info{};
+    ErrorManager errors{};
+};
+
+bool readHeader(Decompression& d, const QByteArray& data) {
+    if (setjmp(d.errors.jump))
+        return false;
+    d.info.err = jpeg_std_error(&d.errors.manager);
+    d.errors.manager.error_exit = jumpOut;
+    d.errors.manager.output_message = keepQuiet;
+    jpeg_create_decompress(&d.info);
+    jpeg_mem_src(&d.info, reinterpret_cast<const unsigned char*>(data.constData()),
+                 static_cast<unsigned long>(data.size()));
+    return jpeg_read_header(&d.info, TRUE) == JPEG_HEADER_OK;
+}
+
+bool readLumaTable(const QByteArray& data, std::array<UINT16, DCTSIZE2>& table) {
+    Decompression d;
+    const bool read = readHeader(d, data);
+    const JQUANT_TBL* luma = read && d.info.num_components > 0
+                                 ? d.info.quant_tbl_ptrs[d.info.comp_info[0].quant_tbl_no]
+                                 : nullptr;
+    if (luma)
+        std::copy_n(luma->quantval, DCTSIZE2, table.begin());
+    jpeg_destroy_decompress(&d.info);
+    return luma != nullptr;
+}
+
+// How far a table lies from libjpeg's luma table at a quality, as jpeg_set_quality makes it.
+long tableDistance(const std::array<UINT16, DCTSIZE2>& table, int quality) {
+    jpeg_compress_struct info{};
+    ErrorManager errors{};
+    info.err = jpeg_std_error(&errors.manager);
+    jpeg_create_compress(&info);
+    info.in_color_space = JCS_RGB;
+    info.input_components = 3;
+    jpeg_set_defaults(&info);
+    jpeg_set_quality(&info, quality, TRUE);
+    long distance = 0;
+    for (int i = 0; i < DCTSIZE2; ++i)
+        distance += std::abs(long(info.quant_tbl_ptrs[0]->quantval[i]) - long(table[size_t(i)]));
+    jpeg_destroy_compress(&info);
+    return distance;
+}
+
+// A picture of at most about a megapixel for trial encodes: the picture itself when small,
+// otherwise 128-pixel squares taken evenly across it, each on the 16-pixel grid of the JPEG's
+// blocks so it is quantised as it is in the whole picture.
+QImage samplePatches(const QImage& image) {
+    constexpr int patch = 128;
+    constexpr int wanted = 64;
+    if (image.depth() % 8 != 0)
+        return image;
+    const int across = image.width() / patch;
+    const int down = image.height() / patch;
+    if (qint64(image.width()) * image.height() <= qint64(wanted) * patch * patch * 5 / 4 ||
+        across * down <= wanted)
+        return image;
+    const int stride = across * down / wanted;
+    constexpr int columns = 8;
+    QImage sample(columns * patch, wanted / columns * patch, image.format());
+    sample.setColorSpace(image.colorSpace());
+    const int bytesPerPixel = image.depth() / 8;
+    for (int n = 0; n < wanted; ++n) {
+        const int index = n * stride + stride / 2;
+        const int sourceX = (index % across) * patch;
+        const int sourceY = (index / across) * patch;
+        const int targetX = (n % columns) * patch;
+        const int targetY = (n / columns) * patch;
+        for (int row = 0; row < patch; ++row)
+            std::memcpy(sample.scanLine(targetY + row) + targetX * bytesPerPixel,
+                        image.constScanLine(sourceY + row) + sourceX * bytesPerPixel,
+                        size_t(patch * bytesPerPixel));
+    }
+    return sample;
 }
 
 } // namespace
@@ -166,18 +254,26 @@ QByteArray JpegCoder::encodeImage(const QImage& image, const Settings& settings,
     return data;
 }
 
-double JpegCoder::chromaSmear(const QImage& image) {
+JpegCoder::ChromaFacts JpegCoder::chromaFacts(const QImage& image) {
     if (image.width() < 2 || image.height() < 2 || image.isGrayscale())
-        return 0;
+        return {};
     const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
     // Every fourth pair of rows is enough to tell photographs from drawings.
     double sum = 0;
     long samples = 0;
+    long blocks = 0;
+    long flat = 0;
     for (int y = 0; y + 1 < rgb.height(); y += 8) {
         const auto* top = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
         const auto* bottom = reinterpret_cast<const QRgb*>(rgb.constScanLine(y + 1));
         for (int x = 0; x + 1 < rgb.width(); x += 2) {
             const std::array<QRgb, 4> block{top[x], top[x + 1], bottom[x], bottom[x + 1]};
+            ++blocks;
+            if (block[0] == block[1] && block[0] == block[2] && block[0] == block[3]) {
+                ++flat;
+                samples += 8;
+                continue;
+            }
             std::array<double, 4> cb{}, cr{};
             double meanCb = 0, meanCr = 0;
             for (size_t i = 0; i < block.size(); ++i) {
@@ -192,30 +288,89 @@ double JpegCoder::chromaSmear(const QImage& image) {
             samples += 8;
         }
     }
-    return samples ? std::sqrt(sum / double(samples)) : 0;
+    if (samples == 0)
+        return {};
+    return {std::sqrt(sum / double(samples)), double(flat) / double(blocks)};
 }
 
 bool JpegCoder::needsFullChroma(const QImage& image) {
-    return chromaSmear(image) > 6;
+    const ChromaFacts facts = chromaFacts(image);
+    return facts.smear > 6 && facts.flatShare > 0.25;
+}
+
+std::optional<int> JpegCoder::storedQuality(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    // The tables come before the pixels; a quarter of a megabyte holds them in any real file.
+    const QByteArray head = file.read(256 * 1024);
+    std::array<UINT16, DCTSIZE2> table{};
+    if (!readLumaTable(head, table))
+        return std::nullopt;
+    std::optional<int> nearest;
+    long nearestDistance = 0;
+    for (int quality = 1; quality <= 100; ++quality) {
+        const long distance = tableDistance(table, quality);
+        if (!nearest || distance < nearestDistance) {
+            nearest = quality;
+            nearestDistance = distance;
+        }
+    }
+    return nearest;
+}
+
+int JpegCoder::bestQuality(const QImage& image, const Settings& settings,
+                           const QList<int>& others) {
+    const QImage sample = samplePatches(image);
+    Settings trial = settings;
+    trial.progressive = false; // the same pixels as the progressive file, sooner
+    const auto measure = [&](int quality) -> std::optional<std::pair<qsizetype, double>> {
+        trial.quality = quality;
+        trial.chromaQuality = std::max(1, quality - (settings.quality - settings.chromaQuality));
+        const QByteArray data = encodeImage(sample, trial);
+        QImage decoded;
+        if (data.isEmpty() || !decoded.loadFromData(data, "JPEG"))
+            return std::nullopt;
+        const auto ssim = LumaSsim::compare(sample, decoded);
+        if (!ssim)
+            return std::nullopt;
+        return std::pair{data.size(), *ssim};
+    };
+    const auto nominal = measure(settings.quality);
+    if (!nominal)
+        return settings.quality;
+    int best = settings.quality;
+    qsizetype bestBytes = nominal->first;
+    for (int quality : others) {
+        if (quality >= settings.quality || quality < 1)
+            continue;
+        const auto point = measure(quality);
+        if (point && point->second >= nominal->second && point->first < bestBytes) {
+            best = quality;
+            bestBytes = point->first;
+        }
+    }
+    return best;
 }
 
 int JpegCoder::libjpegQuality(ImageQuality quality) {
     switch (quality) {
     case ImageQuality::highest:
-        return 88;
+        return 84;
     case ImageQuality::high:
-        return 80;
+        return 74;
     case ImageQuality::good:
-        return 62;
+        return 52;
     case ImageQuality::medium:
-        return 50;
+        return 42;
     }
-    return 88;
+    return 84;
 }
 
 JpegCoder::Settings JpegCoder::settingsFor(const QImage& image, ImageQuality quality) {
     Settings settings;
     settings.quality = libjpegQuality(quality);
+    settings.chromaQuality = settings.quality - chromaQualityStep;
     const bool detailKept = quality == ImageQuality::highest || quality == ImageQuality::high;
     settings.chroma = detailKept && needsFullChroma(image) ? Chroma::full : Chroma::halved;
     return settings;
@@ -253,8 +408,22 @@ std::optional<QString> JpegCoder::encode(const QString& inputPath, const QString
                 image.convertTo(QImage::Format_Grayscale8);
         }
     }
+    Settings settings = settingsFor(image, quality);
+    // A JPEG kept at its size may be smaller and no worse at the quantisation it has, or at one
+    // it had before it was saved again (a photo saved at 100 from a copy at 83 still has the
+    // blocks of 83): the qualities near both are tried.
+    if (dimension == ImageDimension::same) {
+        if (const auto stored = storedQuality(inputPath)) {
+            QList<int> others{*stored - 1, *stored, *stored + 1};
+            for (int step = 1; step <= searchedSteps; ++step)
+                others.append(settings.quality - step);
+            const int quality = bestQuality(image, settings, others);
+            settings.chromaQuality -= settings.quality - quality;
+            settings.quality = quality;
+        }
+    }
     QString why;
-    const QByteArray data = encodeImage(image, settingsFor(image, quality), &why);
+    const QByteArray data = encodeImage(image, settings, &why);
     if (data.isEmpty())
         return why.isEmpty() ? u"Failed to encode JPEG image"_s
                              : u"Failed to encode JPEG image: "_s + why;

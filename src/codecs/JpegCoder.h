@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QImage>
+#include <QList>
 #include <QSize>
 #include <QString>
 
@@ -20,9 +21,10 @@ public:
     enum class Chroma { halved, full }; // 4:2:0 or 4:4:4
 
     struct Settings {
-        int quality = 85; // libjpeg's scale, 1 to 100
+        int quality = 85;       // libjpeg's scale, 1 to 100, for the luma table
+        int chromaQuality = 85; // the same scale for the chroma table
         Chroma chroma = Chroma::halved;
-        bool progressive = true;
+        bool progressive = true; // progressive with optimised Huffman tables, or plain baseline
     };
 
     // Returns the job's error, nothing on success.
@@ -39,13 +41,32 @@ public:
     static Settings settingsFor(const QImage& image, ImageQuality quality);
 
     // libjpeg's quality for each choice, chosen so each result has at least the luma SSIM of the
-    // earlier ffmpeg result at the same choice, in fewer bytes (see bench_jpeg_size_ssim).
+    // earlier ffmpeg result at the same choice, in fewer bytes (see bench_jpeg_size_ssim). The
+    // chroma table is a step coarser: the eye sees less detail in colour than in brightness.
     static int libjpegQuality(ImageQuality quality);
+    static constexpr int chromaQualityStep = 10;
+    // How many qualities below the chosen one a JPEG input is tried at.
+    static constexpr int searchedSteps = 8;
 
-    // How much halving the chroma would smear the picture's colours: the root mean square
-    // difference, in 8-bit chroma steps, between each pixel's Cb and Cr and their 2 × 2 block's
-    // mean. Photographs stay near 1; coloured text and lines on flat ground reach 10 and more.
-    static double chromaSmear(const QImage& image);
+    // The libjpeg quality whose luma table is nearest the JPEG file's own; nothing for other
+    // files. Encoding a decoded JPEG again at (or near) its own quantisation loses almost nothing
+    // more, so such a quality can beat a higher one in both size and SSIM.
+    static std::optional<int> storedQuality(const QString& path);
+
+    // The quality among `settings.quality` and the `others` below it whose result is smallest
+    // while its luma SSIM against `image` is at least that of `settings.quality`'s.
+    static int bestQuality(const QImage& image, const Settings& settings, const QList<int>& others);
+
+    // What decides the chroma: how much halving it would smear the picture's colours (the root
+    // mean square difference, in 8-bit steps, between each pixel's Cb and Cr and their 2 × 2
+    // block's mean), and the share of 2 × 2 blocks of one exact colour. Photographs smear near 1;
+    // coloured text and lines reach 10 and more, but so does a camera's colour noise, which is
+    // told apart by having no flat blocks: drawings and screenshots are mostly flat.
+    struct ChromaFacts {
+        double smear = 0;
+        double flatShare = 0;
+    };
+    static ChromaFacts chromaFacts(const QImage& image);
     static bool needsFullChroma(const QImage& image);
 
     // The result's size for an upright input of `upright` pixels: the width times the size
