@@ -13,9 +13,10 @@
 
 // Encodes any image Qt can decode as a JPEG with libjpeg-turbo: progressive, with Huffman tables
 // made for the picture, 4:2:0 chroma unless the picture's colours have edges that halving would
-// smear (then 4:4:4 at the two highest qualities), and the input's ICC profile kept. The picture
-// is written upright at the size ffmpeg's "scale=W:-2" gave, so results match the earlier tool
-// route in size.
+// smear (then 4:4:4 at the two highest qualities), and the input's ICC profile kept. A JPEG input
+// kept at its size is also tried at qualities near the quantisation it has, and the smallest
+// result that keeps the chosen quality's luma SSIM is written. The picture is written upright at
+// the size ffmpeg's "scale=W:-2" gave, so results match the earlier tool route in size.
 class JpegCoder {
 public:
     enum class Chroma { halved, full }; // 4:2:0 or 4:4:4

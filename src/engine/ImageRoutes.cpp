@@ -28,9 +28,10 @@ ImageRoute choose(const Job& job) {
         return ImageRoute::svgProcessor;
     if (ext == u"tif" && image->imageFormat == ImageFormat::same)
         return ImageRoute::tiffProcessor;
-    // JPEG results are encoded with libjpeg-turbo from what Qt decodes: ffmpeg's JPEG encoder
-    // needed a third more bytes and more for the same picture. A file Qt cannot read (by its
-    // header) stays with ffmpeg, which reads more kinds of image.
+    // JPEG results are encoded with libjpeg-turbo from what Qt decodes: on photographs ffmpeg's
+    // JPEG encoder needed up to 1.5 times the bytes of libjpeg-turbo's for the same luma SSIM
+    // (see bench_jpeg_size_ssim). A file Qt cannot read (by its header) stays with ffmpeg,
+    // which reads more kinds of image.
     if (PathNames::lowerExtension(job.outputFileURL()) == u"jpg" &&
         QImageReader(job.inputFileURL().toLocalFile()).canRead())
         return ImageRoute::jpegEncoder;
