@@ -386,11 +386,10 @@ QSize JpegCoder::targetSize(QSize upright, ImageDimension dimension) {
     return QSize(width, int(std::max(2LL, 2 * halfHeight)));
 }
 
-std::optional<QString> JpegCoder::encode(const QString& inputPath, const QString& outputPath,
-                                         ImageQuality quality, ImageDimension dimension) {
+QImage JpegCoder::prepare(const QString& inputPath, ImageDimension dimension) {
     QImage image = ImageSizing::decode(inputPath);
     if (image.isNull())
-        return DecodeFailure::describe(inputPath, u"Failed to load image"_s);
+        return {};
     // A grey picture is stored as one channel: the same luma in far fewer bytes.
     const bool gray = image.isGrayscale();
     if (gray)
@@ -408,22 +407,36 @@ std::optional<QString> JpegCoder::encode(const QString& inputPath, const QString
                 image.convertTo(QImage::Format_Grayscale8);
         }
     }
-    Settings settings = settingsFor(image, quality);
+    return image;
+}
+
+JpegCoder::Settings JpegCoder::chooseSettings(const QString& inputPath, const QImage& prepared,
+                                              ImageQuality quality, ImageDimension dimension) {
+    Settings settings = settingsFor(prepared, quality);
     // A JPEG kept at its size may be smaller and no worse at the quantisation it has, or at one
     // it had before it was saved again (a photo saved at 100 from a copy at 83 still has the
     // blocks of 83): the qualities near both are tried.
-    if (dimension == ImageDimension::same) {
-        if (const auto stored = storedQuality(inputPath)) {
-            QList<int> others{*stored - 1, *stored, *stored + 1};
-            for (int step = 1; step <= searchedSteps; ++step)
-                others.append(settings.quality - step);
-            const int quality = bestQuality(image, settings, others);
-            settings.chromaQuality -= settings.quality - quality;
-            settings.quality = quality;
-        }
+    if (dimension != ImageDimension::same)
+        return settings;
+    if (const auto stored = storedQuality(inputPath)) {
+        QList<int> others{*stored - 1, *stored, *stored + 1};
+        for (int step = 1; step <= searchedSteps; ++step)
+            others.append(settings.quality - step);
+        const int chosen = bestQuality(prepared, settings, others);
+        settings.chromaQuality -= settings.quality - chosen;
+        settings.quality = chosen;
     }
+    return settings;
+}
+
+std::optional<QString> JpegCoder::encode(const QString& inputPath, const QString& outputPath,
+                                         ImageQuality quality, ImageDimension dimension) {
+    const QImage image = prepare(inputPath, dimension);
+    if (image.isNull())
+        return DecodeFailure::describe(inputPath, u"Failed to load image"_s);
     QString why;
-    const QByteArray data = encodeImage(image, settings, &why);
+    const QByteArray data =
+        encodeImage(image, chooseSettings(inputPath, image, quality, dimension), &why);
     if (data.isEmpty())
         return why.isEmpty() ? u"Failed to encode JPEG image"_s
                              : u"Failed to encode JPEG image: "_s + why;

@@ -32,13 +32,19 @@ public:
     static std::optional<QString> encode(const QString& inputPath, const QString& outputPath,
                                          ImageQuality quality, ImageDimension dimension);
 
-    // The encoding step alone, for any caller that encodes a picture more than once (a search
-    // for a size or a quality): the picture's own colour space goes in as its ICC profile. Empty
-    // when libjpeg refuses the picture; `reason` then gets libjpeg's message.
+    // encode() in its steps, for any caller that encodes a picture more than once (a search for
+    // a size): the picture as it is encoded (decoded upright, grey as one channel, at the
+    // result's size; null when it cannot be decoded), the settings encode() would use for it,
+    // and the encoding step alone. encodeImage() puts the picture's colour space in as its ICC
+    // profile, unless it is sRGB; it is empty when libjpeg refuses the picture, and `reason`
+    // then gets libjpeg's message.
+    static QImage prepare(const QString& inputPath, ImageDimension dimension);
+    static Settings chooseSettings(const QString& inputPath, const QImage& prepared,
+                                   ImageQuality quality, ImageDimension dimension);
     static QByteArray encodeImage(const QImage& image, const Settings& settings,
                                   QString* reason = nullptr);
 
-    // The settings encode() uses for a decoded, resized picture.
+    // The settings for a picture by its content alone: quality, chroma and sampling.
     static Settings settingsFor(const QImage& image, ImageQuality quality);
 
     // libjpeg's quality for each choice, chosen so each result has at least the luma SSIM of the

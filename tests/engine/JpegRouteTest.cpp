@@ -6,9 +6,11 @@
 #include "codecs/ImageSizing.h"
 #include "codecs/LumaSsim.h"
 #include "engine/ImageRoutes.h"
+#include "settings/Preferences.h"
 #include "support/MediaFixtures.h"
 #include "support/TestEnvironment.h"
 
+#include <QColorSpace>
 #include <QDir>
 #include <QFileInfo>
 #include <QImageReader>
@@ -150,4 +152,27 @@ TEST(JpegRoute, ACorruptInputFailsClearlyAndWritesNothing) {
     EXPECT_FALSE(QFileInfo::exists(outputOf(job)));
     EXPECT_EQ(ImageSamples::readAll(cut), before);
     EXPECT_EQ(QDir(in(QString())).entryList(QDir::Files | QDir::Hidden).size(), 2);
+}
+
+// A photo in a wide colour space keeps its profile, and so its colours, with and without its
+// metadata carried over.
+TEST(JpegRoute, KeepsTheColourProfile) {
+    ImageJobs::useRealTools();
+    QImage source(48, 32, QImage::Format_RGB32);
+    source.fill(QColor(40, 200, 90));
+    source.setColorSpace(QColorSpace(QColorSpace::DisplayP3));
+    const QString photo = ImageSamples::write(in(u"wide.jpg"_s), source, 95);
+    ASSERT_EQ(QImageReader(photo).read().colorSpace().primaries(),
+              QColorSpace::Primaries::DciP3D65);
+    for (bool keepMetadata : {false, true}) {
+        SCOPED_TRACE(keepMetadata);
+        prefs::retainImageMetadata.write(keepMetadata);
+        const JobPtr job = imageJob(photo, ImageQuality::good, ImageFormat::jpg);
+        ImageJobs::runToEnd({job});
+        ASSERT_EQ(job->error(), std::nullopt);
+        const QImage result = QImageReader(outputOf(job)).read();
+        EXPECT_EQ(result.colorSpace().primaries(), QColorSpace::Primaries::DciP3D65);
+        EXPECT_NEAR(result.pixelColor(24, 16).green(), 200, 8);
+        QFile::remove(outputOf(job));
+    }
 }
