@@ -228,6 +228,85 @@ QImage samplePatches(const QImage& image) {
     return sample;
 }
 
+// Requantising: the picture's DCT coefficients, as a first pass at quality 100 (every step 1)
+// leaves them, are quantised again here with the real tables, so the choice of each level is
+// Ovalith's own rather than libjpeg's plain rounding: each AC coefficient is rounded toward zero
+// by the dead zone, which drops the small ones that cost many bits and little of the picture
+// (about a tenth fewer bytes at the same luma SSIM on photographs, see bench_jpeg_size_ssim).
+struct Requantisation {
+    jpeg_decompress_struct in{};
+    jpeg_compress_struct out{};
+    ErrorManager errors{};
+    ByteDestination destination{};
+};
+
+bool requantise(Requantisation& r, const QByteArray& fine, const JpegCoder::Settings& settings,
+                const QByteArray& icc) {
+    if (setjmp(r.errors.jump))
+        return false;
+    r.in.err = jpeg_std_error(&r.errors.manager);
+    r.out.err = &r.errors.manager;
+    r.errors.manager.error_exit = jumpOut;
+    r.errors.manager.output_message = keepQuiet;
+    jpeg_create_decompress(&r.in);
+    jpeg_create_compress(&r.out);
+    jpeg_mem_src(&r.in, reinterpret_cast<const unsigned char*>(fine.constData()),
+                 static_cast<unsigned long>(fine.size()));
+    jpeg_read_header(&r.in, TRUE);
+    jvirt_barray_ptr* coefficients = jpeg_read_coefficients(&r.in);
+
+    // The real tables, made as the one-pass encoder makes them.
+    r.out.in_color_space = r.in.jpeg_color_space == JCS_GRAYSCALE ? JCS_GRAYSCALE : JCS_RGB;
+    r.out.input_components = r.in.num_components;
+    jpeg_set_defaults(&r.out);
+    jpeg_set_quality(&r.out, settings.chromaQuality, TRUE);
+    std::array<UINT16, DCTSIZE2> chromaTable{};
+    std::copy_n(r.out.quant_tbl_ptrs[1]->quantval, DCTSIZE2, chromaTable.begin());
+    jpeg_set_quality(&r.out, settings.quality, TRUE);
+    std::array<UINT16, DCTSIZE2> lumaTable{};
+    std::copy_n(r.out.quant_tbl_ptrs[0]->quantval, DCTSIZE2, lumaTable.begin());
+
+    for (int ci = 0; ci < r.in.num_components; ++ci) {
+        const jpeg_component_info& component = r.in.comp_info[ci];
+        const auto& table = ci == 0 ? lumaTable : chromaTable;
+        for (JDIMENSION row = 0; row < component.height_in_blocks; ++row) {
+            JBLOCKARRAY blocks = r.in.mem->access_virt_barray(reinterpret_cast<j_common_ptr>(&r.in),
+                                                              coefficients[ci], row, 1, TRUE);
+            for (JDIMENSION column = 0; column < component.width_in_blocks; ++column) {
+                JCOEF* block = blocks[0][column];
+                // Trellis quantisation would choose here, block by block, the levels that cost
+                // the fewest bits for the error they leave; the dead zone is its cheap cousin.
+                for (int k = 0; k < DCTSIZE2; ++k) {
+                    const double step = table[size_t(k)];
+                    const double magnitude = std::abs(double(block[k])) / step;
+                    const double offset = k == 0 ? 0.5 : 0.5 - settings.deadZone;
+                    const auto level = JCOEF(std::floor(magnitude + offset));
+                    block[k] = block[k] < 0 ? JCOEF(-level) : level;
+                }
+            }
+        }
+    }
+
+    jpeg_copy_critical_parameters(&r.in, &r.out);
+    std::copy(lumaTable.begin(), lumaTable.end(), r.out.quant_tbl_ptrs[0]->quantval);
+    if (r.out.num_components > 1)
+        std::copy(chromaTable.begin(), chromaTable.end(), r.out.quant_tbl_ptrs[1]->quantval);
+    r.out.optimize_coding = settings.progressive;
+    if (settings.progressive)
+        jpeg_simple_progression(&r.out);
+    r.destination.manager.init_destination = startChunk;
+    r.destination.manager.empty_output_buffer = flushChunk;
+    r.destination.manager.term_destination = finishChunks;
+    r.out.dest = &r.destination.manager;
+    jpeg_write_coefficients(&r.out, coefficients);
+    if (!icc.isEmpty())
+        jpeg_write_icc_profile(&r.out, reinterpret_cast<const JOCTET*>(icc.constData()),
+                               unsigned(icc.size()));
+    jpeg_finish_compress(&r.out);
+    jpeg_finish_decompress(&r.in);
+    return true;
+}
+
 } // namespace
 
 QByteArray JpegCoder::encodeImage(const QImage& image, const Settings& settings, QString* reason) {
@@ -244,14 +323,34 @@ QByteArray JpegCoder::encodeImage(const QImage& image, const Settings& settings,
     QByteArray data;
     Compression c;
     c.destination.data = &data;
-    const bool done = compress(c, source, settings, icc);
+    // With a dead zone, the first pass only takes the DCT's coefficients (every step 1).
+    const bool twoPasses = settings.deadZone > 0;
+    Settings first = settings;
+    if (twoPasses) {
+        first.quality = first.chromaQuality = 100;
+        first.progressive = false;
+    }
+    const bool done = compress(c, source, first, twoPasses ? QByteArray() : icc);
     jpeg_destroy_compress(&c.info);
     if (!done) {
         if (reason)
             *reason = QString::fromLocal8Bit(c.errors.message.data());
         return {};
     }
-    return data;
+    if (!twoPasses)
+        return data;
+    QByteArray result;
+    Requantisation r;
+    r.destination.data = &result;
+    const bool requantised = requantise(r, data, settings, icc);
+    jpeg_destroy_compress(&r.out);
+    jpeg_destroy_decompress(&r.in);
+    if (!requantised) {
+        if (reason)
+            *reason = QString::fromLocal8Bit(r.errors.message.data());
+        return {};
+    }
+    return result;
 }
 
 JpegCoder::ChromaFacts JpegCoder::chromaFacts(const QImage& image) {
@@ -358,11 +457,11 @@ int JpegCoder::libjpegQuality(ImageQuality quality) {
     case ImageQuality::highest:
         return 84;
     case ImageQuality::high:
-        return 74;
+        return 80;
     case ImageQuality::good:
-        return 52;
+        return 55;
     case ImageQuality::medium:
-        return 42;
+        return 44;
     }
     return 84;
 }

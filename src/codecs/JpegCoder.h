@@ -12,11 +12,12 @@
 #include <optional>
 
 // Encodes any image Qt can decode as a JPEG with libjpeg-turbo: progressive, with Huffman tables
-// made for the picture, 4:2:0 chroma unless the picture's colours have edges that halving would
-// smear (then 4:4:4 at the two highest qualities), and the input's ICC profile kept. A JPEG input
-// kept at its size is also tried at qualities near the quantisation it has, and the smallest
-// result that keeps the chosen quality's luma SSIM is written. The picture is written upright at
-// the size ffmpeg's "scale=W:-2" gave, so results match the earlier tool route in size.
+// made for the picture, coefficients quantised with a dead zone, 4:2:0 chroma unless the picture's
+// colours have edges that halving would smear (then 4:4:4 at the two highest qualities), and the
+// input's ICC profile kept. A JPEG input kept at its size is also tried at qualities near the
+// quantisation it has, and the smallest result that keeps the chosen quality's luma SSIM is
+// written. The picture is written upright at the size ffmpeg's "scale=W:-2" gave, so results match
+// the earlier tool route in size.
 class JpegCoder {
 public:
     enum class Chroma { halved, full }; // 4:2:0 or 4:4:4
@@ -26,6 +27,9 @@ public:
         int chromaQuality = 85; // the same scale for the chroma table
         Chroma chroma = Chroma::halved;
         bool progressive = true; // progressive with optimised Huffman tables, or plain baseline
+        // How much nearer zero than plain rounding each AC coefficient is quantised, in steps of
+        // its table; 0 leaves the rounding to libjpeg (one pass instead of two).
+        double deadZone = 0.2;
     };
 
     // Returns the job's error, nothing on success.

@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
@@ -138,6 +140,39 @@ TEST(JpegCoder, KeepsTheColourProfile) {
         QImage::fromData(JpegCoder::encodeImage(image, JpegCoder::Settings{}), "JPEG");
     ASSERT_TRUE(decoded.colorSpace().isValid());
     EXPECT_EQ(decoded.colorSpace().primaries(), QColorSpace::Primaries::DciP3D65);
+}
+
+// The dead zone beats libjpeg's own rounding: for the luma SSIM of each result with it, plain
+// rounding at any quality needs more bytes.
+TEST(JpegCoder, TheDeadZoneNeedsFewerBytesForTheSameSimilarity) {
+    // Detail at every scale, as in a photograph (white noise alone is not one: every coefficient
+    // of it matters as much as any other).
+    const QString path = TestEnvironment::path(u"fractal.png"_s);
+    ASSERT_TRUE(MediaFixtures::ffmpeg({u"-f"_s, u"lavfi"_s, u"-i"_s,
+                                       u"mandelbrot=size=240x160,noise=alls=4"_s, u"-frames:v"_s,
+                                       u"1"_s, path}));
+    const QImage image = QImageReader(path).read();
+    ASSERT_FALSE(image.isNull());
+    const auto point = [&](int quality, double deadZone) {
+        JpegCoder::Settings settings;
+        settings.quality = settings.chromaQuality = quality;
+        settings.deadZone = deadZone;
+        const QByteArray data = JpegCoder::encodeImage(image, settings);
+        return std::pair{data.size(),
+                         LumaSsim::compare(image, QImage::fromData(data, "JPEG")).value_or(0)};
+    };
+    std::vector<std::pair<qsizetype, double>> plain;
+    for (int quality = 20; quality <= 100; quality += 2)
+        plain.push_back(point(quality, 0));
+    for (int quality : {50, 70, 85}) {
+        SCOPED_TRACE(quality);
+        const auto [bytes, ssim] = point(quality, 0.2);
+        for (const auto& [plainBytes, plainSsim] : plain) {
+            if (plainSsim >= ssim) {
+                EXPECT_GT(plainBytes, bytes) << plainSsim << " for " << ssim;
+            }
+        }
+    }
 }
 
 // The size ffmpeg's "scale=W:-2" gave, which the results kept before.
