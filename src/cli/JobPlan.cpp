@@ -16,6 +16,8 @@ namespace {
 
 QString routeName(ImageRoute route) {
     switch (route) {
+    case ImageRoute::jpegEncoder:
+        return u"jpegEncoder"_s;
     case ImageRoute::webpEncoder:
         return u"webpEncoder"_s;
     case ImageRoute::svgProcessor:
@@ -31,6 +33,8 @@ QString routeName(ImageRoute route) {
 }
 
 QString routeText(const QString& route) {
+    if (route == u"jpegEncoder")
+        return u"JPEG encoder, in process"_s;
     if (route == u"webpEncoder")
         return u"WebP encoder, in process"_s;
     if (route == u"svgProcessor")

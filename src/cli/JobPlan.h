@@ -17,8 +17,8 @@ class JobQueue;
 struct JobPlan {
     QString input;  // the user's file
     QString output; // the result's path as the job names it now
-    // "tool", "webpEncoder", "svgProcessor", "tiffProcessor", "transparentExport", or "refused"
-    // (an image the run would refuse, with the reason in `notes`)
+    // "tool", "jpegEncoder", "webpEncoder", "svgProcessor", "tiffProcessor", "transparentExport",
+    // or "refused" (an image the run would refuse, with the reason in `notes`)
     QString route;
     QStringList command; // program and arguments; empty for in-process routes
     QStringList notes;   // what the run would say or do differently (a problem, a stand-in)

@@ -76,7 +76,8 @@ struct PixelTraits {
 };
 PixelTraits traitsOf(const QString& path) {
     const QImage::Format format = QImageReader(path).imageFormat();
-    if (format == QImage::Format_Invalid)
+    // Qt's JPEG reader answers a header it cannot read with an uninitialised format.
+    if (format <= QImage::Format_Invalid || format >= QImage::NImageFormats)
         return {};
     const QPixelFormat pixels = QImage::toPixelFormat(format);
     return {pixels.alphaUsage() == QPixelFormat::UsesAlpha,

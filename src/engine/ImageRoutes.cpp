@@ -1,10 +1,13 @@
 #include "engine/ImageRoutes.h"
 
 #include "codecs/ImageStructure.h"
+#include "codecs/JpegCoder.h"
 #include "codecs/SVGProcessor.h"
 #include "codecs/TIFFProcessor.h"
 #include "codecs/WebPCoder.h"
 #include "model/PathNames.h"
+
+#include <QImageReader>
 
 namespace ImageRoutes {
 
@@ -25,6 +28,13 @@ ImageRoute choose(const Job& job) {
         return ImageRoute::svgProcessor;
     if (ext == u"tif" && image->imageFormat == ImageFormat::same)
         return ImageRoute::tiffProcessor;
+    // JPEG results are encoded with libjpeg-turbo from what Qt decodes: on photographs ffmpeg's
+    // JPEG encoder needed up to 1.5 times the bytes of libjpeg-turbo's for the same luma SSIM
+    // (see bench_jpeg_size_ssim). A file Qt cannot read (by its header) stays with ffmpeg,
+    // which reads more kinds of image.
+    if (PathNames::lowerExtension(job.outputFileURL()) == u"jpg" &&
+        QImageReader(job.inputFileURL().toLocalFile()).canRead())
+        return ImageRoute::jpegEncoder;
     return ImageRoute::tool;
 }
 
@@ -36,6 +46,8 @@ std::optional<QString> run(ImageRoute route, const Job& job) {
     const QString input = job.inputFileURL().toLocalFile();
     const QString output = job.outputFileURL().toLocalFile();
     switch (route) {
+    case ImageRoute::jpegEncoder:
+        return JpegCoder::encode(input, output, image->imageQuality, image->imageDimension);
     case ImageRoute::webpEncoder:
         return WebPCoder::encode(input, output, image->imageQuality, image->imageDimension);
     case ImageRoute::svgProcessor:

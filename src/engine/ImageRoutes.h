@@ -6,7 +6,7 @@
 
 // How an image job is done: by one of the in-process encoders, by a tool process, or not at
 // all when the input's structure cannot be kept (see ImageStructure).
-enum class ImageRoute { webpEncoder, svgProcessor, tiffProcessor, tool, refused };
+enum class ImageRoute { jpegEncoder, webpEncoder, svgProcessor, tiffProcessor, tool, refused };
 
 // The one route choice both queues use.
 namespace ImageRoutes {

@@ -118,8 +118,10 @@ QString JobSpec::outputExtension(const OutputType& type, const QUrl& input) {
             return ext;
         // Any other format becomes a JPEG, unless its pixels are transparent: a JPEG would
         // paint them black, so they become a PNG.
+        // Qt's JPEG reader answers a header it cannot read with an uninitialised format, so
+        // only a format that exists is looked up.
         const QImage::Format pixels = QImageReader(input.toLocalFile()).imageFormat();
-        if (pixels != QImage::Format_Invalid &&
+        if (pixels > QImage::Format_Invalid && pixels < QImage::NImageFormats &&
             QImage::toPixelFormat(pixels).alphaUsage() == QPixelFormat::UsesAlpha)
             return u"png"_s;
         return u"jpg"_s;

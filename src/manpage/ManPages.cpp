@@ -89,8 +89,8 @@ QString ovalithPage(const Build& build, QStringList* problems) {
     page.section(u"DESCRIPTION"_s);
     page.paragraph(uR"(Ovalith makes smaller copies of videos, still images and animated GIFs,
 converts videos to GIFs and converts between a few formats, entirely on this machine. It runs
-ffmpeg, pngquant and its own GIF encoder, ovalith-gifski(1), and encodes WebP, SVG and TIFF
-itself.)"_s);
+ffmpeg, pngquant and its own GIF encoder, ovalith-gifski(1), and encodes JPEG, WebP, SVG and
+TIFF itself.)"_s);
     page.paragraph(uR"(Without arguments on a desktop (DISPLAY or WAYLAND_DISPLAY set), ovalith
 starts the desktop application, ovalith-desktop(1). URLs and files given as the only arguments,
 as the desktop's launcher passes ovalith:// links and files opened with Ovalith, are handed to

@@ -7,6 +7,7 @@
 #include <QFileInfo>
 
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
@@ -82,7 +83,11 @@ QString lastErrorText() {
 std::optional<QString> createTemporaryBeside(const QString& linkOrPath, QString& temporaryPath) {
     const QString path = finalTarget(linkOrPath);
     const QFileInfo info(path);
-    QByteArray pattern = encoded(info.absolutePath() + u"/."_s + info.fileName() + u".XXXXXX"_s);
+    // A name already near the file system's limit (255 bytes) gets a short temporary name: the
+    // dot and the six letters would not fit beside it.
+    const bool nameFits = encoded(info.fileName()).size() + 8 <= NAME_MAX;
+    QByteArray pattern = encoded(info.absolutePath() + u"/."_s +
+                                 (nameFits ? info.fileName() : u"ovalith"_s) + u".XXXXXX"_s);
     const int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
     if (fd < 0)
         return lastErrorText();

@@ -56,6 +56,8 @@ JobPtr job(const QString& input, const OutputType& type, bool removeInput = fals
 }
 
 const ImageOutput toJpg{ImageQuality::good, ImageFormat::jpg, ImageDimension::same};
+// A PNG made from a HEIC goes through the tool (the JPEG encoder reads stand-ins in process).
+const ImageOutput toPng{ImageQuality::good, ImageFormat::png, ImageDimension::same};
 const ImageOutput samePicture{ImageQuality::good, ImageFormat::same, ImageDimension::same};
 const ImageOutput toWebP{ImageQuality::good, ImageFormat::webp, ImageDimension::same};
 
@@ -337,22 +339,28 @@ TEST_F(RunSafetyTest, AFileWhoseContentIsNotWhatItsNameSaysFailsAndStays) {
 // With the format "same", a BMP or a four-letter TIFF becomes a JPEG: a conversion the user did
 // not choose, which replaces the input only when smaller and losing nothing the pixels held.
 TEST_F(RunSafetyTest, AConversionTheUserDidNotChooseReplacesTheInputOnlyWhenNothingIsLost) {
-    const auto picture = [](QImage::Format format) {
-        QImage image(40, 30, format);
+    const auto picture = [](QImage::Format format, QSize size) {
+        QImage image(size, format);
         image.fill(QColor(200, 100, 50, format == QImage::Format_ARGB32 ? 128 : 255));
         return image;
     };
     struct Case {
         QString input;
         QImage::Format format;
-        QString resultBytes;
-        QString kept; // the note's reason, empty when the input goes
+        QString resultBytes; // what the stand-in tool writes
+        QString kept;        // the note's reason, empty when the input goes
+        QSize size{40, 30};
     };
+    // JPEG results are encoded in process, so their size is the picture's: a 2 × 2 BMP of 70
+    // bytes makes a larger JPEG.
     const QList<Case> cases{
         {u"photo.bmp"_s, QImage::Format_RGB32, u"100"_s, {}},
-        {u"photo.bmp"_s, QImage::Format_RGB32, u"90000"_s,
+        {u"photo.bmp"_s,
+         QImage::Format_RGB32,
+         u"90000"_s,
          u"the result is not smaller than the input, so the input was kept and the result is "
-         u"beside it"_s},
+         u"beside it"_s,
+         {2, 2}},
         // Named .png (transparent pixels), but the stand-in tool writes no pixels at all: it
         // stands for a result that lost them.
         {u"logo.tiff"_s, QImage::Format_ARGB32, u"100"_s,
@@ -364,7 +372,7 @@ TEST_F(RunSafetyTest, AConversionTheUserDidNotChooseReplacesTheInputOnlyWhenNoth
         SCOPED_TRACE((c.input + u' ' + c.resultBytes).toStdString());
         const QString input = TestEnvironment::path(c.resultBytes + u'/' + c.input);
         QDir().mkpath(QFileInfo(input).absolutePath());
-        ASSERT_TRUE(picture(c.format).save(input));
+        ASSERT_TRUE(picture(c.format, c.size).save(input));
         FakeToolQueue tool;
         tool.toolArguments = [&](const Job&) {
             return QStringList{u"--bytes"_s, c.resultBytes};
@@ -461,8 +469,8 @@ TEST_F(RunSafetyTest, StandInsAreDeletedNotTrashedAndMessagesNameTheUsersFile) {
     const QStringList before = contents(temporary);
 
     FakeToolQueue manager;
-    const JobPtr done = job(first, toJpg, true);
-    const JobPtr failing = job(second, toJpg);
+    const JobPtr done = job(first, toPng, true);
+    const JobPtr failing = job(second, toPng);
     QStringList toolInputs;
     manager.toolArguments = [&](const Job& j) {
         toolInputs.append(j.inputFileURL().toLocalFile());
@@ -484,8 +492,8 @@ TEST_F(RunSafetyTest, StandInsAreDeletedNotTrashedAndMessagesNameTheUsersFile) {
 
     // Stopped during the first of two jobs: both stand-ins go, the second job never ran.
     FakeToolQueue stopped;
-    const JobPtr running = job(second, toJpg);
-    const JobPtr waiting = job(third, toJpg);
+    const JobPtr running = job(second, toPng);
+    const JobPtr waiting = job(third, toPng);
     stopped.toolArguments = [&](const Job&) {
         return QStringList{u"--sleep"_s, u"20000"_s, u"--bytes"_s, u"10"_s};
     };
