@@ -110,7 +110,7 @@ bool JobQueue::run() {
     DisplaySleepAssertion::acquire(); // one for the whole application, shared by both queues
     m_settings = RunSettings::fromPreferences();
     m_cores = SlotRules::usableCores();
-    m_sharedNiceness = 19; // the weakest share: a tenth did not keep videos at their own pace
+    m_sharedNiceness = 19; // the weakest share; +10 left videos a sixth slower than alone
     qsizetype count = 0;
     {
         QMutexLocker lock(&m_mutex);
@@ -245,6 +245,8 @@ JobPtr JobQueue::takeNextJob(JobSlot& slot) {
             const qsizetype sharing =
                 std::min<qsizetype>(m_slotCount, running.size() + 1 + (m_jobs.size() - i - 1));
             slot.toolThreads = SlotRules::toolThreads(slotClass, int(sharing), m_cores);
+            slot.yieldsToWholeMachine =
+                slotClass == SlotClass::shared && running.contains(SlotClass::wholeMachine);
             return job;
         }
         if (waitingCount() == 0 && running.isEmpty())
@@ -297,6 +299,7 @@ void JobQueue::runTakenJob(JobSlot& slot, const JobPtr& job) {
         QMutexLocker lock(&m_mutex);
         slot.job.reset();
         slot.toolThreads.reset();
+        slot.yieldsToWholeMachine = false;
         m_turnMayHaveCome.wakeAll();
     }
 }
@@ -494,8 +497,10 @@ std::optional<QString> JobQueue::runToolRoute(const JobPtr& job) {
             threads && kind == OutputKind::image)
             command.environment.insert(u"OMP_NUM_THREADS"_s, QString::number(*threads));
         // Beside a video, which uses every core, a shared job's tool takes what the video
-        // leaves: the video ends no later than alone, the pictures fill the idle moments.
-        if (!takesOneAtATime() && JobSlot::current()->slotClass == SlotClass::shared)
+        // leaves: the video ends about as soon as alone, the pictures fill the idle moments.
+        // Only then: niced without a video beside them, pictures would wait for any other
+        // program on the machine.
+        if (JobSlot::current()->yieldsToWholeMachine)
             command.niceness = m_sharedNiceness;
         std::optional<ProgressReader> reader;
         if (readsProgress(*job)) {

@@ -98,6 +98,8 @@ TEST_F(SideBySideTest, PicturesRunTogetherEachOnItsShareOfTheCoresAndAFailureSta
     const QString threads = QString::number(std::max(1, SlotRules::usableCores() / 2));
     EXPECT_TRUE(logLines(log).contains(u"env a "_s + threads))
         << logLines(log).join(u'|').toStdString();
+    // Without a video beside them pictures keep Ovalith's own priority.
+    EXPECT_TRUE(logLines(log).contains(u"nice a %1"_s.arg(::getpriority(PRIO_PROCESS, 0))));
 }
 
 TEST_F(SideBySideTest, VideosTakeTurnsWhilePicturesFillTheOtherSlots) {
