@@ -12,7 +12,11 @@
 // The machine's own scaling is printed first: two threads of the same arithmetic at once
 // against one (1.00: the cores scale fully; 2.00: two threads get one core's work done).
 //
-//   bench_runner_parallel_ratio [rounds, default 5] [files, default 150]
+// Ovalith encodes JPEG results in process; the shell sides run ffmpeg for them, so with JPEGs in
+// the batch the comparison with GNU parallel is of different encoders. "png" makes every file a
+// PNG (pngquant on every side): the same command lines, the like-for-like comparison.
+//
+//   bench_runner_parallel_ratio [rounds, default 5] [files, default 150] [png]
 #include "commands/ImageCommand.h"
 #include "engine/SlotRules.h"
 #include "media/LiteralMediaFile.h"
@@ -113,6 +117,7 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const int rounds = argc > 1 ? std::max(1, atoi(argv[1])) : 5;
     const int perKind = argc > 2 ? std::max(1, atoi(argv[2]) / 2) : 75;
+    const bool pngOnly = argc > 3 && QByteArray(argv[3]) == "png";
     const QString ffmpeg = QStandardPaths::findExecutable(u"ffmpeg"_s);
     const QString pngquant = QStandardPaths::findExecutable(u"pngquant"_s);
     const QString parallel = QStandardPaths::findExecutable(u"parallel"_s);
@@ -134,6 +139,11 @@ int main(int argc, char** argv) {
     for (int i = 0; i < perKind; ++i) {
         const QString name = inputs.filePath(u"img%1."_s.arg(i, 4, 10, QChar(u'0')));
         screenshot(i).save(name + u"png"_s);
+        if (pngOnly) {
+            screenshot(i + perKind).save(name + u"b.png"_s);
+            paths << name + u"png"_s << name + u"b.png"_s;
+            continue;
+        }
         photo(i).save(name + u"jpg"_s, nullptr, 95);
         paths << name + u"png"_s << name + u"jpg"_s;
     }
@@ -225,8 +235,12 @@ int main(int argc, char** argv) {
         std::printf("\n");
     }
     double medians[sideCount];
-    std::printf("%d PNGs (pngquant) and %d JPEGs (ffmpeg), 640x400, medians of %d rounds:\n",
-                perKind, perKind, rounds);
+    if (pngOnly)
+        std::printf("%d PNGs (pngquant), 640x400, medians of %d rounds:\n", 2 * perKind, rounds);
+    else
+        std::printf("%d PNGs (pngquant) and %d JPEGs (Ovalith: in process; shell sides: "
+                    "ffmpeg), 640x400, medians of %d rounds:\n",
+                    perKind, perKind, rounds);
     for (int side = 0; side < sideCount; ++side) {
         medians[side] = median(times[side]);
         std::printf("  %-28s %8.0f ms\n", names[side], medians[side]);
@@ -282,8 +296,10 @@ int main(int argc, char** argv) {
         QProcessEnvironment own = environment;
         own.insert(u"XDG_CONFIG_HOME"_s, root.filePath(u"config%1"_s.arg(runNumber)));
         const QString report = root.filePath(u"rss%1.txt"_s.arg(runNumber));
-        QStringList arguments{u"-f"_s, u"%M"_s, u"-o"_s, report, ovalith, u"compress"_s,
-                              u"-j"_s, jobs, u"--image-format"_s, u"webp"_s, u"-o"_s, out};
+        QStringList arguments{u"-f"_s,   u"%M"_s, u"-o"_s,
+                              report,    ovalith, u"compress"_s,
+                              u"-j"_s,   jobs,    u"--image-format"_s,
+                              u"webp"_s, u"-o"_s, out};
         if (timed(u"/usr/bin/time"_s, arguments + paths.mid(0, 40), own) < 0)
             return -1.0;
         QFile file(report);
