@@ -110,7 +110,6 @@ bool JobQueue::run() {
     DisplaySleepAssertion::acquire(); // one for the whole application, shared by both queues
     m_settings = RunSettings::fromPreferences();
     m_cores = SlotRules::usableCores();
-    m_sharedNiceness = 19; // the weakest share; +10 left videos a sixth slower than alone
     qsizetype count = 0;
     {
         QMutexLocker lock(&m_mutex);
@@ -443,7 +442,11 @@ std::optional<QString> JobQueue::runRoute(const JobPtr& job) {
     case Route::Kind::inProcessImage: {
         setStatus(job, u"Compressing"_s);
         sendHeldChanges();
-        std::optional<QString> error = ImageRoutes::run(route.imageRoute, *job);
+        // Beside a video the encode takes what the video leaves, as a tool would.
+        std::optional<QString> error =
+            JobSlot::current()->yieldsToWholeMachine
+                ? m_yieldingThreads.run([&] { return ImageRoutes::run(route.imageRoute, *job); })
+                : ImageRoutes::run(route.imageRoute, *job);
         holdChanges();
         return error;
     }

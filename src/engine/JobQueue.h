@@ -6,6 +6,7 @@
 #include "engine/OutputClaims.h"
 #include "engine/RunPolicy.h"
 #include "engine/StagingFolders.h"
+#include "engine/YieldingThreads.h"
 #include "process/BuiltCommand.h"
 #include "settings/RunSettings.h"
 
@@ -200,7 +201,9 @@ private:
     std::atomic<bool> m_isTerminated = false;
     int m_slotCount = 1; // for this run, fixed as it starts
     int m_cores = 1;
-    int m_sharedNiceness = 0; // for shared jobs' tools beside others, fixed as the run starts
+    const int m_sharedNiceness =
+        19; // for shared jobs beside a whole-machine one: the weakest share
+    YieldingThreads m_yieldingThreads{m_sharedNiceness};
     StagingFolders m_staging; // the run's private output folders
     RunSettings m_settings;   // read as the run starts; the slots read no preference
 };
