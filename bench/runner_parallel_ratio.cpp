@@ -259,7 +259,7 @@ int main(int argc, char** argv) {
         QProcess::execute(ffmpeg,
                           {u"-loglevel"_s, u"error"_s, u"-y"_s, u"-f"_s, u"lavfi"_s, u"-i"_s,
                            u"testsrc2=s=640x360:r=30:d=4"_s, u"-pix_fmt"_s, u"yuv420p"_s, clip});
-        mixed.insert(i * 20, clip);
+        mixed.insert(std::min<qsizetype>(i * 20, mixed.size()), clip);
     }
     std::vector<double> wall[2], videoSeconds[2];
     for (int round = 0; round < std::max(3, rounds / 2); ++round)
