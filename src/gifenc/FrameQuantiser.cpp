@@ -6,16 +6,6 @@
 
 namespace gifenc {
 
-float FrameQuantiser::ditherLevel(int quality) {
-    // Full dithering at the top; a little less below, where its noise costs more bytes than
-    // it buys in smoothness. Under 50, where the smallest file is the aim, light dithering
-    // gives both fewer bytes and a closer likeness on flat pictures (screens, drawings), and
-    // changes next to nothing on photographic ones.
-    if (quality >= 90)
-        return 1.0f;
-    return quality >= 50 ? 0.75f : 0.4f;
-}
-
 IndexedFrame FrameQuantiser::quantise(const FrameChanges& changes) const {
     const size_t pixels = static_cast<size_t>(changes.width) * changes.height;
     IndexedFrame frame;
@@ -45,7 +35,9 @@ IndexedFrame FrameQuantiser::quantise(const FrameChanges& changes) const {
     if (liq_image_quantize(image.get(), attributes.get(), &rawResult) != LIQ_OK || !rawResult)
         throw EncodeError("the colour quantiser failed on a frame");
     QuantiserResult result(rawResult);
-    liq_set_dithering_level(result.get(), ditherLevel(m_quality));
+    // No dithering: on every kind of clip measured (screens, photos, fractals, grain) its noise
+    // cost bytes and lowered the likeness (SSIM) at once, and it keeps colours from staying put.
+    liq_set_dithering_level(result.get(), 0.0f);
 
     frame.indices.resize(pixels);
     if (liq_write_remapped_image(result.get(), image.get(), frame.indices.data(), pixels) != LIQ_OK)

@@ -21,7 +21,7 @@ struct IndexedFrame {
 };
 
 // Reduces the pixels a frame paints to at most 256 colours with libimagequant, aiming at the
-// given quality (1 to 100), with dithering. It keeps no state between frames, so several
+// given quality (1 to 100), without dithering. It keeps no state between frames, so several
 // frames may be quantised at once from different threads.
 class FrameQuantiser {
 public:
@@ -29,8 +29,6 @@ public:
 
     // Throws EncodeError when quantising fails.
     IndexedFrame quantise(const FrameChanges& changes) const;
-
-    static float ditherLevel(int quality);
 
 private:
     int m_quality;

@@ -10,6 +10,7 @@
 #include "FrameScaler.h"
 #include "GifWriter.h"
 #include "Interruption.h"
+#include "LossyLzw.h"
 #include "PaletteChangeTracker.h"
 #include "ProgressBar.h"
 #include "ThreadWaiting.h"
@@ -32,12 +33,16 @@ extern "C" {
 namespace gifenc {
 namespace {
 
-// Below this quality, where the smallest file is the aim, every frame uses one palette made for
-// the whole clip, undithered, and leaves alone each pixel whose colour index stays the same
-// (PaletteChangeTracker): noise and slow drift within one colour's reach cost nothing, and
-// nothing trails. From it up, each frame gets its own dithered palette, which keeps gradients
-// free of bands and follows a clip whose colours change, at the cost of more bytes.
-constexpr int sharedPaletteBelow = 50;
+// Every clip is read once first for one palette that could serve all its frames, and where that
+// palette comes close enough to the pictures it does: every frame then uses it undithered and
+// leaves alone each pixel whose colour index stays the same (PaletteChangeTracker), so noise and
+// slow drift within one colour's reach cost nothing, nothing trails, and a colour keeps its index
+// from frame to frame, which keeps the compressed strings long. On screen recordings, pans over
+// photos, fractal zooms and grainy video that beat a palette for each frame at every quality. A
+// clip whose colours change too much for one palette (cuts between scenes, say) gives each frame
+// its own: the clip's best palette of 255 colours must reach this (libimagequant's scale; those
+// four kinds of clip reach 79 to 100).
+constexpr int sharedPaletteFloor = 70;
 
 struct ClipEnd {
     int64_t lengthTicks = 0; // from the first frame's start to the last one's end
@@ -92,17 +97,16 @@ void encode(const Arguments& arguments) {
     const FrameSlots slots(
         FrameSlots::slotRate(requestedRate(arguments.fps), decoder.nominalRate()),
         decoder.timeBase());
-    GifWriter writer(arguments.output, size.width, size.height);
+    GifWriter writer(arguments.output, size.width, size.height,
+                     LossyLzw::toleranceFor(arguments.quality));
     const auto announced = decoder.announcedTicks();
     const int64_t expected = announced ? slots.slotCountFor(*announced) : 0;
-    const bool sharesPalette = arguments.quality < sharedPaletteBelow;
     // Reading the clip for its palette counts as half the work.
-    ProgressBar bar(stdout, sharesPalette ? 2 * expected : expected);
-    int64_t progress = 0;
+    ProgressBar bar(stdout, 2 * expected);
 
     std::optional<SharedPalette> palette;
     std::optional<PaletteChangeTracker> sharedTracker;
-    if (sharesPalette) {
+    {
         VideoDecoder firstPass(arguments.input);
         ClipPalette clip(arguments.quality);
         walkClip(firstPass, scaler, slots, arguments.input,
@@ -110,11 +114,15 @@ void encode(const Arguments& arguments) {
                      clip.add(rgba, size.width, size.height);
                      bar.update(std::min(end, expected));
                  });
-        palette = clip.palette();
-        writer.setSharedPalette(*palette);
-        sharedTracker.emplace(size.width, size.height, palette->transparentIndex());
-        progress = expected;
+        SharedPalette candidate = clip.palette();
+        if (clip.fullPaletteQuality() >= sharedPaletteFloor) {
+            palette = std::move(candidate);
+            writer.setSharedPalette(*palette);
+            sharedTracker.emplace(size.width, size.height, palette->transparentIndex());
+        }
     }
+    const bool sharesPalette = palette.has_value();
+    int64_t progress = expected;
 
     // Only frames with a palette of their own need the tracker's copy of the screen.
     std::optional<ChangeTracker> tracker;
