@@ -58,7 +58,7 @@ void ChangeTracker::paintShortGaps(std::vector<PixelFate>& row) {
 }
 
 int ChangeTracker::unchangedTolerance(int quality) {
-    return 2 + (100 - quality) / 5;
+    return 3 + (100 - quality) / 5;
 }
 
 ChangeTracker::ChangeTracker(int width, int height, int quality)
