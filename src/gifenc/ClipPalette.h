@@ -13,7 +13,9 @@ namespace gifenc {
 // libimagequant, for a quality from 1 to 100: a lower quality makes do with fewer colours.
 class ClipPalette {
 public:
-    explicit ClipPalette(int quality);
+    // `expectedPixels`: about how many pixels the clip's pictures hold together (0 when not
+    // known), so that a long clip can be sampled.
+    explicit ClipPalette(int quality, int64_t expectedPixels = 0);
 
     // An RGBA picture of the clip. Throws EncodeError when it cannot be taken.
     void add(const std::vector<uint8_t>& rgba, int width, int height);
@@ -37,7 +39,7 @@ private:
     // libimagequant turns a histogram into one palette only, so the full palette and the one for
     // the quality each have their own.
     struct Gathering {
-        explicit Gathering(int colors);
+        Gathering(int colors, int speed);
         QuantiserAttributes attributes;
         QuantiserHistogram histogram;
         void add(const std::vector<uint8_t>& rgba, int width, int height);
@@ -46,6 +48,7 @@ private:
 
     Gathering m_full;
     std::optional<Gathering> m_reduced; // when the quality asks for fewer colours
+    int64_t m_sampling;                 // every so many pictures are gathered
     int64_t m_pictures = 0;
     int m_fullPaletteQuality = 0;
 };

@@ -1,5 +1,6 @@
 #include "FrameQuantiser.h"
 
+#include "ClipPalette.h"
 #include "EncodeError.h"
 #include "Opacity.h"
 #include "QuantiserHandles.h"
@@ -22,9 +23,11 @@ IndexedFrame FrameQuantiser::quantise(const FrameChanges& changes) const {
     QuantiserAttributes attributes(liq_attr_create());
     if (!attributes)
         throw EncodeError("the colour quantiser could not be set up");
-    liq_set_max_colors(attributes.get(), 256);
-    // No lower bound: a frame that cannot reach the target still gets the best palette there is.
-    liq_set_quality(attributes.get(), 0, m_quality);
+    // As many colours as the quality gives a clip's palette, and the highest aim: a quality
+    // aim alone left low qualities with a handful of colours per frame and larger files than
+    // ffmpeg's palette at the same likeness.
+    liq_set_max_colors(attributes.get(), ClipPalette::colorsFor(m_quality));
+    liq_set_quality(attributes.get(), 0, 100);
     liq_set_speed(attributes.get(), 6);
 
     QuantiserImage image(liq_image_create_rgba(attributes.get(), changes.pixels.data(),

@@ -39,10 +39,13 @@ namespace {
 // slow drift within one colour's reach cost nothing, nothing trails, and a colour keeps its index
 // from frame to frame, which keeps the compressed strings long. On screen recordings, pans over
 // photos, fractal zooms and grainy video that beat a palette for each frame at every quality. A
-// clip whose colours change too much for one palette (cuts between scenes, say) gives each frame
-// its own: the clip's best palette of 255 colours must reach this (libimagequant's scale; those
-// four kinds of clip reach 79 to 100).
+// clip whose colours change too much for one palette (cuts between scenes, or a zoom from a
+// wide view deep into detail) gives each frame its own from quality 50 up: the clip's best
+// palette of 255 colours must reach this (libimagequant's scale; those four kinds of clip reach
+// 79 to 100 over a few seconds). Below 50 the few colours serve no clip well either way, and the
+// shared palette's stable indices made the smaller files for the same likeness.
 constexpr int sharedPaletteFloor = 70;
+constexpr int alwaysSharedBelow = 50;
 
 struct ClipEnd {
     int64_t lengthTicks = 0; // from the first frame's start to the last one's end
@@ -108,14 +111,15 @@ void encode(const Arguments& arguments) {
     std::optional<PaletteChangeTracker> sharedTracker;
     {
         VideoDecoder firstPass(arguments.input);
-        ClipPalette clip(arguments.quality);
+        ClipPalette clip(arguments.quality, expected * size.width * size.height);
         walkClip(firstPass, scaler, slots, arguments.input,
                  [&](const std::vector<uint8_t>& rgba, int64_t, int64_t end) {
                      clip.add(rgba, size.width, size.height);
                      bar.update(std::min(end, expected));
                  });
         SharedPalette candidate = clip.palette();
-        if (clip.fullPaletteQuality() >= sharedPaletteFloor) {
+        if (arguments.quality < alwaysSharedBelow ||
+            clip.fullPaletteQuality() >= sharedPaletteFloor) {
             palette = std::move(candidate);
             writer.setSharedPalette(*palette);
             sharedTracker.emplace(size.width, size.height, palette->transparentIndex());

@@ -422,7 +422,7 @@ TEST(GifEncoder, AStillPictureCostsNoMoreThanItsFirstFrame) {
 TEST(GifEncoder, ResultsDecodeCleanlyWithFfmpeg) {
     // Our own LZW stage writes every picture's data, lossy below quality 100: ffmpeg's decoder,
     // strict about errors, must read each frame of it. Heavy colour noise is more than one
-    // palette can serve, so it takes the way with a palette for each frame.
+    // palette can serve, so from quality 50 up it takes the way with a palette for each frame.
     const QString grain =
         pngClip(u"grain.mkv"_s, u"testsrc2=size=96x64:rate=10:duration=1,noise=alls=14:allf=t+u"_s);
     const QString loud =
@@ -430,13 +430,15 @@ TEST(GifEncoder, ResultsDecodeCleanlyWithFfmpeg) {
     const struct {
         const char* what;
         QString input;
-    } clips[] = {{"one palette", grain}, {"a palette per frame", loud}};
+        QStringList qualities;
+    } clips[] = {{"one palette", grain, {u"100"_s, u"60"_s, u"10"_s}},
+                 {"a palette per frame", loud, {u"100"_s, u"50"_s}}};
     for (const auto& clip : clips) {
-        for (const char* quality : {"100", "60", "10"}) {
-            SCOPED_TRACE(std::string(clip.what) + ", quality " + quality);
+        for (const QString& quality : clip.qualities) {
+            SCOPED_TRACE(std::string(clip.what) + ", quality " + quality.toStdString());
             const QString output = work(u"out.gif"_s);
-            expectSucceeded(EncoderRun::run({u"--quality"_s, QString::fromLatin1(quality),
-                                             u"--fps"_s, u"10"_s, u"-o"_s, output, clip.input}));
+            expectSucceeded(EncoderRun::run(
+                {u"--quality"_s, quality, u"--fps"_s, u"10"_s, u"-o"_s, output, clip.input}));
             QProcess ffmpeg;
             ffmpeg.start(u"ffmpeg"_s,
                          {u"-nostdin"_s, u"-v"_s, u"error"_s, u"-xerror"_s, u"-err_detect"_s,
