@@ -1,15 +1,22 @@
 // The size-SSIM curves of ovalith-gifski (over its quality range) and of ffmpeg's own two-pass
-// GIF pipeline (palettegen, then paletteuse, over its dither and colour settings), at the same
-// width and frame rate, on four clips made here with ffmpeg: a test pattern, a fractal zoom,
-// gradients with grain, and a screen recording (a page of text that scrolls under a fixed
-// toolbar). Each point is the file size and the SSIM against the source frames scaled the same
-// way (ffmpeg's ssim filter, all planes).
+// GIF pipeline (palettegen, then paletteuse, with and without dithering, 256, 64 and 32
+// colours), on four kinds of clip made here with ffmpeg: a terminal recording of scrolling text,
+// a pan over a real photo, a fractal zoom, and a test pattern with noise that changes every frame
+// (like a camera's grain). Each clip is 480 px wide at 15 fps, stored as PNG frames (a Matroska
+// file of PNG pictures, the one form both encoders read), so both start from the same pixels and
+// neither scales. SSIM is taken against those frames (ffmpeg's ssim filter, all planes).
 //
-// Goals, per clip: at every ffmpeg point, ovalith-gifski reaches the same SSIM with fewer
-// bytes (its curve is interpolated between neighbouring qualities); and ovalith-gifski at
-// quality 90 takes at most 1.5 times ffmpeg's default pipeline (median of interleaved runs).
+// For each clip it prints every encode (bytes, SSIM, seconds), then a table of the bytes each
+// encoder needs for SSIM 0.80 to 0.99, read off its curve: the smallest files that reach each
+// SSIM (the lower edge of its points), with straight lines between neighbours.
+//
+// Goals, per clip: at every SSIM ffmpeg reaches, ovalith-gifski needs at most ffmpeg's bytes (the
+// best of all its settings), and it reaches ffmpeg's highest SSIM; from quality 100 down to 10,
+// each step of 10 gives a smaller file with a lower SSIM; quality 90 takes at most 1.5 times
+// ffmpeg's default pipeline (sierra2_4a, 256 colours; medians of interleaved runs).
 //
 //   bench_gif_encoder_size_ssim [seconds per clip, default 3] [timing rounds, default 3]
+//       [photo, default /usr/share/backgrounds/mate/nature/Garden.jpg (Debian's mate-backgrounds)]
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -21,6 +28,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -30,20 +38,23 @@ namespace {
 
 constexpr int width = 480;
 constexpr int fps = 15;
-constexpr int ourQualities[] = {10, 20, 30, 40, 50, 60, 70, 80, 90, 100};
+constexpr int ourQualities[] = {1, 10, 20, 30, 40, 50, 60, 70, 80, 90, 100};
 constexpr int timedQuality = 90;
 const char* const ditherSettings[] = {"none", "bayer:bayer_scale=3", "floyd_steinberg",
                                       "sierra2_4a"};
-constexpr int colourSettings[] = {256, 64};
+constexpr int colourSettings[] = {256, 64, 32};
 const char* const defaultDither = "sierra2_4a"; // paletteuse's own default
+constexpr double tableSsims[] = {0.80, 0.85, 0.88, 0.90, 0.92, 0.94, 0.96, 0.98, 0.99};
+const char* const defaultPhoto = "/usr/share/backgrounds/mate/nature/Garden.jpg";
 
 struct Clip {
     QString name;
-    QString source; // an ffmpeg lavfi graph
-    QString crf;
+    QStringList inputs; // ffmpeg's input arguments
+    QString filters;    // from them to 480 px wide frames at 15 fps
 };
 
 struct Point {
+    QString encoder; // the table's column
     QString setting;
     qint64 bytes = 0;
     double ssim = 0;
@@ -68,13 +79,18 @@ bool run(const QString& program, const QStringList& arguments, QByteArray* stand
     return ok;
 }
 
-double ssimOf(const QString& gif, const QString& clip) {
-    const QString graph = u"[0:v]fps=%1,format=gbrp[a];[1:v]fps=%1,scale=%2:-1:flags=lanczos,"
-                          "format=gbrp[b];[a][b]ssim"_s.arg(fps)
-                              .arg(width);
+double ssimOf(const QString& gif, const QString& frames) {
+    // A GIF frame that changes nothing is merged into the one before it; fps lays the frames
+    // back on the grid.
+    // The ssim filter pairs frames by time, so both sides get exact times on the 15 fps grid:
+    // the PNG frames by their number (Matroska keeps milliseconds), the GIF's (in hundredths)
+    // by the slot each falls in, with a third of a frame to spare for rounding.
+    const QString graph =
+        u"[0:v]setpts=PTS+0.02/TB,fps=%1:round=down,setpts=N/%1/TB,format=gbrp[a];"
+        "[1:v]setpts=N/%1/TB,format=gbrp[b];[a][b]ssim"_s.arg(fps);
     QByteArray log;
     if (!run(u"ffmpeg"_s,
-             {u"-hide_banner"_s, u"-nostdin"_s, u"-i"_s, gif, u"-i"_s, clip, u"-lavfi"_s, graph,
+             {u"-hide_banner"_s, u"-nostdin"_s, u"-i"_s, gif, u"-i"_s, frames, u"-lavfi"_s, graph,
               u"-f"_s, u"null"_s, u"-"_s},
              &log))
         return 0;
@@ -82,7 +98,7 @@ double ssimOf(const QString& gif, const QString& clip) {
     return match.hasMatch() ? match.captured(1).toDouble() : 0;
 }
 
-std::optional<double> encodeWithFfmpeg(const QString& source, const QString& gif,
+std::optional<double> encodeWithFfmpeg(const QString& frames, const QString& gif,
                                        const QString& dither, int colours) {
     const QString filters = u"fps=%1,scale=%2:-1:flags=lanczos,split[a][b];"
                             "[a]palettegen=max_colors=%3[p];[b][p]paletteuse=dither=%4"_s.arg(fps)
@@ -91,43 +107,53 @@ std::optional<double> encodeWithFfmpeg(const QString& source, const QString& gif
                                 .arg(dither);
     double seconds = 0;
     if (!run(u"ffmpeg"_s,
-             {u"-v"_s, u"error"_s, u"-nostdin"_s, u"-y"_s, u"-i"_s, source, u"-vf"_s, filters, gif},
+             {u"-v"_s, u"error"_s, u"-nostdin"_s, u"-y"_s, u"-i"_s, frames, u"-vf"_s, filters, gif},
              nullptr, &seconds))
         return std::nullopt;
     return seconds;
 }
 
-std::optional<double> encodeWithOvalith(const QString& encoder, const QString& source,
+std::optional<double> encodeWithOvalith(const QString& encoder, const QString& frames,
                                         const QString& gif, int quality) {
     double seconds = 0;
     if (!run(encoder,
              {u"--width"_s, QString::number(width), u"--fps"_s, QString::number(fps),
-              u"--quality"_s, QString::number(quality), u"-o"_s, gif, source},
+              u"--quality"_s, QString::number(quality), u"-o"_s, gif, frames},
              nullptr, &seconds))
         return std::nullopt;
     return seconds;
 }
 
-// The bytes ovalith-gifski needs for `ssim`: the smallest of its points that reach it, or the
-// straight line between two neighbouring qualities that bracket it. Nothing when no quality
-// reaches it.
-std::optional<double> bytesAt(const std::vector<Point>& ours, double ssim) {
-    std::optional<double> best;
-    auto take = [&](double bytes) {
-        best = best ? std::min(*best, bytes) : bytes;
-    };
-    for (size_t i = 0; i < ours.size(); ++i) {
-        if (ours[i].ssim >= ssim)
-            take(double(ours[i].bytes));
-        if (i + 1 < ours.size()) {
-            const Point& low = ours[i].ssim <= ours[i + 1].ssim ? ours[i] : ours[i + 1];
-            const Point& high = ours[i].ssim <= ours[i + 1].ssim ? ours[i + 1] : ours[i];
-            if (low.ssim < ssim && ssim <= high.ssim)
-                take(low.bytes +
-                     (ssim - low.ssim) / (high.ssim - low.ssim) * double(high.bytes - low.bytes));
-        }
+// The lower edge of an encoder's points: the ones no other point beats with fewer bytes and at
+// least the same SSIM, by rising SSIM (and so rising bytes).
+std::vector<Point> curveOf(std::vector<Point> points) {
+    std::sort(points.begin(), points.end(), [](const Point& a, const Point& b) {
+        return a.ssim != b.ssim ? a.ssim > b.ssim : a.bytes < b.bytes;
+    });
+    std::vector<Point> curve;
+    for (const Point& point : points) // from the highest SSIM down, keep each new low in bytes
+        if (curve.empty() || point.bytes < curve.back().bytes)
+            curve.push_back(point);
+    std::reverse(curve.begin(), curve.end());
+    return curve;
+}
+
+// The bytes an encoder needs for `ssim` on its curve: its smallest file below the curve's
+// lowest SSIM, a straight line between the two points that bracket it, nothing above its
+// highest SSIM.
+std::optional<double> bytesAt(const std::vector<Point>& curve, double ssim) {
+    if (curve.empty() || ssim > curve.back().ssim)
+        return std::nullopt;
+    if (ssim <= curve.front().ssim)
+        return double(curve.front().bytes);
+    for (size_t i = 1; i < curve.size(); ++i) {
+        const Point& low = curve[i - 1];
+        const Point& high = curve[i];
+        if (ssim <= high.ssim)
+            return low.bytes +
+                   (ssim - low.ssim) / (high.ssim - low.ssim) * (high.bytes - low.bytes);
     }
-    return best;
+    return std::nullopt;
 }
 
 double median(std::vector<double> values) {
@@ -140,37 +166,63 @@ QByteArray loadAverage() {
     return file.open(QIODevice::ReadOnly) ? file.readAll().trimmed() : QByteArray("?");
 }
 
-// A page of text as a screen recording shows it: it sits still, scrolls down at a reading
-// pace, and sits still again, under a toolbar that stays put.
-Clip screenRecording(const QTemporaryDir& folder) {
+// A terminal as a screen recording shows it, at twice the GIF's width and scaled down: a title
+// bar that stays put over a screen full of output, to which new lines come a few at a time and
+// push the older ones up.
+Clip terminalRecording(const QTemporaryDir& folder) {
     const QStringList words =
-        u"the compressor keeps every file on this machine and makes smaller copies of videos "
-        "images and animated pictures while the user works on other things in another window"_s
-            .split(u' ');
+        u"compiling linking src/gifenc/GifWriter.cpp build/bench ok warning 0x3fa2 [42/165] "
+        "Building CXX object ovalith_gifenc.dir tests passed ms frames palette --quality 90 "
+        "ninja: entering directory"_s.split(u' ');
     QRandomGenerator random(7);
     QStringList lines;
-    for (int line = 0; line < 70; ++line) {
+    for (int line = 0; line < 200; ++line) {
         QStringList picked;
-        const int count = 4 + random.bounded(7);
+        const int count = 2 + random.bounded(9);
         for (int i = 0; i < count; ++i)
             picked << words.at(random.bounded(words.size()));
-        lines << picked.join(u' ');
+        lines << u"$ "_s + picked.join(u' ');
     }
-    const QString textPath = folder.filePath(u"page.txt"_s);
+    const QString textPath = folder.filePath(u"terminal.txt"_s);
     QFile text(textPath);
     text.open(QIODevice::WriteOnly);
     text.write(lines.join(u'\n').toUtf8());
     text.close();
+    // 30 px a line; from the first second on, three lines arrive every two frames.
     const QString graph =
-        u"color=c=white:s=640x1900:r=30,"
-        "drawtext=textfile=%1:fontsize=20:fontcolor=0x202020:x=40:y=70:line_spacing=8,"
-        "drawbox=x=380:y=420:w=220:h=140:color=0xd8e4f0:t=fill,"
-        "drawbox=x=40:y=1000:w=300:h=170:color=0xe6e6e6:t=fill,"
-        "crop=640:360:0:'min(1540,max(0,(t-0.6)*450))',"
-        "drawbox=x=0:y=0:w=640:h=40:color=0x3a5fa0:t=fill,"
-        "drawtext=text='Ovalith - Release notes':fontsize=18:fontcolor=white:x=16:y=11"_s.arg(
-            textPath);
-    return {u"screen recording"_s, graph, u"18"_s};
+        u"color=c=0x1e1e1e:s=960x540:r=%1,"
+        "drawtext=textfile=%2:font=monospace:fontsize=22:fontcolor=0xd0d0d0:x=16:"
+        "y='44-30*3*floor(max(0,t-1)*%1/2)':line_spacing=8,"
+        "drawbox=x=0:y=0:w=960:h=36:color=0x3c3c3c:t=fill,"
+        "drawtext=text='ovalith@build\\: ~/ovalith':font=sans:fontsize=18:fontcolor=white:x=20:"
+        "y=9"_s.arg(fps)
+            .arg(textPath);
+    return {u"terminal recording"_s,
+            {u"-f"_s, u"lavfi"_s, u"-i"_s, graph},
+            u"scale=%1:-2:flags=lanczos"_s.arg(width)};
+}
+
+Clip photoPan(const QString& photo) {
+    // A 960x540 window moving across the photo scaled to 1280 wide, then halved.
+    return {u"pan over a photo"_s,
+            {u"-loop"_s, u"1"_s, u"-framerate"_s, QString::number(fps), u"-i"_s, photo},
+            u"scale=1280:-2,crop=960:540:x='min(320,t*100)':y='min(in_h-540,t*40)',"
+            "scale=%1:-2:flags=lanczos"_s.arg(width)};
+}
+
+Clip fractalZoom() {
+    return {
+        u"fractal zoom"_s,
+        {u"-f"_s, u"lavfi"_s, u"-i"_s,
+         u"mandelbrot=size=960x540:rate=%1:start_scale=2:end_scale=0.02:end_pts=%2"_s.arg(fps).arg(
+             fps * 5)},
+        u"scale=%1:-2:flags=lanczos"_s.arg(width)};
+}
+
+Clip noisyTestPattern() {
+    return {u"test pattern with grain"_s,
+            {u"-f"_s, u"lavfi"_s, u"-i"_s, u"testsrc2=size=%1x270:rate=%2"_s.arg(width).arg(fps)},
+            u"noise=alls=14:allf=t+u"_s};
 }
 
 } // namespace
@@ -179,67 +231,72 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const double seconds = argc > 1 ? std::atof(argv[1]) : 3.0;
     const int rounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 3;
+    const QString photo =
+        argc > 3 ? QString::fromLocal8Bit(argv[3]) : QString::fromLatin1(defaultPhoto);
     const QString encoder = QCoreApplication::applicationDirPath() + u"/ovalith-gifski"_s;
     if (!QFileInfo(encoder).isExecutable()) {
         std::fprintf(stderr, "no encoder at %s\n", qPrintable(encoder));
         return 1;
     }
+    if (!QFileInfo(photo).isReadable()) {
+        std::fprintf(stderr, "no photo at %s (apt-get install mate-backgrounds, or name one)\n",
+                     qPrintable(photo));
+        return 1;
+    }
     QTemporaryDir folder;
-    const Clip clips[] = {
-        {u"test pattern"_s, u"testsrc2=size=640x360:rate=30"_s, u"18"_s},
-        {u"fractal zoom"_s, u"mandelbrot=size=640x360:rate=30:end_scale=0.05"_s, u"18"_s},
-        {u"gradients with grain"_s,
-         u"gradients=size=640x360:rate=30:speed=0.02:n=4,noise=alls=8:allf=t"_s, u"23"_s},
-        screenRecording(folder),
-    };
+    const Clip clips[] = {terminalRecording(folder), photoPan(photo), fractalZoom(),
+                          noisyTestPattern()};
 
-    std::printf("%d px wide, %d fps, %.1f s clips of 640x360 at 30 fps (H.264); load %s\n", width,
-                fps, seconds, loadAverage().constData());
+    std::printf("%d px wide, %d fps, %.1f s clips of PNG frames; load %s\n", width, fps, seconds,
+                loadAverage().constData());
     int sizeGoalsMet = 0;
+    int stepGoalsMet = 0;
     int timeGoalsMet = 0;
     for (const Clip& clip : clips) {
-        const QString source = folder.filePath(QString(clip.name).replace(u' ', u'_') + u".mp4"_s);
-        if (!run(u"ffmpeg"_s,
-                 {u"-v"_s, u"error"_s, u"-nostdin"_s, u"-y"_s, u"-f"_s, u"lavfi"_s, u"-i"_s,
-                  clip.source, u"-t"_s, QString::number(seconds), u"-c:v"_s, u"libx264"_s,
-                  u"-crf"_s, clip.crf, u"-pix_fmt"_s, u"yuv420p"_s, source}))
+        const QString frames =
+            folder.filePath(QString(clip.name).replace(u' ', u'_') + u".png.mkv"_s);
+        if (!run(u"ffmpeg"_s, QStringList{u"-v"_s, u"error"_s, u"-nostdin"_s, u"-y"_s}
+                                  << clip.inputs
+                                  << QStringList{u"-vf"_s, clip.filters + u",fps=%1"_s.arg(fps),
+                                                 u"-t"_s, QString::number(seconds), u"-c:v"_s,
+                                                 u"png"_s, u"-pix_fmt"_s, u"rgb24"_s, frames}))
             return 1;
 
         std::vector<Point> ours;
-        std::vector<double> ourTimes;
         for (int quality : ourQualities) {
-            const QString gif = source + u".q%1.gif"_s.arg(quality);
-            const auto took = encodeWithOvalith(encoder, source, gif, quality);
+            const QString gif = frames + u".q%1.gif"_s.arg(quality);
+            const auto took = encodeWithOvalith(encoder, frames, gif, quality);
             if (!took)
                 return 1;
-            ours.push_back(
-                {u"quality %1"_s.arg(quality), QFileInfo(gif).size(), ssimOf(gif, source), *took});
+            ours.push_back({u"ovalith-gifski"_s, u"quality %1"_s.arg(quality),
+                            QFileInfo(gif).size(), ssimOf(gif, frames), *took});
         }
         std::vector<Point> theirs;
-        std::vector<double> theirTimes;
         for (const char* dither : ditherSettings) {
+            const QString ditherName = QString::fromLatin1(dither).section(u':', 0, 0);
             for (int colours : colourSettings) {
-                const QString gif =
-                    source + u".%1.%2.gif"_s.arg(QString::fromLatin1(dither).section(u':', 0, 0))
-                                 .arg(colours);
+                const QString gif = frames + u".%1.%2.gif"_s.arg(ditherName).arg(colours);
                 const auto took =
-                    encodeWithFfmpeg(source, gif, QString::fromLatin1(dither), colours);
+                    encodeWithFfmpeg(frames, gif, QString::fromLatin1(dither), colours);
                 if (!took)
                     return 1;
-                theirs.push_back({u"%1, %2 colours"_s.arg(QString::fromLatin1(dither)).arg(colours),
-                                  QFileInfo(gif).size(), ssimOf(gif, source), *took});
+                theirs.push_back({u"ffmpeg "_s + ditherName,
+                                  u"%1, %2 colours"_s.arg(QString::fromLatin1(dither)).arg(colours),
+                                  QFileInfo(gif).size(), ssimOf(gif, frames), *took});
             }
         }
 
         // Time at quality 90 against ffmpeg's default pipeline: interleaved, order alternating.
-        const QString timedOurs = source + u".timed.gif"_s;
-        const QString timedTheirs = source + u".timed-ffmpeg.gif"_s;
+        std::vector<double> ourTimes;
+        std::vector<double> theirTimes;
+        const QString timedOurs = frames + u".timed.gif"_s;
+        const QString timedTheirs = frames + u".timed-ffmpeg.gif"_s;
         for (int round = 0; round < rounds; ++round) {
             for (int side = 0; side < 2; ++side) {
                 const bool oursNow = (side == 0) == (round % 2 == 0);
                 const auto took = oursNow
-                                      ? encodeWithOvalith(encoder, source, timedOurs, timedQuality)
-                                      : encodeWithFfmpeg(source, timedTheirs,
+                                      ? encodeWithOvalith(encoder, frames, timedOurs, timedQuality)
+                                      : encodeWithFfmpeg(frames, timedTheirs,
                                                          QString::fromLatin1(defaultDither), 256);
                 if (!took)
                     return 1;
@@ -248,37 +305,88 @@ int main(int argc, char** argv) {
         }
 
         std::printf("\n%s (load %s)\n", qPrintable(clip.name), loadAverage().constData());
-        std::printf("  %-16s %-34s %10s %8s %8s\n", "encoder", "setting", "bytes", "SSIM",
+        std::printf("  %-24s %-34s %10s %8s %8s\n", "encoder", "setting", "bytes", "SSIM",
                     "seconds");
-        for (const Point& point : ours)
-            std::printf("  %-16s %-34s %10lld %8.4f %8.2f\n", "ovalith-gifski",
-                        qPrintable(point.setting), point.bytes, point.ssim, point.seconds);
-        bool everyPoint = true;
-        for (const Point& point : theirs) {
-            const std::optional<double> needed = bytesAt(ours, point.ssim);
-            const bool fewer = needed && *needed < double(point.bytes);
-            everyPoint = everyPoint && fewer;
-            const QString verdict =
-                needed ? u"ovalith-gifski %1 bytes (%2%) %3"_s.arg(qint64(*needed))
-                             .arg(100.0 * (*needed - point.bytes) / point.bytes, 0, 'f', 1)
-                             .arg(fewer ? u"ok"_s : u"MISSED"_s)
-                       : u"SSIM out of ovalith-gifski's reach: MISSED"_s;
-            std::printf("  %-16s %-34s %10lld %8.4f %8.2f  %s\n", "ffmpeg",
-                        qPrintable(point.setting), point.bytes, point.ssim, point.seconds,
-                        qPrintable(verdict));
+        for (const auto* points : {&ours, &theirs})
+            for (const Point& point : *points)
+                std::printf("  %-24s %-34s %10lld %8.4f %8.2f\n", qPrintable(point.encoder),
+                            qPrintable(point.setting), point.bytes, point.ssim, point.seconds);
+
+        // The curves: ovalith-gifski's, ffmpeg's best over every setting, and each dither's.
+        std::vector<std::pair<QString, std::vector<Point>>> curves;
+        curves.push_back({u"ovalith-gifski"_s, curveOf(ours)});
+        curves.push_back({u"ffmpeg best"_s, curveOf(theirs)});
+        std::map<QString, std::vector<Point>> byDither;
+        for (const Point& point : theirs)
+            byDither[point.encoder].push_back(point);
+        for (const char* dither : ditherSettings) {
+            const QString name = u"ffmpeg "_s + QString::fromLatin1(dither).section(u':', 0, 0);
+            curves.push_back({name.mid(7), curveOf(byDither[name])});
         }
+        std::printf("\n  bytes at SSIM (\"-\": out of reach)\n  %6s", "SSIM");
+        for (const auto& [name, curve] : curves)
+            std::printf(" %16s", qPrintable(name));
+        std::printf(" %8s\n", "ours/best");
+        for (double ssim : tableSsims) {
+            std::printf("  %6.2f", ssim);
+            for (const auto& [name, curve] : curves) {
+                const auto bytes = bytesAt(curve, ssim);
+                if (bytes)
+                    std::printf(" %16lld", qint64(*bytes));
+                else
+                    std::printf(" %16s", "-");
+            }
+            const auto ourBytes = bytesAt(curves[0].second, ssim);
+            const auto bestBytes = bytesAt(curves[1].second, ssim);
+            if (ourBytes && bestBytes)
+                std::printf(" %8.2f\n", *ourBytes / *bestBytes);
+            else
+                std::printf(" %8s\n", "-");
+        }
+
+        // The size goal, at the table's SSIMs and at each of ffmpeg's own points.
+        std::vector<double> checked(std::begin(tableSsims), std::end(tableSsims));
+        for (const Point& point : curves[1].second)
+            checked.push_back(point.ssim);
+        double worst = 0;
+        bool reached = true;
+        for (double ssim : checked) {
+            const auto bestBytes = bytesAt(curves[1].second, ssim);
+            if (!bestBytes)
+                continue;
+            const auto ourBytes = bytesAt(curves[0].second, ssim);
+            if (!ourBytes)
+                reached = false;
+            else
+                worst = std::max(worst, *ourBytes / *bestBytes);
+        }
+        const bool sizeMet = reached && worst <= 1.0;
+        std::printf("  highest SSIM: ovalith-gifski %.4f, ffmpeg %.4f; bytes against ffmpeg's "
+                    "best at every SSIM it reaches: at most x%.3f%s: %s\n",
+                    curves[0].second.back().ssim, curves[1].second.back().ssim, worst,
+                    reached ? "" : " (not every SSIM reached)", sizeMet ? "ok" : "MISSED");
+
+        // Quality steps, 100 down to 10: each a smaller file with a lower SSIM.
+        bool stepsMet = true;
+        for (size_t i = ours.size() - 1; i >= 2; --i)
+            stepsMet =
+                stepsMet && ours[i - 1].bytes < ours[i].bytes && ours[i - 1].ssim < ours[i].ssim;
+        std::printf("  qualities 100 to 10 in steps of 10, sizes and SSIM falling: %s\n",
+                    stepsMet ? "ok" : "MISSED");
+
         const double ourMedian = median(ourTimes);
         const double theirMedian = median(theirTimes);
         const bool quick = ourMedian <= 1.5 * theirMedian;
-        std::printf("  fewer bytes at every ffmpeg point: %s\n", everyPoint ? "ok" : "MISSED");
         std::printf("  time at quality %d: %.2f s against ffmpeg's default %.2f s (medians of %d, "
                     "interleaved): x%.2f %s\n",
                     timedQuality, ourMedian, theirMedian, rounds, ourMedian / theirMedian,
                     quick ? "ok" : "MISSED");
-        sizeGoalsMet += everyPoint;
+        sizeGoalsMet += sizeMet;
+        stepGoalsMet += stepsMet;
         timeGoalsMet += quick;
     }
-    std::printf("\nsize goal met on %d of 4 clips, time goal on %d of 4; load %s\n", sizeGoalsMet,
-                timeGoalsMet, loadAverage().constData());
+    std::printf("\nsize goal met on %d of 4 clips, quality steps on %d of 4, time on %d of 4; "
+                "load %s\n",
+                sizeGoalsMet, stepGoalsMet, timeGoalsMet, loadAverage().constData());
     return 0;
 }

@@ -1,20 +1,11 @@
 #include "FrameQuantiser.h"
 
+#include "ClipPalette.h"
 #include "EncodeError.h"
 #include "Opacity.h"
 #include "QuantiserHandles.h"
 
 namespace gifenc {
-
-float FrameQuantiser::ditherLevel(int quality) {
-    // Full dithering at the top; a little less below, where its noise costs more bytes than
-    // it buys in smoothness. Under 50, where the smallest file is the aim, light dithering
-    // gives both fewer bytes and a closer likeness on flat pictures (screens, drawings), and
-    // changes next to nothing on photographic ones.
-    if (quality >= 90)
-        return 1.0f;
-    return quality >= 50 ? 0.75f : 0.4f;
-}
 
 IndexedFrame FrameQuantiser::quantise(const FrameChanges& changes) const {
     const size_t pixels = static_cast<size_t>(changes.width) * changes.height;
@@ -32,9 +23,11 @@ IndexedFrame FrameQuantiser::quantise(const FrameChanges& changes) const {
     QuantiserAttributes attributes(liq_attr_create());
     if (!attributes)
         throw EncodeError("the colour quantiser could not be set up");
-    liq_set_max_colors(attributes.get(), 256);
-    // No lower bound: a frame that cannot reach the target still gets the best palette there is.
-    liq_set_quality(attributes.get(), 0, m_quality);
+    // As many colours as the quality gives a clip's palette, and the highest aim: a quality
+    // aim alone left low qualities with a handful of colours per frame and larger files than
+    // ffmpeg's palette at the same likeness.
+    liq_set_max_colors(attributes.get(), ClipPalette::colorsFor(m_quality));
+    liq_set_quality(attributes.get(), 0, 100);
     liq_set_speed(attributes.get(), 6);
 
     QuantiserImage image(liq_image_create_rgba(attributes.get(), changes.pixels.data(),
@@ -45,7 +38,9 @@ IndexedFrame FrameQuantiser::quantise(const FrameChanges& changes) const {
     if (liq_image_quantize(image.get(), attributes.get(), &rawResult) != LIQ_OK || !rawResult)
         throw EncodeError("the colour quantiser failed on a frame");
     QuantiserResult result(rawResult);
-    liq_set_dithering_level(result.get(), ditherLevel(m_quality));
+    // No dithering: on every kind of clip measured (screens, photos, fractals, grain) its noise
+    // cost bytes and lowered the likeness (SSIM) at once, and it keeps colours from staying put.
+    liq_set_dithering_level(result.get(), 0.0f);
 
     frame.indices.resize(pixels);
     if (liq_write_remapped_image(result.get(), image.get(), frame.indices.data(), pixels) != LIQ_OK)

@@ -20,17 +20,15 @@ struct IndexedFrame {
     bool changesNothing() const { return indices.empty() && !clearsScreen; }
 };
 
-// Reduces the pixels a frame paints to at most 256 colours with libimagequant, aiming at the
-// given quality (1 to 100), with dithering. It keeps no state between frames, so several
-// frames may be quantised at once from different threads.
+// Reduces the pixels a frame paints with libimagequant to as many colours as the quality (1 to
+// 100) gives (ClipPalette::colorsFor), without dithering. It keeps no state between frames, so
+// several frames may be quantised at once from different threads.
 class FrameQuantiser {
 public:
     explicit FrameQuantiser(int quality) : m_quality(quality) {}
 
     // Throws EncodeError when quantising fails.
     IndexedFrame quantise(const FrameChanges& changes) const;
-
-    static float ditherLevel(int quality);
 
 private:
     int m_quality;

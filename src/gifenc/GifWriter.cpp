@@ -4,6 +4,7 @@
 #include "Interruption.h"
 
 #include <algorithm>
+#include <bit>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -45,8 +46,8 @@ std::string nameOf(const std::string& path) {
 
 } // namespace
 
-GifWriter::GifWriter(const std::string& outputPath, int width, int height)
-    : m_outputPath(outputPath), m_width(width), m_height(height) {
+GifWriter::GifWriter(const std::string& outputPath, int width, int height, double lzwTolerance)
+    : m_outputPath(outputPath), m_width(width), m_height(height), m_lzw(lzwTolerance) {
     if (width > 65535 || height > 65535)
         throw EncodeError("the picture is too large for a GIF (" + std::to_string(width) + "x" +
                           std::to_string(height) + ")");
@@ -229,6 +230,8 @@ void GifWriter::writeImage(const IndexedFrame& frame, bool fullScreen, int dispo
         fail("cannot write", m_gif->Error);
 
     ColorMapObject* colorMap = nullptr; // none: the shared palette
+    const std::vector<PaletteColor>& palette =
+        frame.usesSharedPalette ? m_sharedPalette : frame.palette;
     if (!frame.usesSharedPalette) {
         GifColorType colors[256] = {};
         for (size_t i = 0; i < frame.palette.size(); ++i)
@@ -244,12 +247,28 @@ void GifWriter::writeImage(const IndexedFrame& frame, bool fullScreen, int dispo
     if (described == GIF_ERROR)
         fail("cannot write", m_gif->Error);
 
+    // giflib has written the code size for the colour table (never under 2 bits); the codes
+    // come from our own LZW stage, in sub-blocks of up to 255 bytes.
+    std::vector<uint8_t> pixels;
+    pixels.reserve(static_cast<size_t>(width) * height);
     for (int y = top; y <= bottom; ++y) {
-        auto* row =
-            const_cast<GifPixelType*>(&frame.indices[static_cast<size_t>(y) * m_width + left]);
-        if (EGifPutLine(m_gif, row, width) == GIF_ERROR)
+        const auto row = frame.indices.begin() + static_cast<ptrdiff_t>(y) * m_width + left;
+        pixels.insert(pixels.end(), row, row + width);
+    }
+    const int codeSize = std::max(2, std::countr_zero(unsigned(colorTableSize(palette.size()))));
+    const std::vector<uint8_t> codes =
+        m_lzw.encode(pixels, static_cast<size_t>(width), codeSize, palette, frame.transparentIndex);
+    GifByteType block[256];
+    for (size_t at = 0; at < codes.size(); at += 255) {
+        const size_t length = std::min<size_t>(255, codes.size() - at);
+        block[0] = static_cast<GifByteType>(length);
+        std::copy_n(codes.begin() + static_cast<ptrdiff_t>(at), length, block + 1);
+        if ((at == 0 ? EGifPutCode(m_gif, codeSize, block) : EGifPutCodeNext(m_gif, block)) ==
+            GIF_ERROR)
             fail("cannot write", m_gif->Error);
     }
+    if (EGifPutCodeNext(m_gif, nullptr) == GIF_ERROR)
+        fail("cannot write", m_gif->Error);
 }
 
 } // namespace gifenc

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FrameQuantiser.h"
+#include "LossyLzw.h"
 
 #include <cstdint>
 #include <optional>
@@ -20,8 +21,10 @@ namespace gifenc {
 // written: its time is added to the one before.
 class GifWriter {
 public:
-    // Throws EncodeError when the output folder cannot be written.
-    GifWriter(const std::string& outputPath, int width, int height);
+    // Throws EncodeError when the output folder cannot be written. `lzwTolerance` is how far
+    // (in RGB) a pixel's colour may move to make the compressed data shorter; 0 keeps every
+    // pixel (see LossyLzw).
+    GifWriter(const std::string& outputPath, int width, int height, double lzwTolerance = 0);
     ~GifWriter();
     GifWriter(const GifWriter&) = delete;
     GifWriter& operator=(const GifWriter&) = delete;
@@ -54,6 +57,7 @@ private:
     GifFileType* m_gif = nullptr;
     std::optional<PendingFrame> m_pending;
     std::vector<PaletteColor> m_sharedPalette;
+    LossyLzw m_lzw;
     bool m_headerWritten = false;
     bool m_finished = false;
 };

@@ -10,6 +10,7 @@
 #include "FrameScaler.h"
 #include "GifWriter.h"
 #include "Interruption.h"
+#include "LossyLzw.h"
 #include "PaletteChangeTracker.h"
 #include "ProgressBar.h"
 #include "ThreadWaiting.h"
@@ -32,12 +33,19 @@ extern "C" {
 namespace gifenc {
 namespace {
 
-// Below this quality, where the smallest file is the aim, every frame uses one palette made for
-// the whole clip, undithered, and leaves alone each pixel whose colour index stays the same
-// (PaletteChangeTracker): noise and slow drift within one colour's reach cost nothing, and
-// nothing trails. From it up, each frame gets its own dithered palette, which keeps gradients
-// free of bands and follows a clip whose colours change, at the cost of more bytes.
-constexpr int sharedPaletteBelow = 50;
+// Every clip is read once first for one palette that could serve all its frames, and where that
+// palette comes close enough to the pictures it does: every frame then uses it undithered and
+// leaves alone each pixel whose colour index stays the same (PaletteChangeTracker), so noise and
+// slow drift within one colour's reach cost nothing, nothing trails, and a colour keeps its index
+// from frame to frame, which keeps the compressed strings long. On screen recordings, pans over
+// photos, fractal zooms and grainy video that beat a palette for each frame at every quality. A
+// clip whose colours change too much for one palette (cuts between scenes, or a zoom from a
+// wide view deep into detail) gives each frame its own from quality 50 up: the clip's best
+// palette of 255 colours must reach this (libimagequant's scale; those four kinds of clip reach
+// 79 to 100 over a few seconds). Below 50 the few colours serve no clip well either way, and the
+// shared palette's stable indices made the smaller files for the same likeness.
+constexpr int sharedPaletteFloor = 70;
+constexpr int alwaysSharedBelow = 50;
 
 struct ClipEnd {
     int64_t lengthTicks = 0; // from the first frame's start to the last one's end
@@ -92,29 +100,33 @@ void encode(const Arguments& arguments) {
     const FrameSlots slots(
         FrameSlots::slotRate(requestedRate(arguments.fps), decoder.nominalRate()),
         decoder.timeBase());
-    GifWriter writer(arguments.output, size.width, size.height);
+    GifWriter writer(arguments.output, size.width, size.height,
+                     LossyLzw::toleranceFor(arguments.quality));
     const auto announced = decoder.announcedTicks();
     const int64_t expected = announced ? slots.slotCountFor(*announced) : 0;
-    const bool sharesPalette = arguments.quality < sharedPaletteBelow;
     // Reading the clip for its palette counts as half the work.
-    ProgressBar bar(stdout, sharesPalette ? 2 * expected : expected);
-    int64_t progress = 0;
+    ProgressBar bar(stdout, 2 * expected);
 
     std::optional<SharedPalette> palette;
     std::optional<PaletteChangeTracker> sharedTracker;
-    if (sharesPalette) {
+    {
         VideoDecoder firstPass(arguments.input);
-        ClipPalette clip(arguments.quality);
+        ClipPalette clip(arguments.quality, expected * size.width * size.height);
         walkClip(firstPass, scaler, slots, arguments.input,
                  [&](const std::vector<uint8_t>& rgba, int64_t, int64_t end) {
                      clip.add(rgba, size.width, size.height);
                      bar.update(std::min(end, expected));
                  });
-        palette = clip.palette();
-        writer.setSharedPalette(*palette);
-        sharedTracker.emplace(size.width, size.height, palette->transparentIndex());
-        progress = expected;
+        SharedPalette candidate = clip.palette();
+        if (arguments.quality < alwaysSharedBelow ||
+            clip.fullPaletteQuality() >= sharedPaletteFloor) {
+            palette = std::move(candidate);
+            writer.setSharedPalette(*palette);
+            sharedTracker.emplace(size.width, size.height, palette->transparentIndex());
+        }
     }
+    const bool sharesPalette = palette.has_value();
+    int64_t progress = expected;
 
     // Only frames with a palette of their own need the tracker's copy of the screen.
     std::optional<ChangeTracker> tracker;

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <csignal>
 #include <cstdlib>
+#include <limits>
 
 #include <gtest/gtest.h>
 
@@ -81,7 +82,7 @@ TEST(GifEncoder, VideoBecomesALoopingGifOfTheChosenWidthRateAndLength) {
         // Above the source's rate every picture shows twice; a repeat changes nothing and is
         // folded into the frame before it.
         {"repeats are folded", oneSecond, {u"--fps"_s, u"20"_s}, 160, 120, 10, 1000},
-        // Low qualities share one palette across the clip: the same frames come out.
+        // Low qualities need few colours: the same frames come out.
         {"one palette, half width",
          oneSecond,
          {u"--quality"_s, u"30"_s, u"--width"_s, u"80"_s, u"--fps"_s, u"5"_s},
@@ -174,7 +175,6 @@ TEST(GifEncoder, LowerQualityMakesASmallerFileThatStillLooksLikeTheSource) {
     ASSERT_TRUE(MediaFixtures::ffmpeg(
         {u"-sseof"_s, u"-0.1"_s, u"-i"_s, input, u"-update"_s, u"1"_s, last}));
     const QImage source = QImage(last).convertToFormat(QImage::Format_RGB32);
-    // 30 shares one palette across the clip, 50 and 90 give each frame its own.
     const int qualities[] = {30, 50, 90};
     qint64 previousSize = 0;
     for (int quality : qualities) {
@@ -205,7 +205,7 @@ TEST(GifEncoder, LowerQualityMakesASmallerFileThatStillLooksLikeTheSource) {
 
 TEST(GifEncoder, ProgressBarRisesFromEmptyToFullAndIsFlushedAsItGoes) {
     const QString input = MediaFixtures::videoClip(work(u"clip.mp4"_s), 160, 120, 2.0, 10);
-    // At 30 the clip is read twice, first for its shared palette: one bar covers both.
+    // The clip is read twice, first for its shared palette: one bar covers both.
     for (const char* quality : {"90", "30"}) {
         SCOPED_TRACE(quality);
         const EncoderRun run =
@@ -356,4 +356,99 @@ TEST(GifEncoder, NamesAreLiteralFiles) {
     QFile file(neighbour);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), neighbourBytes);
+}
+
+namespace {
+
+// A clip stored as PNG pictures, so that what the encoder gets is exactly what ffmpeg made.
+QString pngClip(const QString& name, const QString& source) {
+    const QString path = work(name);
+    EXPECT_TRUE(MediaFixtures::ffmpeg({u"-f"_s, u"lavfi"_s, u"-i"_s, source, u"-c:v"_s, u"png"_s,
+                                       u"-pix_fmt"_s, u"rgb24"_s, path}));
+    return path;
+}
+
+} // namespace
+
+TEST(GifEncoder, EveryStepOfQualityGivesASmallerFileOnGrainyVideo) {
+    // Grain that changes every frame, as a camera's does: once, every quality from 50 up gave
+    // the same file.
+    const QString input =
+        pngClip(u"grain.mkv"_s, u"testsrc2=size=96x64:rate=10:duration=1,noise=alls=14:allf=t+u"_s);
+    qint64 larger = std::numeric_limits<qint64>::max();
+    for (int quality = 100; quality >= 10; quality -= 10) {
+        SCOPED_TRACE(quality);
+        const QString output = work(u"q%1.gif"_s.arg(quality));
+        expectSucceeded(EncoderRun::run({u"--quality"_s, QString::number(quality), u"--fps"_s,
+                                         u"10"_s, u"-o"_s, output, input}));
+        const qint64 size = QFileInfo(output).size();
+        EXPECT_LT(size, larger);
+        larger = size;
+    }
+}
+
+TEST(GifEncoder, AStillPictureCostsNoMoreThanItsFirstFrame) {
+    // A still held for two seconds through a lossy video codec, whose pictures differ by a hair:
+    // every frame after the first is left as it is on screen, and folded into the first.
+    const QString picture = MediaFixtures::image(work(u"still.png"_s), 96, 64);
+    auto heldFor = [&](const QString& name, const QString& seconds) {
+        const QString path = work(name);
+        EXPECT_TRUE(MediaFixtures::ffmpeg({u"-loop"_s, u"1"_s, u"-i"_s, picture, u"-t"_s, seconds,
+                                           u"-r"_s, u"10"_s, u"-c:v"_s, u"libx264"_s, u"-pix_fmt"_s,
+                                           u"yuv420p"_s, path}));
+        return path;
+    };
+    const QString oneFrame = heldFor(u"one.mp4"_s, u"0.1"_s);
+    const QString twoSeconds = heldFor(u"held.mp4"_s, u"2"_s);
+    for (const char* quality : {"100", "50"}) {
+        SCOPED_TRACE(quality);
+        qint64 sizes[2] = {};
+        for (int i = 0; i < 2; ++i) {
+            const QString output = work(u"still%1.gif"_s.arg(i));
+            expectSucceeded(
+                EncoderRun::run({u"--quality"_s, QString::fromLatin1(quality), u"--fps"_s, u"10"_s,
+                                 u"-o"_s, output, i == 0 ? oneFrame : twoSeconds}));
+            sizes[i] = QFileInfo(output).size();
+            if (i == 1) {
+                const GifFacts gif = GifFacts::read(output);
+                EXPECT_EQ(gif.frames.size(), 1);
+                EXPECT_EQ(gif.totalMs(), 2000);
+            }
+        }
+        EXPECT_LE(sizes[1], sizes[0] * 11 / 10);
+    }
+}
+
+TEST(GifEncoder, ResultsDecodeCleanlyWithFfmpeg) {
+    // Our own LZW stage writes every picture's data, lossy below quality 100: ffmpeg's decoder,
+    // strict about errors, must read each frame of it. Heavy colour noise is more than one
+    // palette can serve, so from quality 50 up it takes the way with a palette for each frame.
+    const QString grain =
+        pngClip(u"grain.mkv"_s, u"testsrc2=size=96x64:rate=10:duration=1,noise=alls=14:allf=t+u"_s);
+    const QString loud =
+        pngClip(u"loud.mkv"_s, u"testsrc2=size=96x64:rate=10:duration=1,noise=alls=90:allf=t+u"_s);
+    const struct {
+        const char* what;
+        QString input;
+        QStringList qualities;
+    } clips[] = {{"one palette", grain, {u"100"_s, u"60"_s, u"10"_s}},
+                 {"a palette per frame", loud, {u"100"_s, u"50"_s}}};
+    for (const auto& clip : clips) {
+        for (const QString& quality : clip.qualities) {
+            SCOPED_TRACE(std::string(clip.what) + ", quality " + quality.toStdString());
+            const QString output = work(u"out.gif"_s);
+            expectSucceeded(EncoderRun::run(
+                {u"--quality"_s, quality, u"--fps"_s, u"10"_s, u"-o"_s, output, clip.input}));
+            QProcess ffmpeg;
+            ffmpeg.start(u"ffmpeg"_s,
+                         {u"-nostdin"_s, u"-v"_s, u"error"_s, u"-xerror"_s, u"-err_detect"_s,
+                          u"explode"_s, u"-i"_s, output, u"-f"_s, u"framecrc"_s, u"-"_s});
+            ASSERT_TRUE(ffmpeg.waitForFinished(60000));
+            EXPECT_EQ(ffmpeg.exitCode(), 0);
+            EXPECT_TRUE(ffmpeg.readAllStandardError().isEmpty());
+            const QByteArray frames = ffmpeg.readAllStandardOutput();
+            EXPECT_EQ(frames.count("\n0, ") + frames.startsWith("0, "), 10) << frames.toStdString();
+            EXPECT_EQ(GifFacts::read(output).frames.size(), 10);
+        }
+    }
 }
