@@ -493,11 +493,9 @@ std::optional<QString> JobQueue::runToolRoute(const JobPtr& job) {
     // at the next lower quality, until the ladder ends.
     for (bool isRetry = false;; isRetry = true) {
         BuiltCommand command = buildProcess(*job, m_settings);
-        // Beside other jobs pngquant keeps to its share of the cores (it spreads over all of
-        // them by default), which gives the same bytes. The GIF encoder is left alone: one
-        // thread changes its result.
-        if (const auto threads = JobSlot::current()->toolThreads;
-            threads && kind == OutputKind::image)
+        // Beside other jobs a tool keeps to its share of the cores (pngquant and the GIF
+        // encoder spread over all of them by default); the bytes are the same either way.
+        if (const auto threads = JobSlot::current()->toolThreads)
             command.environment.insert(u"OMP_NUM_THREADS"_s, QString::number(*threads));
         // Beside a video, which uses every core, a shared job's tool takes what the video
         // leaves: the video ends about as soon as alone, the pictures fill the idle moments.
