@@ -21,6 +21,7 @@ OptionSet mainWindow() {
     options.outputFolder = prefs::outputFolder.read();
     options.customOutputFolder = prefs::customOutputFolder.read();
     options.outputFileNameFormat = prefs::outputFileNameFormat.read();
+    options.targetSize = prefs::targetSize.read();
     return options;
 }
 

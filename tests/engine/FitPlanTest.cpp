@@ -82,7 +82,8 @@ TEST(VideoBitratePlan, OvershootLowersTheBitrateAtMostTwice) {
     const auto second = plan.next(*first, 11'000'000);
     ASSERT_TRUE(second);
     const double videoBytes = first->videoKbps * 1000.0 / 8 * 60;
-    const double expected = first->videoKbps * (videoBytes - (11'000'000 - 0.96 * budget)) / videoBytes;
+    const double expected =
+        first->videoKbps * (videoBytes - (11'000'000 - 0.96 * budget)) / videoBytes;
     EXPECT_NEAR(second->videoKbps, expected, 1);
     EXPECT_EQ(second->audioKbps, first->audioKbps);
     // A result that fits well ends the search.
@@ -179,9 +180,9 @@ TEST(PhotoFitSearch, StepsTheSizeDownOnlyWhenQualityCannotFit) {
         qint64 budget;
         ImageDimension dimension;
     } cases[] = {
-        {150'000, ImageDimension::same},          // quality alone fits
-        {15'000, ImageDimension::threeQuarters},  // the lowest quality is 21.6 kB at full size
-        {7'000, ImageDimension::half},            // 3/4 would be 12 kB: skipped
+        {150'000, ImageDimension::same},         // quality alone fits
+        {15'000, ImageDimension::threeQuarters}, // the lowest quality is 21.6 kB at full size
+        {7'000, ImageDimension::half},           // 3/4 would be 12 kB: skipped
         {1'500, ImageDimension::oneQuarter},
     };
     for (const auto& c : cases) {
@@ -241,7 +242,7 @@ TEST(GifFitSearch, QualityThenWidthThenFrameRateLandWithinTheBudget) {
         bool frameRateCut;
         int maxTrials;
     } cases[] = {
-        {1.5, true, false, 1}, {0.9, true, false, 3}, {0.6, true, false, 3},
+        {1.5, true, false, 1},  {0.9, true, false, 3},   {0.6, true, false, 3},
         {0.3, false, false, 6}, {0.05, false, false, 7}, {0.004, false, true, 9},
     };
     for (const auto& c : cases) {
