@@ -61,6 +61,8 @@ OptionSet dropZone() {
     options.removeInputFile = custom ? prefs::dropZoneRemoveFileAfterCompression.read()
                                      : prefs::removeFileAfterCompress.read();
     options.outputFileNameFormat = prefs::outputFileNameFormat.read();
+    // "Last used settings" are the main window's, its target size included.
+    options.targetSize = custom ? TargetSize() : prefs::targetSize.read();
     return options;
 }
 
