@@ -211,11 +211,13 @@ TEST(PhotoFitSearch, SmallerSizesStartBelowTheJobsOwn) {
 
 namespace {
 
-// A GIF encoder: the size goes with the pixels and the frames, and quality 40 makes about half
-// of what 90 does.
-qint64 gifBytes(const GifFitSearch::Settings& s) {
+// A GIF encoder: the size goes with the pixels (or, for pictures whose dithering compresses
+// badly when scaled, more slowly than the pixels) and the frames, and quality 40 makes about
+// half of what 90 does.
+qint64 gifBytes(const GifFitSearch::Settings& s, double widthExponent = 2) {
     const double quality = 0.3 + 0.7 * (s.quality - 40) / 60.0 + 0.2;
-    return qint64(4.0 * s.width * s.width * 0.75 * s.fps * quality / 8);
+    return qint64(4.0 * std::pow(s.width, widthExponent) * std::pow(480, 2 - widthExponent) * 0.75 *
+                  s.fps * quality / 8);
 }
 
 struct GifRun {
@@ -224,10 +226,10 @@ struct GifRun {
     int trials = 0;
 };
 
-GifRun searchGif(const GifFitSearch::Settings& start, qint64 budget) {
+GifRun searchGif(const GifFitSearch::Settings& start, qint64 budget, double widthExponent = 2) {
     GifFitSearch search(start, budget);
     while (const auto settings = search.next())
-        search.record(*settings, gifBytes(*settings));
+        search.record(*settings, gifBytes(*settings, widthExponent));
     return {search.best(), search.bestBytes(), search.trials()};
 }
 
@@ -242,7 +244,7 @@ TEST(GifFitSearch, QualityThenWidthThenFrameRateLandWithinTheBudget) {
         bool frameRateCut;
         int maxTrials;
     } cases[] = {
-        {1.5, true, false, 1},  {0.9, true, false, 3},   {0.6, true, false, 3},
+        {1.5, true, false, 1},  {0.9, true, false, 4},   {0.6, true, false, 4},
         {0.3, false, false, 6}, {0.05, false, false, 7}, {0.004, false, true, 9},
     };
     for (const auto& c : cases) {
@@ -259,6 +261,20 @@ TEST(GifFitSearch, QualityThenWidthThenFrameRateLandWithinTheBudget) {
             EXPECT_EQ(run.best->quality, GifFitSearch::lowestQuality) << c.fraction;
         }
         EXPECT_LE(run.trials, c.maxTrials) << c.fraction;
+    }
+}
+
+TEST(GifFitSearch, WidthStepsUseTheBudgetWhenTheSizeGrowsSlowerThanThePixels) {
+    const GifFitSearch::Settings start{80, 480, 20};
+    for (double exponent : {1.2, 1.5, 2.5}) {
+        for (double fraction : {0.3, 0.1}) {
+            const qint64 budget = qint64(gifBytes(start, exponent) * fraction);
+            const GifRun run = searchGif(start, budget, exponent);
+            ASSERT_TRUE(run.best) << exponent << " " << fraction;
+            EXPECT_LE(run.bytes, budget) << exponent << " " << fraction;
+            EXPECT_GE(run.bytes, 0.6 * budget) << exponent << " " << fraction;
+            EXPECT_LE(run.trials, GifFitSearch::maxTrials);
+        }
     }
 }
 

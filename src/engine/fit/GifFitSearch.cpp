@@ -31,8 +31,8 @@ void GifFitSearch::record(const Settings& settings, qint64 bytes) {
             m_best = settings;
             m_bestBytes = bytes;
         }
-    } else if (m_phase == Phase::width) {
-        m_tooWideFrom = std::min(m_tooWideFrom.value_or(settings.width), settings.width);
+    } else if (m_phase == Phase::width && (!m_tooWide || settings.width < m_tooWide->width)) {
+        m_tooWide = Measured{settings.width, bytes};
     }
     if (m_phase == Phase::quality)
         m_quality.record(settings.quality, bytes);
@@ -60,19 +60,26 @@ void GifFitSearch::plan() {
         [[fallthrough]];
     case Phase::width: {
         if (m_best) {
-            // Too narrow for the budget: once, a step back towards the width that was too large.
-            if (!m_widened && m_bestBytes < lowestGoodShare * double(m_budget) &&
-                m_phaseTrials < widthTrials + 1) {
-                const int wider = int(std::floor(m_best->width * std::sqrt(aim / m_bestBytes)));
-                const int limit = m_tooWideFrom.value_or(m_start.width + 1) - 1;
-                const int width = std::min(wider, limit);
-                m_widened = true;
-                if (width > m_best->width) {
-                    m_next = Settings{m_best->quality, width, m_best->fps};
-                    return;
-                }
+            // A width that fits but leaves much of the budget unused: wider, below the
+            // narrowest width that came out too large.
+            if (m_bestBytes >= lowestGoodShare * double(m_budget) || m_phaseTrials > widthTrials) {
+                m_phase = Phase::done;
+                return;
             }
-            m_phase = Phase::done;
+            double exponent = 2; // the size goes with the pixels
+            if (m_tooWide && m_tooWide->width > m_best->width && m_tooWide->bytes > m_bestBytes)
+                exponent = std::log(double(m_tooWide->bytes) / double(m_bestBytes)) /
+                           std::log(double(m_tooWide->width) / double(m_best->width));
+            exponent = std::clamp(exponent, 0.5, 4.0);
+            const int wider =
+                int(std::floor(m_best->width * std::pow(aim / double(m_bestBytes), 1 / exponent)));
+            const int limit = (m_tooWide ? m_tooWide->width : m_start.width + 1) - 1;
+            const int width = std::min(wider, limit);
+            if (width <= m_best->width) {
+                m_phase = Phase::done;
+                return;
+            }
+            m_next = Settings{m_best->quality, width, m_best->fps};
             return;
         }
         if (m_last->width > narrowest && m_phaseTrials < widthTrials) {

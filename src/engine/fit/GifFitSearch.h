@@ -15,8 +15,8 @@
 class GifFitSearch {
 public:
     static constexpr int lowestQuality = 40;
-    static constexpr int qualityTrials = 3;
-    static constexpr int widthTrials = 3;
+    static constexpr int qualityTrials = 4;
+    static constexpr int widthTrials = 4;
     static constexpr int frameRateTrials = 2;
     static constexpr int maxTrials = qualityTrials + widthTrials + 1 + frameRateTrials;
     static constexpr int smallestWidth = 80;
@@ -24,8 +24,10 @@ public:
     // A predicted step aims at this share of the budget, below the budget by the scatter of
     // the prediction.
     static constexpr double aimShare = 0.85;
-    // A width step that came out below this share is made again a little wider, once.
-    static constexpr double lowestGoodShare = 0.6;
+    // A width step that came out below this share is made again wider, between it and the
+    // narrowest width that was too large (the size's growth with the width measured on the
+    // two), while the width trials last.
+    static constexpr double lowestGoodShare = 0.65;
 
     struct Settings {
         int quality = 90;
@@ -56,8 +58,11 @@ private:
     std::optional<Settings> m_next;
     std::optional<Settings> m_last;
     qint64 m_lastBytes = 0;
-    std::optional<int> m_tooWideFrom; // the narrowest width that came out too large
-    bool m_widened = false;
+    struct Measured {
+        int width = 0;
+        qint64 bytes = 0;
+    };
+    std::optional<Measured> m_tooWide; // the narrowest width that came out too large
     int m_trials = 0;
     std::optional<Settings> m_best;
     qint64 m_bestBytes = 0;
