@@ -58,9 +58,10 @@ TEST(VideoBitratePlan, PictureStepsDownWhenBitsPerPixelFallTooLow) {
         std::optional<int> shortSide;
     } cases[] = {
         {8000, 1920, 1080, 30, std::nullopt}, // 0.13 bits per pixel: kept
-        {1900, 1920, 1080, 30, std::nullopt}, // 0.031
+        {2600, 1920, 1080, 30, std::nullopt}, // 0.042
+        {1900, 1920, 1080, 30, 720},          // 0.031 at 1080, 0.069 at 720
         {1500, 1920, 1080, 30, 720},          // 0.024 at 1080, 0.054 at 720
-        {500, 1920, 1080, 30, 480},           // 0.018 at 720, 0.036 at 480
+        {500, 1920, 1080, 30, 480},           // 0.018 at 720, 0.041 at 480
         {100, 1920, 1080, 30, 480},           // too low everywhere: the smallest step
         {5000, 3840, 2160, 30, 1080},         // 4K at 0.02: 1080 holds 0.08
         {1500, 1080, 1920, 30, 720},          // portrait: the short side is the width
@@ -103,11 +104,11 @@ TEST(VideoBitratePlan, OvershootLowersTheBitrateAtMostTwice) {
 
 TEST(VideoBitratePlan, LoweredBitrateStepsThePictureDownBeforeGoingLower) {
     // Just enough for 1080 at first; a large overshoot takes it below the threshold there.
-    VideoBitratePlan plan({60, 1920, 1080, 30, false}, 15'000'000);
+    VideoBitratePlan plan({60, 1920, 1080, 30, false}, 21'000'000);
     const auto first = plan.first();
     ASSERT_TRUE(first);
     EXPECT_EQ(first->shortSide, std::nullopt);
-    const auto second = plan.next(*first, 22'000'000);
+    const auto second = plan.next(*first, 30'000'000);
     ASSERT_TRUE(second);
     EXPECT_EQ(second->shortSide, 720);
 }

@@ -11,9 +11,12 @@
 // raised, at most twice. Pure: the caller encodes (in two passes) and reports the size.
 class VideoBitratePlan {
 public:
-    // Below this many bits per pixel and frame a picture falls apart into blocks on most
-    // footage; a smaller picture at the same bitrate looks better.
-    static constexpr double lowestBitsPerPixel = 0.03;
+    // Below this many bits per pixel and frame a smaller picture at the same bitrate looks
+    // better (SSIM against the source, scaled back up) on most footage: on a fractal zoom and a
+    // pan over a photo, 720 lines beat 1080 at every bitrate up to 0.045 bits per pixel of
+    // 1080, and 480 beat 720 below about 0.045 of 720; only a sharp test pattern kept 1080 down
+    // to 0.02.
+    static constexpr double lowestBitsPerPixel = 0.04;
     // Below this at the smallest size nothing recognisable is left: the budget is impossible.
     static constexpr double uselessBitsPerPixel = 0.006;
     static constexpr int smallestVideoKbps = 16;
