@@ -137,6 +137,33 @@ TEST_F(TargetSizeJob, PhotoLandsUnderItsBudget) {
     expectFits(run.jobs.first(), budget, 0.8);
 }
 
+TEST_F(TargetSizeJob, WebPAndPngResultsLandUnderTheirBudgets) {
+    const QString jpeg = photo(inFolder(u"photo.jpg"_s));
+    const QString png = inFolder(u"drawing.png"_s);
+    ASSERT_TRUE(MediaFixtures::ffmpeg(
+        {u"-f"_s, u"lavfi"_s, u"-i"_s, u"mandelbrot=size=320x240"_s, u"-frames:v"_s, u"1"_s, png}));
+    const struct {
+        QString input;
+        ImageFormat format;
+        double budgetShare; // of the input
+        double lowestShare; // of the budget: PNG's ladder has coarse steps
+    } cases[] = {
+        {jpeg, ImageFormat::webp, 0.2, 0.8},
+        {png, ImageFormat::same, 0.3, 0.3},
+    };
+    for (const auto& c : cases) {
+        const qint64 budget = qint64(sizeOf(c.input) * c.budgetShare);
+        OptionSet options;
+        options.imageFormat = c.format;
+        options.targetSize = TargetSize::ofBytes(budget);
+        const RunResult run = runJobs({QUrl::fromLocalFile(c.input)}, options);
+        ASSERT_EQ(run.jobs.size(), 1);
+        expectFits(run.jobs.first(), budget, c.lowestShare);
+        EXPECT_EQ(QFileInfo(run.jobs.first()->outputFileURL().toLocalFile()).suffix(),
+                  QFileInfo(c.input).suffix() == u"png"_s ? u"png"_s : u"webp"_s);
+    }
+}
+
 TEST_F(TargetSizeJob, ImpossibleBudgetFailsAndKeepsTheInput) {
     const QString input = photo(inFolder(u"photo.jpg"_s));
     const QByteArray before = [&] {
