@@ -4,9 +4,10 @@
 #include "automation/OpenWithHandler.h"
 #include "automation/RealPath.h"
 #include "engine/JobFactory.h"
+#include "model/ControlCharacters.h"
 #include "model/FileType.h"
-#include "settings/OptionSources.h"
 #include "model/OutputSettings.h"
+#include "settings/OptionSources.h"
 #include "settings/Preferences.h"
 
 #include <QDir>
@@ -204,6 +205,12 @@ QList<JobPtr> DeeplinkParser::openCommand(const QueryItems& items) const {
     if (const auto format = value(items, u"fileNameFormat"_s))
         if (const auto problem = OutputSettings::nameFormatProblem(*format))
             note(u"Ignored fileNameFormat: "_s + *problem);
+    // A size the result must fit in is not guessed at: a malformed one gives no jobs.
+    if (const auto size = value(items, u"targetSize"_s); size && !TargetSize::parse(*size)) {
+        note(u"Skipped the command: targetSize \"%1\" is not a size (write it as 10MB, "
+             "10 MB or 1.5MiB)"_s.arg(ControlCharacters::escaped(*size)));
+        return {};
+    }
     QList<JobPtr> jobs;
     for (const QString& piece : pathPieces(*paths)) {
         const auto path = pathOfPiece(piece);
@@ -256,6 +263,8 @@ JobPtr DeeplinkParser::jobForFile(const QUrl& fileURL, const QueryItems& items) 
         parsedLower(firstOf(items, {u"videoFormat"_s, u"format"_s}), VideoFormat::same);
     const auto removeAudio = value(items, u"removeAudio"_s);
     options.removeAudio = removeAudio && removeAudio->toLower() == u"true";
+    if (const auto size = value(items, u"targetSize"_s))
+        options.targetSize = TargetSize::parse(*size).value_or(TargetSize());
 
     const auto folderValue =
         firstOf(items, {u"outputFolder"_s, u"outputPath"_s, u"outputDirectory"_s});

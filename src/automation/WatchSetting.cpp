@@ -139,6 +139,7 @@ OptionSet WatchSetting::options(const QString& defaultNameFormat) const {
                                        ? defaultNameFormat
                                        : *outputFileNameFormat;
     options.removeInputFile = removeFileAfterCompression.value_or(false);
+    options.targetSize = targetSize.value_or(TargetSize());
     return options;
 }
 
@@ -165,6 +166,8 @@ QJsonObject WatchSetting::toJson() const {
         object.insert(u"imageDimension"_s, raw(*imageDimension));
     if (outputFileNameFormat)
         object.insert(u"outputFileNameFormat"_s, *outputFileNameFormat);
+    if (targetSize)
+        object.insert(u"targetSize"_s, targetSize->text());
     return object;
 }
 
@@ -190,6 +193,11 @@ std::optional<WatchSetting> WatchSetting::fromJson(const QJsonObject& object) {
     record.videoDimension = read.optionalEnumeration(u"videoDimension"_s, VideoDimension::same);
     record.imageDimension = read.optionalEnumeration(u"imageDimension"_s, ImageDimension::same);
     record.outputFileNameFormat = read.optionalString(u"outputFileNameFormat"_s);
+    if (const auto size = read.optionalString(u"targetSize"_s)) {
+        record.targetSize = TargetSize::parse(*size);
+        if (!record.targetSize)
+            read.ok = false;
+    }
     if (!read.ok)
         return std::nullopt;
     return record;

@@ -6,6 +6,7 @@
 #include "model/ImageQuality.h"
 #include "model/OptionSet.h"
 #include "model/OutputFolder.h"
+#include "model/TargetSize.h"
 #include "model/VideoDimension.h"
 #include "model/VideoFormat.h"
 #include "model/VideoQuality.h"
@@ -37,6 +38,9 @@ struct WatchSetting {
     std::optional<VideoDimension> videoDimension = VideoDimension::same;
     std::optional<ImageDimension> imageDimension = ImageDimension::same;
     std::optional<QString> outputFileNameFormat = QString();
+    // The size each result must fit in; absent (and off) unless the record sets one. Stored as
+    // text in the size's own syntax ("10MB").
+    std::optional<TargetSize> targetSize;
 
     // A record for a folder just chosen: a new upper-case UUID and the default options.
     static WatchSetting newRecord(const QString& folder);

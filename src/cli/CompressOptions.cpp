@@ -148,6 +148,16 @@ QList<Option> makeOptions() {
          u"Frame-rate cap of video results."_s,
          {},
          enumChoices<TargetVideoFPS>({key(prefs::targetVideoFPS)})},
+        {{},
+         u"--target-size"_s,
+         K::text,
+         u"SIZE"_s,
+         u"Make every result fit in SIZE, at the best quality that fits (found with trial "
+         "encodes); an input that fits already is compressed as usual. SIZE is in bytes or with "
+         "a unit: B, kB, MB, GB (powers of 1000), KiB, MiB, GiB (powers of 1024), as in 10MB, "
+         "\"10 MB\" or 1.5MiB; off turns it off."_s,
+         {key(prefs::targetSize)},
+         {}},
         {u"-o"_s,
          u"--output-folder"_s,
          K::folder,

@@ -67,6 +67,10 @@ JobPlan JobPlan::of(const Job& job, const JobQueue& builder, const RunSettings& 
         plan.notes.append(u"the run first checks that ffmpeg can encode HEVC with alpha"_s);
         return plan;
     }
+    if (const TargetSize target = targetSizeOf(type); target.isSet())
+        plan.notes.append(
+            u"the run searches for the best result that fits in %1 with trial "
+            "encodes; the command shown runs when the input fits already"_s.arg(target.label()));
     plan.route = job.kind() == OutputKind::image ? routeName(ImageRoutes::choose(job)) : u"tool"_s;
     if (plan.route == u"refused") {
         plan.notes.append(u"would fail: "_s +

@@ -32,7 +32,8 @@ program sends them:
   ovalith://open?path=/path/a.mov|/path/folder&quality=good&format=webm
   file:///path/clip.mov   or a plain path: compressed with the fixed default options
 Options of "open": quality, videoFormat, imageFormat, format, removeAudio, outputFolder
-(inside your home folder), removeInputFile, fileNameFormat. Paths must be absolute.
+(inside your home folder), removeInputFile, fileNameFormat, targetSize (a size every result
+must fit in: 10MB, 10%20MB, 1.5MiB; a malformed one gives no jobs). Paths must be absolute.
 "ovalith://import" needs the main window and does nothing here.
 
 Options:

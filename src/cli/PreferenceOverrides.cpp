@@ -55,6 +55,9 @@ QString allowedValues(const QString& typeName) {
         return u"a whole number from 0 (as many as the cores) to 16"_s;
     if (typeName == u"Folder")
         return u"an absolute local folder path (starting with \"/\"), or nothing"_s;
+    if (typeName == u"Size")
+        return u"a size in bytes, or with a unit: B, kB, MB, GB (powers of 1000) or KiB, MiB, "
+               "GiB (powers of 1024), as in 10MB, \"10 MB\" or 1.5MiB; or off"_s;
     if (typeName == u"NameFormat")
         return u"text without \"/\" or control characters"_s;
     const QStringList values = valuesOf(typeName);

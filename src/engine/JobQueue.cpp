@@ -7,6 +7,7 @@
 #include "engine/JobOutcomes.h"
 #include "engine/OutputGuard.h"
 #include "engine/StandInLease.h"
+#include "engine/TargetSizeRoute.h"
 #include "engine/ToolRoute.h"
 #include "engine/TransparentExport.h"
 #include "engine/UniqueInputs.h"
@@ -436,6 +437,23 @@ std::optional<QString> JobQueue::runJob(JobSlot& slot, const JobPtr& job, StandI
 
 std::optional<QString> JobQueue::runRoute(const JobPtr& job) {
     const Route route = chooseRoute(*job);
+    // A job with a target size searches for the best result that fits with trial encodes; an
+    // input that already fits, or a result no search handles, goes on as usual.
+    if (route.kind != Route::Kind::transparentExport && route.imageRoute != ImageRoute::refused &&
+        TargetSizeRoute::applies(*job)) {
+        setStatus(job, u"Compressing"_s);
+        sendHeldChanges();
+        const TargetSizeRoute::Outcome fitted = TargetSizeRoute::run(
+            *job, m_settings,
+            {processTracker(), [this] { return m_isTerminated.load(); },
+             [this, job](double fraction) {
+                 onMainThread([this, job, fraction] { publishProgress(job, fraction); });
+             },
+             stoppedMessage()});
+        holdChanges();
+        if (fitted.searched)
+            return fitted.error;
+    }
     switch (route.kind) {
     case Route::Kind::transparentExport:
         return runTransparentExport(job);

@@ -7,6 +7,7 @@
 #include "model/MediaTime.h"
 #include "model/OutputFolder.h"
 #include "model/OutputType.h"
+#include "model/TargetSize.h"
 #include "model/VideoDimension.h"
 #include "model/VideoFormat.h"
 #include "model/VideoQuality.h"
@@ -51,6 +52,9 @@ struct OptionSet {
     QString customOutputFolder;
     QString outputFileNameFormat;
     bool removeInputFile = false;
+    // The size every result must fit in, off by default; the search for the best result that
+    // fits replaces the quality choices above when it is set.
+    TargetSize targetSize;
 
     // What a file of this kind becomes. A file of no supported kind is given the video options:
     // its job then fails with a message that says so, which is what the callers that do not

@@ -4,6 +4,7 @@
 #include "model/ImageFormat.h"
 #include "model/ImageQuality.h"
 #include "model/MediaTime.h"
+#include "model/TargetSize.h"
 #include "model/VideoDimension.h"
 #include "model/VideoFormat.h"
 #include "model/VideoQuality.h"
@@ -21,6 +22,7 @@ struct VideoOutput {
     bool preserveTransparency = false;
     std::optional<MediaTime> startTime;
     std::optional<MediaTime> endTime;
+    TargetSize targetSize = {}; // off, or the size the result must fit in
     friend bool operator==(const VideoOutput&, const VideoOutput&) = default;
 };
 
@@ -28,6 +30,7 @@ struct ImageOutput {
     ImageQuality imageQuality = ImageQuality::highest;
     ImageFormat imageFormat = ImageFormat::same;
     ImageDimension imageDimension = ImageDimension::same;
+    TargetSize targetSize = {}; // off, or the size the result must fit in
     friend bool operator==(const ImageOutput&, const ImageOutput&) = default;
 };
 
@@ -36,6 +39,7 @@ struct GifOutput {
     VideoQuality gifQuality;
     int fpsValue = 30;
     GifDimension dimension = GifDimension::same;
+    TargetSize targetSize = {}; // off, or the size the result must fit in
     friend bool operator==(const GifOutput&, const GifOutput&) = default;
 };
 
@@ -43,6 +47,7 @@ struct GifOutput {
 struct GifCompressOutput {
     VideoQuality gifQuality;
     GifDimension dimension = GifDimension::same;
+    TargetSize targetSize = {}; // off, or the size the result must fit in
     friend bool operator==(const GifCompressOutput&, const GifCompressOutput&) = default;
 };
 
@@ -52,4 +57,8 @@ enum class OutputKind { video, image, gif, gifCompress };
 
 inline OutputKind kindOf(const OutputType& type) {
     return static_cast<OutputKind>(type.index());
+}
+
+inline TargetSize targetSizeOf(const OutputType& type) {
+    return std::visit([](const auto& options) { return options.targetSize; }, type);
 }

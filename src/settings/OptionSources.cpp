@@ -21,6 +21,7 @@ OptionSet mainWindow() {
     options.outputFolder = prefs::outputFolder.read();
     options.customOutputFolder = prefs::customOutputFolder.read();
     options.outputFileNameFormat = prefs::outputFileNameFormat.read();
+    options.targetSize = prefs::targetSize.read();
     return options;
 }
 
@@ -60,6 +61,8 @@ OptionSet dropZone() {
     options.removeInputFile = custom ? prefs::dropZoneRemoveFileAfterCompression.read()
                                      : prefs::removeFileAfterCompress.read();
     options.outputFileNameFormat = prefs::outputFileNameFormat.read();
+    // "Last used settings" are the main window's, its target size included.
+    options.targetSize = custom ? TargetSize() : prefs::targetSize.read();
     return options;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/EnumTable.h"
+#include "model/TargetSize.h"
 #include "model/VideoQuality.h"
 #include "settings/PreferenceStore.h"
 
@@ -34,6 +35,16 @@ template <> struct PreferenceCodec<QString> {
         if (!stored.canConvert<QString>())
             return std::nullopt;
         return stored.toString();
+    }
+};
+
+// Stored as the size's shortest text ("10MB", "off"); read in any form a user may type.
+template <> struct PreferenceCodec<TargetSize> {
+    static QVariant encode(TargetSize value) { return value.text(); }
+    static std::optional<TargetSize> decode(const QVariant& stored) {
+        if (!stored.canConvert<QString>())
+            return std::nullopt;
+        return TargetSize::parse(stored.toString());
     }
 };
 

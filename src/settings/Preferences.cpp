@@ -70,6 +70,7 @@ const QList<KeyInfo>& allKeys() {
         info(gifDimension, "GifDimension"),
         info(videoGifQuality, "VideoQuality"),
         info(videoGifDimension, "GifDimension"),
+        info(targetSize, "Size"),
         info(didOpenProductHuntLink, "Bool"),
         info(runner::hardwareAccelerationEnabled, "Bool"),
         info(encodingCodec, "Codec"),

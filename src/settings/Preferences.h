@@ -55,6 +55,8 @@ inline const Preference<VideoQuality> gifQuality{"gifQuality", Q::high};
 inline const Preference<GifDimension> gifDimension{"gifDimension", GifDimension::same};
 inline const Preference<VideoQuality> videoGifQuality{"videoGifQuality", Q::high};
 inline const Preference<GifDimension> videoGifDimension{"videoGifDimension", GifDimension::same};
+// The size every result must fit in; off by default.
+inline const Preference<TargetSize> targetSize{"targetSize", TargetSize()};
 inline const Preference<bool> didOpenProductHuntLink{"didOpenProductHuntLink", false};
 
 // Advanced encoding

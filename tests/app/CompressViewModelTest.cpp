@@ -580,3 +580,39 @@ TEST_F(CompressViewModelTest, TheReviewInvitationNeedsAnAddress) {
     }
     EXPECT_EQ(opened, QList<QUrl>{QUrl(u"https://example.org/review"_s)});
 }
+
+TEST_F(CompressViewModelTest, TargetSizeRowOffersCommonLimitsAndTakesATypedSize) {
+    CompressViewModel model(with());
+    const auto shown = [&] {
+        return model.options().value(u"targetSize"_s).toString();
+    };
+    QStringList labels;
+    for (const QVariant& choice : model.choices().value(u"targetSize"_s).toList())
+        labels.append(choice.toMap().value(u"label"_s).toString());
+    EXPECT_EQ(labels, (QStringList{u"Off"_s, u"8 MB"_s, u"10 MB"_s, u"25 MB"_s, u"50 MB"_s,
+                                   u"Custom\u2026"_s}));
+    EXPECT_EQ(shown(), u"off"_s);
+
+    model.setOption(u"targetSize"_s, u"25MB"_s);
+    EXPECT_EQ(prefs::targetSize.read(), TargetSize::ofBytes(25'000'000));
+    EXPECT_EQ(shown(), u"25MB"_s);
+
+    // "Custom…" stores nothing until a size is typed; a malformed one is refused and told.
+    model.setOption(u"targetSize"_s, u"custom"_s);
+    EXPECT_EQ(shown(), u"custom"_s);
+    EXPECT_EQ(prefs::targetSize.read(), TargetSize::ofBytes(25'000'000));
+    model.setCustomTargetSize(u"twelve"_s);
+    EXPECT_FALSE(model.targetSizeProblem().isEmpty());
+    EXPECT_EQ(prefs::targetSize.read(), TargetSize::ofBytes(25'000'000));
+    model.setCustomTargetSize(u"1.5 MiB"_s);
+    EXPECT_TRUE(model.targetSizeProblem().isEmpty());
+    EXPECT_EQ(prefs::targetSize.read(), TargetSize::ofBytes(1'572'864));
+    EXPECT_EQ(model.options().value(u"customTargetSize"_s).toString(), u"1.5 MiB"_s);
+
+    // A stored size of no preset shows as custom in a new view; "Off" switches it off.
+    CompressViewModel later(with());
+    EXPECT_EQ(later.options().value(u"targetSize"_s).toString(), u"custom"_s);
+    later.setOption(u"targetSize"_s, u"off"_s);
+    EXPECT_FALSE(prefs::targetSize.read().isSet());
+    EXPECT_EQ(later.options().value(u"targetSize"_s).toString(), u"off"_s);
+}

@@ -43,6 +43,8 @@ QString describe(const JobPtr& job) {
         text = u"gif %1 %2fps %3"_s.arg(c->gifQuality.rawValue())
                    .arg(c->fpsValue)
                    .arg(rawValue(c->dimension));
+    if (const TargetSize size = targetSizeOf(type); size.isSet())
+        text += u" fit="_s + size.text();
     QString output = job->outputFileURL().toLocalFile();
     output.replace(home(), u"~"_s);
     return text + u" -> "_s + output + u" rm="_s + QString::number(job->removeInputFile());
@@ -113,6 +115,14 @@ TEST_F(DeeplinkParserTest, OpenCommandCases) {
         {"ovalith://open?path=~/a.mov|~/a.png&format=webm",
          {u"video High webm same audio=1 removeAudio=0 alpha=0 -> ~/a_s.webm rm=1"_s,
           u"image high same same -> ~/a_s.png rm=1"_s}},
+        // A target size for every file, in any of its spellings; a malformed one gives no jobs
+        {"ovalith://open?path=~/a.mov&targetSize=10MB", {vHigh + u" fit=10MB -> ~/a_s.mov rm=1"_s}},
+        {"ovalith://open?path=~/a.png|~/b.gif&targetSize=1.5%20MiB",
+         {u"image high same same fit=1.5MiB -> ~/a_s.png rm=1"_s,
+          u"gifCompress High same fit=1.5MiB -> ~/b_s.gif rm=1"_s}},
+        {"ovalith://open?path=~/a.mov&targetSize=off", {vHigh + u" -> ~/a_s.mov rm=1"_s}},
+        {"ovalith://open?path=~/a.mov&targetSize=10XB", {}},
+        {"ovalith://open?path=~/a.mov&targetSize=-1", {}},
         // Switches
         {"ovalith://open?path=~/a.mov&removeAudio=1", {vHigh + u" -> ~/a_s.mov rm=1"_s}},
         {"ovalith://open?path=~/a.mov&removeAudio=TRUE",

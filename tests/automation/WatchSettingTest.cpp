@@ -76,6 +76,8 @@ TEST(WatchSettingTest, RecordWithoutOptionalKeysDecodesAsTheirDefaults) {
     EXPECT_FALSE(record.videoDimension);
     EXPECT_FALSE(record.imageDimension);
     EXPECT_FALSE(record.outputFileNameFormat);
+    EXPECT_FALSE(record.targetSize);
+    EXPECT_FALSE(record.options(QString()).targetSize.isSet());
     // Absent optional keys stay absent when the record is written back.
     EXPECT_FALSE(record.toJson().contains(u"imageFormat"_s));
 }
@@ -102,6 +104,8 @@ TEST(WatchSettingTest, OneBadRecordMakesTheWholeListEmpty) {
         {"boolean as text", listOf({withChange(u"removeAudio"_s, u"true"_s)})},
         {"bad optional value", listOf({withChange(u"imageDimension"_s, u"tiny"_s)})},
         {"null optional value", listOf({withChange(u"outputFileNameFormat"_s, QJsonValue::Null)})},
+        {"malformed target size", listOf({withChange(u"targetSize"_s, u"10 XB"_s)})},
+        {"target size as a number", listOf({withChange(u"targetSize"_s, 10000000)})},
         {"not an object", u"[1]"_s},
         {"not JSON", u"[{"_s},
         {"not a list", u"{}"_s},
@@ -110,6 +114,17 @@ TEST(WatchSettingTest, OneBadRecordMakesTheWholeListEmpty) {
     for (const auto& c : cases)
         EXPECT_TRUE(WatchSettings::decode(c.text).isEmpty()) << c.name;
     EXPECT_EQ(WatchSettings::decode(listOf({storedRecord(), storedRecord()})).size(), 2);
+}
+
+TEST(WatchSettingTest, TargetSizeIsStoredAsTextAndReachesTheJobsOptions) {
+    QJsonObject json = storedRecord();
+    json.insert(u"targetSize"_s, u"25 MB"_s);
+    const auto record = WatchSetting::fromJson(json);
+    ASSERT_TRUE(record);
+    EXPECT_EQ(record->targetSize, TargetSize::ofBytes(25'000'000));
+    EXPECT_EQ(record->options(QString()).targetSize, TargetSize::ofBytes(25'000'000));
+    EXPECT_EQ(record->toJson().value(u"targetSize"_s), QJsonValue(u"25MB"_s));
+    EXPECT_EQ(WatchSetting::fromJson(record->toJson()), record);
 }
 
 TEST(WatchSettingTest, AddEditAndRemoveWorkOnTheStoredList) {

@@ -103,6 +103,8 @@ TEST_F(CompressOptionsTest, EachShortOptionGivesTheSameJobsAsItsSetSpelling) {
         {{"--output-folder=" + here + "/x/"},
          {"--set", "outputFolder=custom", "--set", "customOutputFolder=" + here + "/x"}},
         {{"--name-format", "_small"}, sets({"outputFileNameFormat=_small"})},
+        {{"--target-size", "10 MB"}, sets({"targetSize=10 MB"})},
+        {{"--target-size=1.5MiB"}, sets({"targetSize=1.5MiB"})},
         {{"--remove-input"}, sets({"removeFileAfterCompress=true"})},
         {{"--keep-metadata"}, sets({"retainImageMetadata=true"})},
         {{"--remove-audio"}, sets({"removeAudio=true"})},
@@ -155,6 +157,10 @@ TEST_F(CompressOptionsTest, BadValuesAreUsageErrorsThatListTheAcceptedValues) {
         {{"-o"}, u"-o needs a value"},
         {{"--remove-input=yes"}, u"--remove-input takes no value"},
         {{"--no-quality", "good"}, u"Unknown option \"--no-quality\""},
+        {{"--target-size", "10 XB"},
+         u"Invalid value \"10 XB\" for \"targetSize\"; expected a size in bytes, or with a unit"},
+        {{"--target-size=-3MB"}, u"Invalid value \"-3MB\" for \"targetSize\""},
+        {{"--target-size"}, u"--target-size needs a value"},
     };
     const QString input = MediaFixtures::image(TestEnvironment::path(u"p.png"_s));
     for (const auto& c : cases) {

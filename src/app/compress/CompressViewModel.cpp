@@ -310,6 +310,8 @@ QVariantMap CompressViewModel::options() const {
         {u"outputFolder"_s, rawValue(prefs::outputFolder.read())},
         {u"customOutputFolder"_s, prefs::customOutputFolder.read()},
         {u"removeFileAfterCompress"_s, prefs::removeFileAfterCompress.read()},
+        {u"targetSize"_s, m_targetSize.value(prefs::targetSize.read())},
+        {u"customTargetSize"_s, m_targetSize.customText(prefs::targetSize.read())},
     };
 }
 
@@ -326,6 +328,7 @@ QVariantMap CompressViewModel::choices() const {
         {u"videoGifQuality"_s, qualityList(standardQualities)},
         {u"videoGifDimension"_s, choiceList<GifDimension>()},
         {u"outputFolder"_s, choiceList<OutputFolder>()},
+        {u"targetSize"_s, TargetSizeChoice::choices()},
     };
 }
 
@@ -366,6 +369,10 @@ void CompressViewModel::setOption(const QString& key, const QVariant& value) {
         writeRaw(prefs::gifDimension, raw);
     } else if (key == u"videoGifDimension") {
         writeRaw(prefs::videoGifDimension, raw);
+    } else if (key == u"targetSize") {
+        m_targetSizeProblem.clear();
+        if (const auto size = m_targetSize.pick(raw))
+            prefs::targetSize.write(*size);
     } else if (key == u"outputFolder") {
         if (!writeRaw(prefs::outputFolder, raw))
             return;
@@ -374,6 +381,19 @@ void CompressViewModel::setOption(const QString& key, const QVariant& value) {
             openFolderChooser();
     } else {
         return;
+    }
+    emit stateChanged();
+}
+
+void CompressViewModel::setCustomTargetSize(const QString& text) {
+    if (isRunning())
+        return;
+    const auto typed = m_targetSize.typed(text);
+    if (const auto* size = std::get_if<TargetSize>(&typed)) {
+        prefs::targetSize.write(*size);
+        m_targetSizeProblem.clear();
+    } else {
+        m_targetSizeProblem = std::get<QString>(typed);
     }
     emit stateChanged();
 }

@@ -3,6 +3,7 @@
 #include "app/compress/InputSetting.h"
 #include "app/compress/MediaChecks.h"
 #include "app/compress/RunReport.h"
+#include "app/compress/TargetSizeChoice.h"
 #include "app/shell/Scheduler.h"
 #include "engine/Job.h"
 #include "model/MediaTime.h"
@@ -47,6 +48,8 @@ class CompressViewModel : public QObject {
     Q_PROPERTY(double fpsValue READ fpsValue WRITE setFpsValue NOTIFY stateChanged)
     Q_PROPERTY(QString outputFolderText READ outputFolderText NOTIFY stateChanged)
     Q_PROPERTY(QString removeInputLabel READ removeInputLabel NOTIFY inputsChanged)
+    // Why the typed custom target size was not taken; empty when it was.
+    Q_PROPERTY(QString targetSizeProblem READ targetSizeProblem NOTIFY stateChanged)
     // The run
     Q_PROPERTY(bool isRunning READ isRunning NOTIFY stateChanged)
     Q_PROPERTY(QString compressButtonText READ compressButtonText NOTIFY stateChanged)
@@ -105,6 +108,8 @@ public:
     Q_INVOKABLE void removeInput(const QString& path);
     Q_INVOKABLE void setOption(const QString& key, const QVariant& value);
     Q_INVOKABLE void changeOutputFolder();
+    // The size typed after "Custom…" was picked in the "Target size" row.
+    Q_INVOKABLE void setCustomTargetSize(const QString& text);
     Q_INVOKABLE void compress();
     Q_INVOKABLE void notifyMe();
     Q_INVOKABLE void closeReminder();
@@ -143,6 +148,7 @@ public:
     void setFpsValue(double fps);
     QString outputFolderText() const;
     QString removeInputLabel() const;
+    QString targetSizeProblem() const { return m_targetSizeProblem; }
     bool isRunning() const;
     QString compressButtonText() const;
     QString runningText() const;
@@ -196,6 +202,8 @@ private:
     bool m_showPreserveTransparency = false;
     bool m_shouldPreserveTransparency = false;
     double m_fpsValue = 30;
+    TargetSizeChoice m_targetSize;
+    QString m_targetSizeProblem;
     QHash<QUrl, MediaTime> m_startTimes;
     QHash<QUrl, MediaTime> m_endTimes;
     std::optional<QString> m_errorMessage;

@@ -124,6 +124,26 @@ ColumnLayout {
 
     Rectangle { Layout.fillWidth: true; implicitHeight: 1; color: Theme.separator }
 
+    OptionPicker { Layout.fillWidth: true; compress: panel.compress; key: "targetSize"; label: "Target size" }
+    RowLayout {
+        visible: panel.ready && panel.compress.options.targetSize === "custom"
+        Layout.fillWidth: true
+        spacing: Theme.spacing
+        Item { Layout.preferredWidth: 120 }
+        TextField {
+            Layout.fillWidth: true
+            Accessible.name: "Custom target size"
+            placeholderText: "12 MB"
+            text: panel.ready ? panel.compress.options.customTargetSize : ""
+            onEditingFinished: panel.compress.setCustomTargetSize(text)
+        }
+    }
+    Label {
+        visible: panel.ready && panel.compress.targetSizeProblem !== ""
+        text: panel.ready ? panel.compress.targetSizeProblem : ""
+        color: Theme.secondaryText
+    }
+
     OptionPicker {
         Layout.fillWidth: true
         compress: panel.compress
