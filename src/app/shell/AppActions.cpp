@@ -42,10 +42,6 @@ void AppActions::openChangelog() {
         DesktopServices::workspace().openUrl(QUrl::fromLocalFile(m_changelog));
 }
 
-void AppActions::quit() {
-    QCoreApplication::quit();
-}
-
 QString AppActions::findDocument(const QStringList& names) {
     const QString programFolder = QCoreApplication::applicationDirPath();
     QStringList folders{programFolder + u"/../share/doc/ovalith"_s,

@@ -29,7 +29,7 @@ ApplicationWindow {
             Action { text: "Compression history"; shortcut: "Ctrl+Y"; onTriggered: window.shell.showHistoryWindow() }
             Action { text: "Settings"; shortcut: "Ctrl+,"; onTriggered: window.shell.showSettingsWindow() }
             MenuSeparator {}
-            Action { text: "Quit"; shortcut: "Ctrl+Q"; onTriggered: window.actions.quit() }
+            Action { text: "Quit"; shortcut: "Ctrl+Q"; onTriggered: window.shell.quit() }
         }
         Menu {
             title: "Edit"
