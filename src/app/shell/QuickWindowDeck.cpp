@@ -46,9 +46,23 @@ QQuickWindow* QuickWindowDeck::window(Window which) {
     return slot;
 }
 
+void QuickWindowDeck::bringForward(QWindow* window) {
+    const Qt::WindowStates states = window->windowStates();
+    if (states.testFlag(Qt::WindowMinimized))
+        window->setWindowStates(states & ~Qt::WindowMinimized);
+    if (!window->isVisible())
+        window->setVisible(true); // keeps the window's states, unlike show()
+    window->raise();
+    window->requestActivate();
+}
+
+bool QuickWindowDeck::isOnScreen(const QWindow* window) {
+    return window->isVisible() && !window->windowStates().testFlag(Qt::WindowMinimized);
+}
+
 bool QuickWindowDeck::anyWindowVisible() const {
     for (const QPointer<QQuickWindow>& window : m_windows)
-        if (window && window->isVisible())
+        if (window && isOnScreen(window))
             return true;
     return false;
 }
@@ -57,12 +71,7 @@ void QuickWindowDeck::showWindow(Window which) {
     QQuickWindow* shown = window(which);
     if (!shown)
         return;
-    if (shown->visibility() == QWindow::Minimized)
-        shown->showNormal();
-    else
-        shown->show();
-    shown->raise();
-    shown->requestActivate();
+    bringForward(shown);
     emit windowShown(shown);
 }
 
