@@ -1,18 +1,6 @@
-#include "AppTestSupport.h"
-#include "app/compress/CompressViewModel.h"
-#include "app/dropzone/DropZoneManager.h"
-#include "app/history/HistoryViewModel.h"
-#include "app/installer/InstallerViewModel.h"
-#include "app/monitoring/MonitoringViewModel.h"
-#include "app/notch/NotchViewModel.h"
-#include "app/onboarding/OnboardingViewModel.h"
-#include "app/settings/SettingsModel.h"
-#include "app/shell/AppActions.h"
+#include "AllViewModels.h"
 #include "app/shell/QuickWindowDeck.h"
-#include "app/shell/ShellModel.h"
 #include "app/shell/ViewModelCreation.h"
-#include "history/CompressionHistoryStore.h"
-#include "tools/InstallationManager.h"
 
 #include <QDirIterator>
 #include <QQmlComponent>
@@ -44,63 +32,6 @@ struct MessageCollector {
         previous = qInstallMessageHandler(collect);
     }
     ~MessageCollector() { qInstallMessageHandler(previous); }
-};
-
-struct ViewModels {
-    RecordingDeck deck;
-    ManualScheduler clock;
-    CompressionHistoryStore store;
-    std::unique_ptr<ShellModel> shell;
-    std::unique_ptr<HistoryViewModel> history;
-    AppActions actions;
-    InstallationManager installer;
-    OnboardingViewModel onboarding{installer, clock.scheduler()};
-    InstallerViewModel installation{installer};
-    MonitoringViewModel monitoring{{}};
-    DropZoneManager dropZone{DropZoneManager::Collaborators{}};
-    NotchViewModel notch{NotchViewModel::Collaborators{}, u"/w"_s, NotchStyle::expanded,
-                         std::nullopt};
-    CompressViewModel compress;
-    SettingsModel settings;
-
-    ViewModels() {
-        // Nothing installed is found, and nothing is downloaded.
-        installer.setSearchPlaces({});
-        ShellModel::Collaborators with;
-        with.windows = &deck;
-        with.schedule = clock.scheduler();
-        with.isRunnerRunning = [] {
-            return true;
-        };
-        with.terminateRunner = [] {
-        };
-        with.areToolsMissing = [] {
-            return false;
-        };
-        with.isTrayIconShown = [] {
-            return false;
-        };
-        shell = std::make_unique<ShellModel>(with);
-        store.flush();
-        HistoryChange change; // one row, so the list's rows are made too
-        change.appended = {{u"00000000-0000-0000-0000-000000000001"_s, u"/w/clip.mp4"_s, u"2 MB"_s,
-                            u"500 kB"_s, u"1.5 MB"_s, u"1 second"_s, 0.75}};
-        change.increments.videoCompressed = 1;
-        store.apply(change);
-        history = std::make_unique<HistoryViewModel>(store);
-    }
-    QVariantMap properties() {
-        return {{u"shell"_s, QVariant::fromValue<QObject*>(shell.get())},
-                {u"history"_s, QVariant::fromValue<QObject*>(history.get())},
-                {u"actions"_s, QVariant::fromValue<QObject*>(&actions)},
-                {u"onboarding"_s, QVariant::fromValue<QObject*>(&onboarding)},
-                {u"installer"_s, QVariant::fromValue<QObject*>(&installation)},
-                {u"monitoring"_s, QVariant::fromValue<QObject*>(&monitoring)},
-                {u"compress"_s, QVariant::fromValue<QObject*>(&compress)},
-                {u"dropZone"_s, QVariant::fromValue<QObject*>(&dropZone)},
-                {u"notch"_s, QVariant::fromValue<QObject*>(&notch)},
-                {u"settings"_s, QVariant::fromValue<QObject*>(&settings)}};
-    }
 };
 
 } // namespace

@@ -22,7 +22,7 @@ RowLayout {
         hoverEnabled: true
         contentItem: Label {
             text: link.text
-            color: Theme.accent
+            color: link.palette.link // the desktop's link colour, readable on its window
             font.underline: link.hovered
         }
         onClicked: row.opened()

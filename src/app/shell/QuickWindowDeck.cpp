@@ -1,6 +1,7 @@
 #include "app/shell/QuickWindowDeck.h"
 
 #include "app/shell/ViewModelCreation.h"
+#include "app/shell/WindowPalette.h"
 
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -42,6 +43,7 @@ QQuickWindow* QuickWindowDeck::window(Window which) {
         delete object;
         return nullptr;
     }
+    WindowPalette::follow(slot);
     applyFlags(slot);
     return slot;
 }
