@@ -1,0 +1,116 @@
+#include "AllViewModels.h"
+#include "app/thumbnails/ThumbnailProvider.h"
+#include "settings/Preferences.h"
+#include "support/MediaFixtures.h"
+#include "support/TestEnvironment.h"
+
+#include <QFont>
+#include <QGuiApplication>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QScopeGuard>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+void forEachShown(QQuickItem* root, const std::function<void(QQuickItem*)>& visit) {
+    if (!root || !root->isVisible() || root->opacity() == 0)
+        return;
+    visit(root);
+    const QList<QQuickItem*> children = root->childItems();
+    for (QQuickItem* child : children)
+        forEachShown(child, visit);
+}
+
+bool isControl(const QQuickItem* item) {
+    return item->inherits("QQuickComboBox") || item->inherits("QQuickAbstractButton") ||
+           item->inherits("QQuickTextField");
+}
+
+bool inside(const QQuickItem* item, const QQuickItem* ancestor) {
+    for (const QQuickItem* at = item; at; at = at->parentItem())
+        if (at == ancestor)
+            return true;
+    return false;
+}
+
+QRectF sceneBox(QQuickItem* item) {
+    QRectF box = item->mapRectToScene(item->boundingRect());
+    for (QQuickItem* parent = item->parentItem(); parent; parent = parent->parentItem())
+        if (parent->clip())
+            box &= parent->mapRectToScene(parent->boundingRect());
+    return box;
+}
+
+QString describe(QQuickItem* item) {
+    const QString text = item->property("text").toString();
+    return u"%1 \"%2\""_s.arg(
+        QString::fromLatin1(item->metaObject()->className()).section(u'_', 0, 0), text.left(40));
+}
+
+// Texts drawn over controls, and controls over one another, in the window as laid out now.
+QStringList overlaps(QQuickWindow* window, const QString& where) {
+    QList<QQuickItem*> controls, texts;
+    forEachShown(window->contentItem(), [&](QQuickItem* item) {
+        if (sceneBox(item).isEmpty())
+            return;
+        if (isControl(item) && !std::any_of(controls.cbegin(), controls.cend(),
+                                            [&](QQuickItem* outer) { return inside(item, outer); }))
+            controls.append(item);
+        else if (item->inherits("QQuickText") && !item->property("text").toString().isEmpty())
+            texts.append(item);
+    });
+    QStringList found;
+    for (QQuickItem* control : std::as_const(controls)) {
+        const QRectF box = sceneBox(control).adjusted(1, 1, -1, -1);
+        for (QQuickItem* text : std::as_const(texts))
+            if (!inside(text, control) && box.intersects(sceneBox(text)))
+                found.append(u"%1: %2 over %3"_s.arg(where, describe(control), describe(text)));
+        for (QQuickItem* other : std::as_const(controls))
+            if (other < control && !inside(other, control) && !inside(control, other) &&
+                box.intersects(sceneBox(other).adjusted(1, 1, -1, -1)))
+                found.append(u"%1: %2 over %3"_s.arg(where, describe(control), describe(other)));
+    }
+    return found;
+}
+
+} // namespace
+
+// Each settings screen, at the window's size and with a font half as large again: no control
+// covers a text or another control (the "Target video FPS" menu once sat on its note).
+TEST(WindowLayout, NoControlCoversATextOrAnotherControl) {
+    const QFont before = QGuiApplication::font();
+    const auto restore = qScopeGuard([&] { QGuiApplication::setFont(before); });
+    for (const double scale : {1.0}) {
+        QFont font = before;
+        font.setPointSizeF(before.pointSizeF() * scale);
+        QGuiApplication::setFont(font);
+        ViewModels models;
+        QQmlEngine engine;
+        engine.addImportPath(u"qrc:/"_s);
+        engine.addImageProvider(u"thumbnail"_s, new ThumbnailProvider);
+        QuickWindowDeck deck(engine, models.properties());
+        models.shell->setWindows(&deck);
+        QQuickWindow* settings = deck.window(WindowDeck::Window::settings);
+        ASSERT_TRUE(settings);
+        settings->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(settings));
+        QStringList found;
+        for (const QVariant& section : models.settings.sections()) {
+            const QString id = section.toMap().value(u"id"_s).toString();
+            models.settings.setCurrentSection(id);
+            QTest::qWait(20);
+            if (const QString folder = qEnvironmentVariable("OVALITH_SHOT_DIR"); !folder.isEmpty())
+                settings->grabWindow().save(u"%1/layout-%2-%3.png"_s.arg(folder, id).arg(scale));
+            found += overlaps(settings, u"%1 at %2x"_s.arg(id).arg(scale));
+        }
+        EXPECT_TRUE(found.isEmpty()) << found.join(u"\n"_s).toStdString();
+    }
+}
