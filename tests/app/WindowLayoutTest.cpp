@@ -83,12 +83,14 @@ QStringList overlaps(QQuickWindow* window, const QString& where) {
 
 } // namespace
 
-// Each settings screen, at the window's size and with a font half as large again: no control
-// covers a text or another control (the "Target video FPS" menu once sat on its note).
+// The main window with inputs at its smallest and each settings screen, with the default font
+// and one half as large again: no control covers a text or another control (the "Target video
+// FPS" menu once sat on its note, "Remove" on the thumbnails).
 TEST(WindowLayout, NoControlCoversATextOrAnotherControl) {
     const QFont before = QGuiApplication::font();
     const auto restore = qScopeGuard([&] { QGuiApplication::setFont(before); });
-    for (const double scale : {1.0}) {
+    prefs::shouldShowOnboardingV2.write(false);
+    for (const double scale : {1.0, 1.5}) {
         QFont font = before;
         font.setPointSizeF(before.pointSizeF() * scale);
         QGuiApplication::setFont(font);
@@ -98,11 +100,26 @@ TEST(WindowLayout, NoControlCoversATextOrAnotherControl) {
         engine.addImageProvider(u"thumbnail"_s, new ThumbnailProvider);
         QuickWindowDeck deck(engine, models.properties());
         models.shell->setWindows(&deck);
+        QStringList found;
+        // The main window at its smallest, with inputs.
+        const QString folder = TestEnvironment::path(u"in"_s);
+        models.compress.setInputs(
+            {QUrl::fromLocalFile(MediaFixtures::image(folder + u"/a holiday photo.png"_s, 96, 64)),
+             QUrl::fromLocalFile(MediaFixtures::image(folder + u"/second.jpg"_s, 64, 96))});
+        QQuickWindow* main = deck.window(WindowDeck::Window::main);
+        ASSERT_TRUE(main);
+        main->show();
+        main->resize(main->minimumSize());
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(main));
+        QTest::qWait(50);
+        if (const QString shots = qEnvironmentVariable("OVALITH_SHOT_DIR"); !shots.isEmpty())
+            main->grabWindow().save(u"%1/layout-main-%2.png"_s.arg(shots).arg(scale));
+        found += overlaps(main, u"main at %1x"_s.arg(scale));
+
         QQuickWindow* settings = deck.window(WindowDeck::Window::settings);
         ASSERT_TRUE(settings);
         settings->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(settings));
-        QStringList found;
         for (const QVariant& section : models.settings.sections()) {
             const QString id = section.toMap().value(u"id"_s).toString();
             models.settings.setCurrentSection(id);

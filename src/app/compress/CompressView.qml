@@ -7,6 +7,10 @@ import Ovalith
 // them, the run and its results. It takes the focus when shown and handles Ctrl+V itself.
 FocusScope {
     id: view
+    readonly property real optionsMinimumWidth: 16 * Theme.em
+    // The narrowest the view can be with everything in it whole: the main window's minimum.
+    readonly property real minimumWidth: inputGrid.minimumWidth + view.optionsMinimumWidth
+                                         + 3 * Theme.padding
     property QtObject actions
     property QtObject compress
     property QtObject shell
@@ -94,6 +98,7 @@ FocusScope {
             spacing: Theme.spacing
 
             InputGrid {
+                id: inputGrid
                 Layout.fillWidth: true
                 Layout.fillHeight: true
                 compress: view.compress
@@ -107,8 +112,9 @@ FocusScope {
         }
 
         ColumnLayout {
-            Layout.preferredWidth: 300
-            Layout.maximumWidth: 340
+            Layout.preferredWidth: Math.max(300, 20 * Theme.em)
+            Layout.maximumWidth: Math.max(340, 23 * Theme.em)
+            Layout.minimumWidth: view.optionsMinimumWidth
             Layout.fillHeight: true
             spacing: Theme.spacing
 

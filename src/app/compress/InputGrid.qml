@@ -10,14 +10,18 @@ ColumnLayout {
     property QtObject compress
     readonly property bool ready: grid.compress !== null
     signal detailsRequested(string path, bool isVideo)
+    // The narrowest the grid can be: its header, count and buttons, whole.
+    readonly property real minimumWidth: header.implicitWidth
 
     spacing: Theme.spacing
 
     RowLayout {
+        id: header
         Layout.fillWidth: true
         spacing: Theme.spacing
         Label {
             Layout.fillWidth: true
+            Layout.minimumWidth: implicitWidth // the count is never cut off
             text: grid.ready ? grid.compress.inputHeader : ""
             font.bold: true
         }
@@ -83,9 +87,11 @@ ColumnLayout {
                 }
                 Image {
                     id: thumbnail
-                    anchors.fill: parent
+                    anchors.left: parent.left
+                    anchors.right: parent.right
+                    anchors.top: parent.top
+                    anchors.bottom: footer.top
                     anchors.margins: 4
-                    anchors.bottomMargin: 24
                     fillMode: Image.PreserveAspectFit
                     asynchronous: true
                     source: "image://thumbnail/" + encodeURIComponent(cell.modelData.path)
@@ -98,24 +104,30 @@ ColumnLayout {
                     text: "Unable to load file"
                     color: Theme.secondaryText
                 }
-                Label {
+                // The name and "Remove" under the picture, never over it.
+                RowLayout {
+                    id: footer
                     anchors.left: parent.left
-                    anchors.right: remove.left
-                    anchors.bottom: parent.bottom
-                    anchors.margins: 4
-                    text: cell.modelData.name
-                    elide: Text.ElideMiddle
-                    font.pixelSize: 11
-                }
-                ToolButton {
-                    id: remove
                     anchors.right: parent.right
-                    anchors.top: parent.top
-                    text: "Remove"
-                    Accessible.name: text
-                    font.pixelSize: 11
-                    enabled: !grid.compress.isRunning
-                    onClicked: grid.compress.removeInput(cell.modelData.path)
+                    anchors.bottom: parent.bottom
+                    anchors.leftMargin: 4
+                    anchors.rightMargin: 2
+                    anchors.bottomMargin: 2
+                    spacing: 2
+                    Label {
+                        Layout.fillWidth: true
+                        text: cell.modelData.name
+                        elide: Text.ElideMiddle
+                        font.pixelSize: 11
+                    }
+                    ToolButton {
+                        text: "Remove"
+                        Accessible.name: text
+                        font.pixelSize: 11
+                        padding: 2
+                        enabled: !grid.compress.isRunning
+                        onClicked: grid.compress.removeInput(cell.modelData.path)
+                    }
                 }
             }
         }
