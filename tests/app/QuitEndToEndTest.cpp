@@ -47,6 +47,9 @@ TEST(QuitEndToEnd, QuittingDuringARunEndsFfmpegAndLeavesNothingBehind) {
     environment.insert(u"QT_QPA_PLATFORM"_s, u"xcb"_s);
     environment.insert(u"XDG_RUNTIME_DIR"_s, runtime);
     environment.insert(u"DBUS_SESSION_BUS_ADDRESS"_s, bus.address);
+    // Mesa's OpenGL driver keeps allocations it never frees, and is unloaded by the time
+    // LeakSanitizer looks, so its frames have no name to suppress.
+    environment.insert(u"ASAN_OPTIONS"_s, u"detect_leaks=0"_s);
 
     // The real ffmpeg, told to read its input at the clip's own pace (-re), so the encode
     // lasts the clip's minute whatever the machine: the quit always falls inside it.
