@@ -55,8 +55,27 @@ ColumnLayout {
         Item { Layout.fillHeight: true }
     }
 
+    // Reached with Tab: the arrows move between cells, Return (or Space) opens the detail
+    // sheet of the current one, Delete removes it.
     GridView {
         id: cells
+        objectName: "inputCells"
+        activeFocusOnTab: true
+        keyNavigationEnabled: true
+        highlightFollowsCurrentItem: true
+        Accessible.role: Accessible.List
+        Accessible.name: grid.ready ? grid.compress.inputHeader : ""
+        Keys.onReturnPressed: cells.openCurrent()
+        Keys.onEnterPressed: cells.openCurrent()
+        Keys.onSpacePressed: cells.openCurrent()
+        Keys.onDeletePressed: {
+            if (cells.currentItem !== null && !grid.compress.isRunning)
+                grid.compress.removeInput(cells.currentItem.modelData.path)
+        }
+        function openCurrent() {
+            if (cells.currentItem !== null)
+                grid.detailsRequested(cells.currentItem.modelData.path, cells.currentItem.modelData.isVideo)
+        }
         visible: grid.ready && grid.compress.showsThumbnails
         Layout.fillWidth: true
         Layout.fillHeight: true
@@ -73,13 +92,19 @@ ColumnLayout {
             width: cells.cellWidth
             height: cells.cellHeight
 
+            Accessible.role: Accessible.ListItem
+            Accessible.name: cell.modelData.name
+
             Rectangle {
                 anchors.fill: parent
                 anchors.rightMargin: Theme.spacing
                 anchors.bottomMargin: Theme.spacing
                 radius: Theme.radius
                 color: Theme.surface
-                border.color: Theme.separator
+                // The keyboard's place among the cells.
+                border.color: cells.activeFocus && cell.GridView.isCurrentItem ? Theme.accent
+                                                                               : Theme.separator
+                border.width: cells.activeFocus && cell.GridView.isCurrentItem ? 2 : 1
 
                 MouseArea {
                     anchors.fill: parent
