@@ -20,6 +20,7 @@ ColumnLayout {
         }
         NiceButton {
             text: "Show in file manager"
+            enabled: area.ready && area.compress.hasOutputs
             onClicked: area.compress.showOutputsInFileManager()
         }
     }
@@ -47,8 +48,8 @@ ColumnLayout {
             }
             Label {
                 Layout.fillWidth: true
-                text: row.modelData.failed ? row.modelData.name + ": " + row.modelData.error
-                                           : row.modelData.name
+                text: row.modelData.error !== "" ? row.modelData.name + ": " + row.modelData.error
+                                                 : row.modelData.name
                 elide: Text.ElideMiddle
             }
             ToolButton {
