@@ -37,8 +37,8 @@ Window {
             id: body
             anchors.horizontalCenter: parent.horizontalCenter
             y: 0
-            width: window.notch.isMinimized ? 120 : parent.width
-            height: window.notch.isMinimized ? 32 : parent.height
+            width: window.notch.isMinimized ? window.notch.minimizedSize.width : parent.width
+            height: window.notch.isMinimized ? window.notch.minimizedSize.height : parent.height
             radius: 18
             color: window.face
             // Read by assistive tools as one panel named by its count.
