@@ -5,10 +5,13 @@
 #include <QDirIterator>
 #include <QQmlComponent>
 #include <QQmlEngine>
+#include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -95,4 +98,37 @@ TEST(QmlFiles, WindowsHaveTheirTitlesAndTheMainWindowFollowsTheShell) {
     deck.hideAll();
     EXPECT_FALSE(deck.anyWindowVisible());
     EXPECT_TRUE(g_messages.isEmpty()) << g_messages.join(u"\n"_s).toStdString();
+}
+
+// The main window's menus show each item's key combination beside it.
+TEST(QmlFiles, TheMainWindowsMenusShowTheirKeys) {
+    ViewModels models;
+    QQmlEngine engine;
+    engine.addImportPath(u"qrc:/"_s);
+    QuickWindowDeck deck(engine, models.properties());
+    QQuickWindow* main = deck.window(WindowDeck::Window::main);
+    ASSERT_TRUE(main);
+    main->show();
+    QObject* menu = nullptr;
+    for (QObject* child : main->findChildren<QObject*>())
+        if (child->inherits("QQuickMenu") && child->property("title").toString() == u"Ovalith"_s)
+            menu = child;
+    ASSERT_TRUE(menu);
+    QMetaObject::invokeMethod(menu, "open");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return menu->property("opened").toBool(); }, 5000));
+    QStringList shown;
+    std::function<void(QQuickItem*)> collect = [&](QQuickItem* item) {
+        if (!item->isVisible())
+            return;
+        if (item->inherits("QQuickText"))
+            shown.append(item->property("text").toString());
+        for (QQuickItem* child : item->childItems())
+            collect(child);
+    };
+    collect(main->contentItem());
+    if (const QString shots = qEnvironmentVariable("OVALITH_SHOT_DIR"); !shots.isEmpty())
+        main->grabWindow().save(shots + u"/menu.png"_s);
+    for (const QString& key : {u"Ctrl+M"_s, u"Ctrl+Y"_s, u"Ctrl+,"_s, u"Ctrl+Q"_s})
+        EXPECT_TRUE(shown.contains(key))
+            << key.toStdString() << " in " << shown.join(u" | "_s).toStdString();
 }

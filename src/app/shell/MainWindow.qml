@@ -29,6 +29,7 @@ ApplicationWindow {
     menuBar: MenuBar {
         Menu {
             title: "Ovalith"
+            delegate: ShortcutMenuItem {}
             Action { text: "About Ovalith"; onTriggered: aboutDialog.open() }
             MenuSeparator {}
             Action { text: "Main Window"; shortcut: "Ctrl+M"; onTriggered: window.shell.showMainWindow() }
@@ -39,10 +40,12 @@ ApplicationWindow {
         }
         Menu {
             title: "Edit"
+            delegate: ShortcutMenuItem {}
             Action { text: "Paste"; shortcut: "Ctrl+V"; onTriggered: window.actions.pasteMenu() }
         }
         Menu {
             title: "Help"
+            delegate: ShortcutMenuItem {}
             Action {
                 text: "📘 Documentation"
                 enabled: window.actions.hasDocumentation
