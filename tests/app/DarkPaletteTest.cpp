@@ -120,15 +120,22 @@ QStringList poorlyReadableTexts(QQuickWindow* window, const QString& where,
         const QString text = item->property("text").toString().trimmed();
         if (text.isEmpty() || !item->isEnabled() || item->opacity() < 1)
             return;
-        const QRect box = visibleBox(item, image.rect());
+        // The picture has the screen's pixels, the items the window's logical ones (the grab
+        // does not always say its ratio: it is read from the sizes).
+        const qreal ratio = qreal(image.width()) / window->width();
+        const QRect logical = visibleBox(item, QRect(QPoint(0, 0), window->size()));
+        const QRect box = QRectF(logical.x() * ratio, logical.y() * ratio, logical.width() * ratio,
+                                 logical.height() * ratio)
+                              .toAlignedRect() &
+                          image.rect();
         if (box.width() < 4 || box.height() < 6)
             return;
-        const double ratio = drawnContrast(image, box);
-        if (ratio < 3.0)
+        const double contrastRatio = drawnContrast(image, box);
+        if (contrastRatio < 3.0)
             poor.append(u"%1: \"%2\" at %3,%4 has contrast %5"_s.arg(where, text.left(40))
                             .arg(box.x())
                             .arg(box.y())
-                            .arg(ratio, 0, 'f', 2));
+                            .arg(contrastRatio, 0, 'f', 2));
     });
     return poor;
 }
