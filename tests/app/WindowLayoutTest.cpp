@@ -1,15 +1,19 @@
 #include "AllViewModels.h"
 #include "app/thumbnails/ThumbnailProvider.h"
 #include "settings/Preferences.h"
+#include "support/FakeDesktop.h"
 #include "support/MediaFixtures.h"
+#include "support/RunnerHarness.h"
 #include "support/TestEnvironment.h"
 
 #include <QFont>
 #include <QGuiApplication>
+#include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QScopeGuard>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -130,4 +134,63 @@ TEST(WindowLayout, NoControlCoversATextOrAnotherControl) {
         }
         EXPECT_TRUE(found.isEmpty()) << found.join(u"\n"_s).toStdString();
     }
+}
+
+// After a run of forty files the main window's column holds both: a row of input cells at
+// least, and the results in the rest (once, the grid shrank to a sliver; then five result rows
+// sat in a mostly empty window).
+TEST(WindowLayout, AfterARunTheInputsKeepARowAndTheResultsHalfTheColumn) {
+    FakeDesktop desktop;
+    desktop.install();
+    FakeToolQueue runner;
+    runner.toolArguments = [](const Job&) {
+        return QStringList{u"--bytes"_s, u"10"_s};
+    };
+    ManualScheduler clock;
+    CompressViewModel::Collaborators with;
+    with.runner = &runner;
+    with.schedule = clock.scheduler();
+    with.post = [](const FinishNotification&) {
+    };
+    with.randomOneInTen = [] {
+        return 0;
+    };
+    CompressViewModel compress(with);
+    QList<QUrl> inputs;
+    for (int i = 0; i < 40; ++i)
+        inputs.append(QUrl::fromLocalFile(MediaFixtures::textFile(
+            TestEnvironment::path(u"in/clip %1.mp4"_s.arg(i)), QByteArray(100, 'v'))));
+    compress.setInputs(inputs);
+    QSignalSpy finished(&runner, &JobQueue::runFinished);
+    compress.compress();
+    ASSERT_TRUE(finished.wait(60000));
+    ASSERT_TRUE(compress.hasResults());
+
+    QQmlEngine engine;
+    engine.addImportPath(u"qrc:/"_s);
+    engine.addImageProvider(u"thumbnail"_s, new ThumbnailProvider);
+    QQmlComponent component(&engine);
+    component.setData("import QtQuick\nimport Ovalith\n"
+                      "Window { width: 640; height: 460; property alias view: view\n"
+                      "         CompressView { id: view; anchors.fill: parent } }",
+                      QUrl(u"view.qml"_s));
+    std::unique_ptr<QObject> object(component.create());
+    auto* window = qobject_cast<QQuickWindow*>(object.get());
+    ASSERT_TRUE(window) << component.errorString().toStdString();
+    QObject* view = window->property("view").value<QObject*>();
+    view->setProperty("compress", QVariant::fromValue<QObject*>(&compress));
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    QTest::qWait(50);
+    if (const QString shots = qEnvironmentVariable("OVALITH_SHOT_DIR"); !shots.isEmpty())
+        window->grabWindow().save(shots + u"/after-run.png"_s);
+    auto* grid = view->findChild<QQuickItem*>(u"inputGrid"_s);
+    auto* rows = view->findChild<QQuickItem*>(u"resultRows"_s);
+    ASSERT_TRUE(grid && rows);
+    EXPECT_GE(grid->height(), 150.0);
+    EXPECT_LE(grid->height(), 150.0 + 4 * 20) << "the grid took the results' room";
+    EXPECT_GE(rows->height(), 90.0)
+        << "result rows " << rows->height() << " area "
+        << view->findChild<QQuickItem*>(u"resultArea"_s)->height() << " implicit "
+        << view->findChild<QQuickItem*>(u"resultArea"_s)->implicitHeight();
 }

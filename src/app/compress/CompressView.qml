@@ -97,15 +97,24 @@ FocusScope {
             Layout.fillHeight: true
             spacing: Theme.spacing
 
+            // After a run the inputs and the results share the column: the grid keeps a row
+            // of cells, the results take the rest they need, scrolling beyond.
             InputGrid {
                 id: inputGrid
+                objectName: "inputGrid"
                 Layout.fillWidth: true
                 Layout.fillHeight: true
+                Layout.minimumHeight: Math.min(150 + 3 * Theme.em, parent.height / 2)
                 compress: view.compress
                 onDetailsRequested: function(path, isVideo) { view.showDetails(path, isVideo) }
             }
             ResultArea {
+                objectName: "resultArea"
                 Layout.fillWidth: true
+                Layout.preferredHeight: Math.min(implicitHeight,
+                                                 parent.height - inputGrid.Layout.minimumHeight
+                                                 - parent.spacing)
+                Layout.minimumHeight: Layout.preferredHeight // the grid gives way, not the results
                 visible: view.ready && view.compress.hasResults
                 compress: view.compress
             }

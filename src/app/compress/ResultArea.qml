@@ -32,9 +32,13 @@ ColumnLayout {
         wrapMode: Text.Wrap
     }
     ListView {
+        objectName: "resultRows"
         Layout.fillWidth: true
-        Layout.preferredHeight: Math.min(contentHeight, 120)
+        Layout.fillHeight: true
+        Layout.preferredHeight: contentHeight
+        Layout.minimumHeight: Math.min(contentHeight, 3 * Theme.em)
         clip: true
+        ScrollBar.vertical: ScrollBar {}
         model: area.ready ? area.compress.results : []
         delegate: RowLayout {
             id: row
