@@ -1,6 +1,7 @@
 #include "app/DesktopApp.h"
 
 #include "app/shell/Application.h"
+#include "app/shell/SceneGraphChoice.h"
 #include "app/shell/SingleInstance.h"
 #include "app/shell/UrlRouter.h"
 
@@ -8,8 +9,6 @@
 #include <QDir>
 #include <QFile>
 #include <QQuickStyle>
-#include <QQuickWindow>
-#include <QSGRendererInterface>
 
 #include "history/HistoryRecording.h"
 #include "platform/ApplicationId.h"
@@ -32,10 +31,8 @@ int run(int argc, char** argv) {
     if (!DesktopLaunch::haveDisplay())
         return noDisplay;
 
-    // No GPU is needed: the windows are plain controls, drawn in software unless asked.
-    if (qEnvironmentVariableIsEmpty("QT_QUICK_BACKEND"))
-        QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
     QApplication app(argc, argv);
+    SceneGraphChoice::apply();
     if (qEnvironmentVariableIsEmpty("QT_QUICK_CONTROLS_STYLE"))
         QQuickStyle::setStyle(u"Fusion"_s); // the desktop palette's look
     QApplication::setApplicationName(u"ovalith"_s);

@@ -531,7 +531,8 @@ QString InstallationManager::noServerMessage(const QList<ExternalTool>& missing)
             packages.join(u' '));
     if (gifEncoderMissing)
         message += u' ' + gifEncoderHint();
-    message += u" Or set a download server in the preference \"toolServerURL\"."_s;
+    // Named as a command: no window offers the preference behind it.
+    message += u" Or name a download server: ovalith tools install --server URL."_s;
     return message;
 }
 

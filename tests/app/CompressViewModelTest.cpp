@@ -616,3 +616,34 @@ TEST_F(CompressViewModelTest, TargetSizeRowOffersCommonLimitsAndTakesATypedSize)
     EXPECT_FALSE(prefs::targetSize.read().isSet());
     EXPECT_EQ(later.options().value(u"targetSize"_s).toString(), u"off"_s);
 }
+
+// A single failed job: its error is told once (above the rows) and there is nothing to show in
+// the file manager; with a good result beside it, each row tells its own error.
+TEST_F(CompressViewModelTest, AFailedJobsErrorIsShownOnceAndLeavesNothingToShow) {
+    const QString bad = file(u"bad.mp4"_s), good = file(u"good.mp4"_s);
+    runner.toolArguments = [](const Job& job) {
+        if (job.inputFileURL().fileName() == u"bad.mp4")
+            return QStringList{u"--stderr"_s, u"broken input"_s, u"--exit"_s, u"1"_s};
+        return QStringList{u"--bytes"_s, u"10"_s};
+    };
+    CompressViewModel model(with());
+    for (const QList<QUrl>& inputs : {QList<QUrl>{url(bad)}, QList<QUrl>{url(bad), url(good)}}) {
+        model.setInputs(inputs);
+        QSignalSpy finished(&runner, &JobQueue::runFinished);
+        model.compress();
+        ASSERT_TRUE(finished.wait(30000));
+        const QVariantList rows = model.resultRows();
+        ASSERT_EQ(rows.size(), inputs.size());
+        const QVariantMap failed = rows.first().toMap();
+        EXPECT_TRUE(failed.value(u"failed"_s).toBool());
+        if (inputs.size() == 1) {
+            EXPECT_FALSE(model.errorMessage().isEmpty());
+            EXPECT_TRUE(failed.value(u"error"_s).toString().isEmpty());
+            EXPECT_FALSE(model.hasOutputs());
+        } else {
+            EXPECT_TRUE(model.errorMessage().isEmpty());
+            EXPECT_FALSE(failed.value(u"error"_s).toString().isEmpty());
+            EXPECT_TRUE(model.hasOutputs());
+        }
+    }
+}

@@ -1,5 +1,6 @@
 #include "app/notch/NotchKit.h"
 #include "AppTestSupport.h"
+#include "app/notch/OverlayWindow.h"
 #include "support/TestEnvironment.h"
 
 #include <QGuiApplication>
@@ -102,4 +103,22 @@ TEST(NotchKit, APreviewReplacesTheShownPanelAndNoneShowsNothing) {
     k.kit->show(u"/out"_s, NotchStyle::expanded, std::nullopt);
     k.kit->preview(NotchStyle::none);
     EXPECT_FALSE(k.kit->view()) << "choosing None closes the panel and previews nothing";
+}
+
+// Without a compositor (as here) the transparent parts of the panel would be drawn black: the
+// window is cut to what it draws, the whole panel or, minimised, its small form.
+TEST(NotchKit, WithoutACompositorThePanelIsCutToWhatItDraws) {
+    Kit k;
+    k.state = {true, {jobFor(u"a.png"_s)}, 1, nullptr, 0.2};
+    k.kit->show(u"/w"_s, NotchStyle::expanded, std::nullopt);
+    QQuickWindow* window = k.kit->window();
+    ASSERT_TRUE(window);
+    ASSERT_FALSE(OverlayWindow::isComposited());
+    EXPECT_EQ(window->mask().boundingRect(), QRect(0, 0, 354, 100));
+    k.kit->view()->minimize();
+    EXPECT_EQ(window->mask().boundingRect(), QRect((354 - 120) / 2, 0, 120, 32));
+    k.kit->show(u"/w"_s, NotchStyle::expanded, std::nullopt); // shown again, still minimised
+    EXPECT_EQ(window->mask().boundingRect(), QRect((354 - 120) / 2, 0, 120, 32));
+    k.kit->view()->restore();
+    EXPECT_EQ(window->mask().boundingRect(), QRect(0, 0, 354, 100));
 }

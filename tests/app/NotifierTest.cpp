@@ -145,4 +145,27 @@ TEST(Notifier, WithoutAFileManagerServiceTheFolderIsOpened) {
     EXPECT_EQ(desktop.log->openedURLs.first(), QUrl::fromLocalFile(u"/w/folder"_s));
 }
 
+// Neither a file manager service nor a handler for folders: a notification says where it is.
+TEST(Notifier, WithNothingToOpenTheFolderANotificationSaysWhereTheFileIs) {
+    PrivateBus bus;
+    if (bus.address.isEmpty())
+        GTEST_SKIP() << "dbus-daemon is not available";
+    qputenv("DBUS_SESSION_BUS_ADDRESS", bus.address.toUtf8());
+    StandInNotifications notifications;
+    QDBusConnection service = QDBusConnection::connectToBus(bus.address, u"stand-ins"_s);
+    ASSERT_TRUE(service.registerService(u"org.freedesktop.Notifications"_s));
+    ASSERT_TRUE(service.registerObject(u"/org/freedesktop/Notifications"_s, &notifications,
+                                       QDBusConnection::ExportAllSlots));
+    struct NoHandler : Workspace {
+        bool openUrl(const QUrl&) override { return false; }
+    };
+    FakeDesktop desktop;
+    desktop.install();
+    DesktopServices::install(nullptr, nullptr, nullptr, std::make_shared<NoHandler>());
+    FileRevealer::reveal({QUrl::fromLocalFile(u"/w/folder/clip.mp4"_s)});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !notifications.posted.isEmpty(); }, 10000));
+    EXPECT_EQ(notifications.posted.first().summary, u"No file manager to show the file"_s);
+    EXPECT_EQ(notifications.posted.first().body, u"The file is in /w/folder"_s);
+}
+
 #include "NotifierTest.moc"

@@ -1,26 +1,17 @@
-#include "AppTestSupport.h"
-#include "app/compress/CompressViewModel.h"
-#include "app/dropzone/DropZoneManager.h"
-#include "app/history/HistoryViewModel.h"
-#include "app/installer/InstallerViewModel.h"
-#include "app/monitoring/MonitoringViewModel.h"
-#include "app/notch/NotchViewModel.h"
-#include "app/onboarding/OnboardingViewModel.h"
-#include "app/settings/SettingsModel.h"
-#include "app/shell/AppActions.h"
+#include "AllViewModels.h"
 #include "app/shell/QuickWindowDeck.h"
-#include "app/shell/ShellModel.h"
 #include "app/shell/ViewModelCreation.h"
-#include "history/CompressionHistoryStore.h"
-#include "tools/InstallationManager.h"
 
 #include <QDirIterator>
 #include <QQmlComponent>
 #include <QQmlEngine>
+#include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -44,63 +35,6 @@ struct MessageCollector {
         previous = qInstallMessageHandler(collect);
     }
     ~MessageCollector() { qInstallMessageHandler(previous); }
-};
-
-struct ViewModels {
-    RecordingDeck deck;
-    ManualScheduler clock;
-    CompressionHistoryStore store;
-    std::unique_ptr<ShellModel> shell;
-    std::unique_ptr<HistoryViewModel> history;
-    AppActions actions;
-    InstallationManager installer;
-    OnboardingViewModel onboarding{installer, clock.scheduler()};
-    InstallerViewModel installation{installer};
-    MonitoringViewModel monitoring{{}};
-    DropZoneManager dropZone{DropZoneManager::Collaborators{}};
-    NotchViewModel notch{NotchViewModel::Collaborators{}, u"/w"_s, NotchStyle::expanded,
-                         std::nullopt};
-    CompressViewModel compress;
-    SettingsModel settings;
-
-    ViewModels() {
-        // Nothing installed is found, and nothing is downloaded.
-        installer.setSearchPlaces({});
-        ShellModel::Collaborators with;
-        with.windows = &deck;
-        with.schedule = clock.scheduler();
-        with.isRunnerRunning = [] {
-            return true;
-        };
-        with.terminateRunner = [] {
-        };
-        with.areToolsMissing = [] {
-            return false;
-        };
-        with.isTrayIconShown = [] {
-            return false;
-        };
-        shell = std::make_unique<ShellModel>(with);
-        store.flush();
-        HistoryChange change; // one row, so the list's rows are made too
-        change.appended = {{u"00000000-0000-0000-0000-000000000001"_s, u"/w/clip.mp4"_s, u"2 MB"_s,
-                            u"500 kB"_s, u"1.5 MB"_s, u"1 second"_s, 0.75}};
-        change.increments.videoCompressed = 1;
-        store.apply(change);
-        history = std::make_unique<HistoryViewModel>(store);
-    }
-    QVariantMap properties() {
-        return {{u"shell"_s, QVariant::fromValue<QObject*>(shell.get())},
-                {u"history"_s, QVariant::fromValue<QObject*>(history.get())},
-                {u"actions"_s, QVariant::fromValue<QObject*>(&actions)},
-                {u"onboarding"_s, QVariant::fromValue<QObject*>(&onboarding)},
-                {u"installer"_s, QVariant::fromValue<QObject*>(&installation)},
-                {u"monitoring"_s, QVariant::fromValue<QObject*>(&monitoring)},
-                {u"compress"_s, QVariant::fromValue<QObject*>(&compress)},
-                {u"dropZone"_s, QVariant::fromValue<QObject*>(&dropZone)},
-                {u"notch"_s, QVariant::fromValue<QObject*>(&notch)},
-                {u"settings"_s, QVariant::fromValue<QObject*>(&settings)}};
-    }
 };
 
 } // namespace
@@ -164,4 +98,37 @@ TEST(QmlFiles, WindowsHaveTheirTitlesAndTheMainWindowFollowsTheShell) {
     deck.hideAll();
     EXPECT_FALSE(deck.anyWindowVisible());
     EXPECT_TRUE(g_messages.isEmpty()) << g_messages.join(u"\n"_s).toStdString();
+}
+
+// The main window's menus show each item's key combination beside it.
+TEST(QmlFiles, TheMainWindowsMenusShowTheirKeys) {
+    ViewModels models;
+    QQmlEngine engine;
+    engine.addImportPath(u"qrc:/"_s);
+    QuickWindowDeck deck(engine, models.properties());
+    QQuickWindow* main = deck.window(WindowDeck::Window::main);
+    ASSERT_TRUE(main);
+    main->show();
+    QObject* menu = nullptr;
+    for (QObject* child : main->findChildren<QObject*>())
+        if (child->inherits("QQuickMenu") && child->property("title").toString() == u"Ovalith"_s)
+            menu = child;
+    ASSERT_TRUE(menu);
+    QMetaObject::invokeMethod(menu, "open");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return menu->property("opened").toBool(); }, 5000));
+    QStringList shown;
+    std::function<void(QQuickItem*)> collect = [&](QQuickItem* item) {
+        if (!item->isVisible())
+            return;
+        if (item->inherits("QQuickText"))
+            shown.append(item->property("text").toString());
+        for (QQuickItem* child : item->childItems())
+            collect(child);
+    };
+    collect(main->contentItem());
+    if (const QString shots = qEnvironmentVariable("OVALITH_SHOT_DIR"); !shots.isEmpty())
+        main->grabWindow().save(shots + u"/menu.png"_s);
+    for (const QString& key : {u"Ctrl+M"_s, u"Ctrl+Y"_s, u"Ctrl+,"_s, u"Ctrl+Q"_s})
+        EXPECT_TRUE(shown.contains(key))
+            << key.toStdString() << " in " << shown.join(u" | "_s).toStdString();
 }

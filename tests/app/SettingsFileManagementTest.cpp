@@ -40,6 +40,14 @@ TEST(SettingsFileManagement, ThumbnailLimitTakesOnlyPositiveDecimalIntegers) {
         EXPECT_EQ(screen.thumbnailLimitText(), c.typed); // the field keeps what was typed
         screen.dismissInvalidLimit();
         EXPECT_FALSE(screen.invalidLimitShown());
+        // Leaving the field afterwards, the text unchanged, does not bring the alert back;
+        // an edit does.
+        EXPECT_EQ(screen.submitThumbnailLimit(), c.stored);
+        EXPECT_FALSE(screen.invalidLimitShown()) << c.typed.toStdString();
+        screen.setThumbnailLimitText(c.typed + u"x"_s);
+        EXPECT_FALSE(screen.submitThumbnailLimit());
+        EXPECT_TRUE(screen.invalidLimitShown());
+        screen.dismissInvalidLimit();
     }
     // The main window's file grid reads the same key with the same default.
     PreferenceStore::remove(u"thumbnailPreviewLimit"_s);

@@ -152,6 +152,12 @@ TEST(SettingsWindow, VersionTextHasTheBuildNumberWhenThereIsOne) {
     EXPECT_EQ(VersionText::buildNumber(), QString());
     VersionText::setBuildNumber(u"812"_s);
     EXPECT_EQ(VersionText::buildNumber(), u"812"_s);
+    // The About dialog of the main window shows the About screen's text.
+    const QString version = QCoreApplication::applicationVersion();
+    QCoreApplication::setApplicationVersion(u"1.4"_s);
+    EXPECT_EQ(AppActions().version(), VersionText::current());
+    EXPECT_EQ(AppActions().version(), u"1.4 (812)"_s);
+    QCoreApplication::setApplicationVersion(version);
     VersionText::setBuildNumber(QString());
 }
 

@@ -23,6 +23,10 @@ struct Shell {
     bool toolsMissing = false;
     bool trayShown = true;
     std::atomic<int> terminations = 0;
+    int quits = 0;
+    // What the shell asked to stop before quitting, answered when the test says the runs
+    // have ended.
+    std::function<void()> afterStop;
     std::unique_ptr<ShellModel> model;
 
     Shell() {
@@ -40,6 +44,12 @@ struct Shell {
         };
         with.isTrayIconShown = [this] {
             return trayShown;
+        };
+        with.stopRunsThen = [this](std::function<void()> done) {
+            afterStop = std::move(done);
+        };
+        with.quit = [this] {
+            ++quits;
         };
         model = std::make_unique<ShellModel>(with);
     }
@@ -141,6 +151,52 @@ TEST(ShellModel, ClosingTheMainWindowAsksOnlyDuringARun) {
     EXPECT_EQ(closeNow.count(), 1);
     QThreadPool::globalInstance()->waitForDone();
     EXPECT_EQ(shell.terminations, 1);
+}
+
+// Ctrl+Q and the tray's "Quit": the runs are stopped and waited for, and only then does the
+// application quit; during a run of the main window the close alert asks first.
+TEST(ShellModel, QuitStopsEveryRunFirstAndAsksDuringAMainWindowRun) {
+    Shell shell;
+    shell.model->quit(); // nothing runs in the main window: no alert
+    EXPECT_FALSE(shell.model->closeAlertShown());
+    ASSERT_TRUE(shell.afterStop);
+    EXPECT_EQ(shell.quits, 0) << "quit before the runs had stopped";
+    shell.model->quit(); // pressed again while stopping: nothing more
+    std::exchange(shell.afterStop, {})();
+    EXPECT_EQ(shell.quits, 1);
+
+    Shell running;
+    running.running = true;
+    running.deck.visible = false; // the window is hidden: the alert needs it
+    running.model->quit();
+    EXPECT_TRUE(running.model->closeAlertShown());
+    EXPECT_EQ(running.deck.calls.mid(0, 2), (QStringList{u"taskbar on"_s, u"show main"_s}));
+    EXPECT_FALSE(running.afterStop);
+    running.model->answerCloseAlert(false); // "Don't close": the run goes on
+    EXPECT_FALSE(running.afterStop);
+    EXPECT_EQ(running.quits, 0);
+
+    QSignalSpy closeNow(running.model.get(), &ShellModel::closeMainWindowNow);
+    running.model->quit();
+    running.model->answerCloseAlert(true); // "Close anyway"
+    ASSERT_TRUE(running.afterStop);
+    EXPECT_EQ(running.quits, 0);
+    std::exchange(running.afterStop, {})();
+    EXPECT_EQ(running.quits, 1);
+    EXPECT_EQ(closeNow.count(), 0); // quitting, not closing the window and staying
+
+    // Closing the window afterwards asks about closing again, not about quitting.
+    Shell closing;
+    closing.running = true;
+    closing.model->quit();
+    closing.model->answerCloseAlert(false);
+    EXPECT_FALSE(closing.model->requestCloseMainWindow());
+    QSignalSpy closingNow(closing.model.get(), &ShellModel::closeMainWindowNow);
+    closing.model->answerCloseAlert(true);
+    EXPECT_EQ(closingNow.count(), 1);
+    EXPECT_FALSE(closing.afterStop);
+    QThreadPool::globalInstance()->waitForDone();
+    EXPECT_EQ(closing.terminations, 1);
 }
 
 TEST(ShellModel, PinFollowsThePreferenceAndTheShortcutTogglesIt) {

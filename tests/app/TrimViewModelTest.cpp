@@ -1,4 +1,5 @@
 #include "app/preview/TrimViewModel.h"
+#include "app/shell/SceneGraphChoice.h"
 #include "app/thumbnails/ThumbnailRequest.h"
 #include "support/MediaFixtures.h"
 #include "support/TestEnvironment.h"
@@ -278,6 +279,13 @@ TEST(TrimViewModel, ProbesTheLengthOffTheMainThreadAndTheNewestFileWins) {
 TEST(TrimViewModel, FramesForThePlayerlessViewAndTimeTexts) {
     TrimViewModel trim;
     EXPECT_TRUE(trim.frameSource(1.0).isEmpty());
+    // The tests draw with the software scene graph, where a player's picture never shows:
+    // frames from the start.
+    ASSERT_FALSE(SceneGraphChoice::drawsVideo());
+    trim.loadWithDuration(u"/w/a clip#1.mp4"_s, 4.0);
+    EXPECT_TRUE(trim.showsFrames());
+    // Under the hardware scene graph the player comes first, and a failure switches to frames.
+    trim.setPlayerPictureDrawn(true);
     trim.loadWithDuration(u"/w/a clip#1.mp4"_s, 4.0);
     EXPECT_FALSE(trim.showsFrames());
     QSignalSpy switched(&trim, &TrimViewModel::showsFramesChanged);

@@ -307,7 +307,8 @@ TEST_F(InstallationManagerTest, WithoutAServerTheErrorSaysWhatIsMissingAndHowToI
         << error().toStdString();
     EXPECT_TRUE(error().contains(u"sudo apt-get install ffmpeg."_s)) << error().toStdString();
     EXPECT_TRUE(error().contains(u"ovalith-gifski"_s));
-    EXPECT_TRUE(error().contains(u"\"toolServerURL\""_s));
+    EXPECT_TRUE(error().contains(u"ovalith tools install --server URL"_s));
+    EXPECT_FALSE(error().contains(u"toolServerURL"_s)); // a key no window offers
     EXPECT_EQ(prefs::installer::pngquantPath.read(), pathFolder + u"/pngquant"_s);
 }
 

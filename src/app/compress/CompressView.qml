@@ -7,6 +7,10 @@ import Ovalith
 // them, the run and its results. It takes the focus when shown and handles Ctrl+V itself.
 FocusScope {
     id: view
+    readonly property real optionsMinimumWidth: 16 * Theme.em
+    // The narrowest the view can be with everything in it whole: the main window's minimum.
+    readonly property real minimumWidth: inputGrid.minimumWidth + view.optionsMinimumWidth
+                                         + 3 * Theme.padding
     property QtObject actions
     property QtObject compress
     property QtObject shell
@@ -93,22 +97,33 @@ FocusScope {
             Layout.fillHeight: true
             spacing: Theme.spacing
 
+            // After a run the inputs and the results share the column: the grid keeps a row
+            // of cells, the results take the rest they need, scrolling beyond.
             InputGrid {
+                id: inputGrid
+                objectName: "inputGrid"
                 Layout.fillWidth: true
                 Layout.fillHeight: true
+                Layout.minimumHeight: Math.min(150 + 3 * Theme.em, parent.height / 2)
                 compress: view.compress
                 onDetailsRequested: function(path, isVideo) { view.showDetails(path, isVideo) }
             }
             ResultArea {
+                objectName: "resultArea"
                 Layout.fillWidth: true
+                Layout.preferredHeight: Math.min(implicitHeight,
+                                                 parent.height - inputGrid.Layout.minimumHeight
+                                                 - parent.spacing)
+                Layout.minimumHeight: Layout.preferredHeight // the grid gives way, not the results
                 visible: view.ready && view.compress.hasResults
                 compress: view.compress
             }
         }
 
         ColumnLayout {
-            Layout.preferredWidth: 300
-            Layout.maximumWidth: 340
+            Layout.preferredWidth: Math.max(300, 20 * Theme.em)
+            Layout.maximumWidth: Math.max(340, 23 * Theme.em)
+            Layout.minimumWidth: view.optionsMinimumWidth
             Layout.fillHeight: true
             spacing: Theme.spacing
 

@@ -576,10 +576,16 @@ QVariantList CompressViewModel::resultRows() const {
             {u"name"_s, error ? job->userInputURL().fileName() : QFileInfo(output).fileName()},
             {u"path"_s, output},
             {u"failed"_s, error.has_value()},
-            {u"error"_s, error.value_or(QString())},
+            {u"error"_s, m_errorMessage ? QString() : error.value_or(QString())},
             {u"exists"_s, !error && QFileInfo(output).isFile()}});
     }
     return rows;
+}
+
+bool CompressViewModel::hasOutputs() const {
+    return std::any_of(m_finishedJobs.cbegin(), m_finishedJobs.cend(), [](const JobPtr& job) {
+        return !job->error() && QFileInfo(job->outputFileURL().toLocalFile()).isFile();
+    });
 }
 
 void CompressViewModel::showOutputsInFileManager() {

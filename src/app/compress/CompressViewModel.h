@@ -58,6 +58,7 @@ class CompressViewModel : public QObject {
     Q_PROPERTY(bool hasResults READ hasResults NOTIFY stateChanged)
     Q_PROPERTY(QString resultHeader READ resultHeader NOTIFY stateChanged)
     Q_PROPERTY(QVariantList results READ resultRows NOTIFY stateChanged)
+    Q_PROPERTY(bool hasOutputs READ hasOutputs NOTIFY stateChanged)
     Q_PROPERTY(QString errorMessage READ errorMessage NOTIFY stateChanged)
     Q_PROPERTY(QString timeTaken READ timeTaken NOTIFY stateChanged)
     Q_PROPERTY(QString reducedSizeString READ reducedSizeString NOTIFY stateChanged)
@@ -154,7 +155,10 @@ public:
     QString runningText() const;
     bool hasResults() const;
     QString resultHeader() const;
+    // One row per job; a single job's error is the run's error message, shown once above.
     QVariantList resultRows() const;
+    // Whether a result file is there to show in the file manager.
+    bool hasOutputs() const;
     QString errorMessage() const { return m_errorMessage.value_or(QString()); }
     QString timeTaken() const { return m_timeTaken.value_or(QString()); }
     QString reducedSizeString() const { return m_reducedSizeString.value_or(QString()); }

@@ -3,7 +3,10 @@
 #include <QAbstractItemView>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFileSystemModel>
+#include <QKeyEvent>
+#include <QLineEdit>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -16,6 +19,7 @@ public:
     InputPanel() {
         setWindowTitle(u"Select videos, images or GIFs"_s);
         setOption(QFileDialog::DontUseNativeDialog);
+        setDirectory(QDir::homePath()); // not the folder Ovalith was started from
         setFileMode(QFileDialog::ExistingFiles);
         setFilter(filter() | QDir::Hidden); // the panel's own flags, plus hidden files
         setNameFilters({u"Videos, images and GIFs (*.mp4 *.m4v *.mov *.qt *.avi *.mpg *.mpeg "
@@ -25,17 +29,44 @@ public:
                         u"All files (*)"_s});
         for (auto* view : findChildren<QAbstractItemView*>())
             view->setSelectionMode(QAbstractItemView::ExtendedSelection);
+        if (auto* name = findChild<QLineEdit*>(u"fileNameEdit"_s))
+            name->installEventFilter(this);
     }
     QList<QUrl> chosen;
 
+protected:
+    // Return on a folder's path typed in the name box goes into that folder, as in any file
+    // panel: the panel selects what was typed as it is typed, and "Open" would otherwise take
+    // the folder as the input.
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        auto* name = qobject_cast<QLineEdit*>(watched);
+        if (!name || event->type() != QEvent::KeyPress)
+            return QFileDialog::eventFilter(watched, event);
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key != Qt::Key_Return && key != Qt::Key_Enter)
+            return QFileDialog::eventFilter(watched, event);
+        QString typed = name->text().trimmed();
+        if (typed.startsWith(u"~/"_s) || typed == u"~"_s)
+            typed = QDir::homePath() + typed.mid(1);
+        const QString folder = QDir(directory()).absoluteFilePath(typed);
+        if (typed.isEmpty() || !QFileInfo(folder).isDir())
+            return QFileDialog::eventFilter(watched, event);
+        setDirectory(folder);
+        name->clear();
+        return true;
+    }
+
+public:
     void accept() override {
         const auto* model = findChild<QFileSystemModel*>();
         const auto views = findChildren<QAbstractItemView*>(u"listView"_s);
         QList<QUrl> urls;
         if (model && !views.isEmpty() && views.first()->selectionModel()) {
             const auto rows = views.first()->selectionModel()->selectedRows();
+            // Only what is listed now: a selection made in a folder left since may linger.
             for (const QModelIndex& index : rows)
-                urls.append(QUrl::fromLocalFile(model->filePath(index)));
+                if (index.parent() == views.first()->rootIndex())
+                    urls.append(QUrl::fromLocalFile(model->filePath(index)));
         }
         if (urls.isEmpty()) {
             QFileDialog::accept(); // a typed name, or files the usual way

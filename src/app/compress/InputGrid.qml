@@ -10,14 +10,18 @@ ColumnLayout {
     property QtObject compress
     readonly property bool ready: grid.compress !== null
     signal detailsRequested(string path, bool isVideo)
+    // The narrowest the grid can be: its header, count and buttons, whole.
+    readonly property real minimumWidth: header.implicitWidth
 
     spacing: Theme.spacing
 
     RowLayout {
+        id: header
         Layout.fillWidth: true
         spacing: Theme.spacing
         Label {
             Layout.fillWidth: true
+            Layout.minimumWidth: implicitWidth // the count is never cut off
             text: grid.ready ? grid.compress.inputHeader : ""
             font.bold: true
         }
@@ -51,8 +55,27 @@ ColumnLayout {
         Item { Layout.fillHeight: true }
     }
 
+    // Reached with Tab: the arrows move between cells, Return (or Space) opens the detail
+    // sheet of the current one, Delete removes it.
     GridView {
         id: cells
+        objectName: "inputCells"
+        activeFocusOnTab: true
+        keyNavigationEnabled: true
+        highlightFollowsCurrentItem: true
+        Accessible.role: Accessible.List
+        Accessible.name: grid.ready ? grid.compress.inputHeader : ""
+        Keys.onReturnPressed: cells.openCurrent()
+        Keys.onEnterPressed: cells.openCurrent()
+        Keys.onSpacePressed: cells.openCurrent()
+        Keys.onDeletePressed: {
+            if (cells.currentItem !== null && !grid.compress.isRunning)
+                grid.compress.removeInput(cells.currentItem.modelData.path)
+        }
+        function openCurrent() {
+            if (cells.currentItem !== null)
+                grid.detailsRequested(cells.currentItem.modelData.path, cells.currentItem.modelData.isVideo)
+        }
         visible: grid.ready && grid.compress.showsThumbnails
         Layout.fillWidth: true
         Layout.fillHeight: true
@@ -69,13 +92,19 @@ ColumnLayout {
             width: cells.cellWidth
             height: cells.cellHeight
 
+            Accessible.role: Accessible.ListItem
+            Accessible.name: cell.modelData.name
+
             Rectangle {
                 anchors.fill: parent
                 anchors.rightMargin: Theme.spacing
                 anchors.bottomMargin: Theme.spacing
                 radius: Theme.radius
                 color: Theme.surface
-                border.color: Theme.separator
+                // The keyboard's place among the cells.
+                border.color: cells.activeFocus && cell.GridView.isCurrentItem ? Theme.accent
+                                                                               : Theme.separator
+                border.width: cells.activeFocus && cell.GridView.isCurrentItem ? 2 : 1
 
                 MouseArea {
                     anchors.fill: parent
@@ -83,9 +112,11 @@ ColumnLayout {
                 }
                 Image {
                     id: thumbnail
-                    anchors.fill: parent
+                    anchors.left: parent.left
+                    anchors.right: parent.right
+                    anchors.top: parent.top
+                    anchors.bottom: footer.top
                     anchors.margins: 4
-                    anchors.bottomMargin: 24
                     fillMode: Image.PreserveAspectFit
                     asynchronous: true
                     source: "image://thumbnail/" + encodeURIComponent(cell.modelData.path)
@@ -98,24 +129,30 @@ ColumnLayout {
                     text: "Unable to load file"
                     color: Theme.secondaryText
                 }
-                Label {
+                // The name and "Remove" under the picture, never over it.
+                RowLayout {
+                    id: footer
                     anchors.left: parent.left
-                    anchors.right: remove.left
-                    anchors.bottom: parent.bottom
-                    anchors.margins: 4
-                    text: cell.modelData.name
-                    elide: Text.ElideMiddle
-                    font.pixelSize: 11
-                }
-                ToolButton {
-                    id: remove
                     anchors.right: parent.right
-                    anchors.top: parent.top
-                    text: "Remove"
-                    Accessible.name: text
-                    font.pixelSize: 11
-                    enabled: !grid.compress.isRunning
-                    onClicked: grid.compress.removeInput(cell.modelData.path)
+                    anchors.bottom: parent.bottom
+                    anchors.leftMargin: 4
+                    anchors.rightMargin: 2
+                    anchors.bottomMargin: 2
+                    spacing: 2
+                    Label {
+                        Layout.fillWidth: true
+                        text: cell.modelData.name
+                        elide: Text.ElideMiddle
+                        font.pixelSize: 11
+                    }
+                    ToolButton {
+                        text: "Remove"
+                        Accessible.name: text
+                        font.pixelSize: 11
+                        padding: 2
+                        enabled: !grid.compress.isRunning
+                        onClicked: grid.compress.removeInput(cell.modelData.path)
+                    }
                 }
             }
         }

@@ -26,12 +26,14 @@ RowLayout {
 
     Label {
         text: picker.label
-        Layout.preferredWidth: 120
-        elide: Text.ElideRight
+        // Never cut: the menu gives way instead, down to a width its values fit in.
+        Layout.preferredWidth: Math.max(7 * Theme.em, implicitWidth)
+        Layout.minimumWidth: implicitWidth
     }
     ComboBox {
         id: box
         Layout.fillWidth: true
+        Layout.minimumWidth: 9 * Theme.em
         Accessible.name: picker.label
         enabled: picker.pickerEnabled
         textRole: "label"

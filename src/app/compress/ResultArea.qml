@@ -20,6 +20,7 @@ ColumnLayout {
         }
         NiceButton {
             text: "Show in file manager"
+            enabled: area.ready && area.compress.hasOutputs
             onClicked: area.compress.showOutputsInFileManager()
         }
     }
@@ -31,9 +32,13 @@ ColumnLayout {
         wrapMode: Text.Wrap
     }
     ListView {
+        objectName: "resultRows"
         Layout.fillWidth: true
-        Layout.preferredHeight: Math.min(contentHeight, 120)
+        Layout.fillHeight: true
+        Layout.preferredHeight: contentHeight
+        Layout.minimumHeight: Math.min(contentHeight, 3 * Theme.em)
         clip: true
+        ScrollBar.vertical: ScrollBar {}
         model: area.ready ? area.compress.results : []
         delegate: RowLayout {
             id: row
@@ -47,8 +52,8 @@ ColumnLayout {
             }
             Label {
                 Layout.fillWidth: true
-                text: row.modelData.failed ? row.modelData.name + ": " + row.modelData.error
-                                           : row.modelData.name
+                text: row.modelData.error !== "" ? row.modelData.name + ": " + row.modelData.error
+                                                 : row.modelData.name
                 elide: Text.ElideMiddle
             }
             ToolButton {

@@ -20,6 +20,8 @@ Window {
         color: area.containsDrag ? "#2a2a2a" : "#181818"
         border.color: area.containsDrag ? "#0a84ff" : "#3a3a3a"
         border.width: 2
+        Accessible.role: Accessible.Pane
+        Accessible.name: window.dropZone.text
         opacity: window.dropZone.alpha
         scale: window.dropZone.scale
         transformOrigin: Item.Top

@@ -54,8 +54,10 @@ void NotchKit::show(const QString& folderPath, NotchStyle style,
     if (m_view && m_view->isDismissing())
         close(); // on its way out: a new panel takes its place
     if (m_view) {
-        if (m_window)
+        if (m_window) {
             OverlayWindow::showAt(*m_window, geometry);
+            OverlayWindow::shapeTo(*m_window, m_view->drawnArea());
+        }
         return;
     }
     NotchViewModel::Collaborators viewWith;
@@ -82,6 +84,11 @@ void NotchKit::show(const QString& folderPath, NotchStyle style,
         } else {
             OverlayWindow::prepare(*m_window, layer);
             OverlayWindow::showAt(*m_window, geometry);
+            // Minimised, only the small form is drawn: the window is cut to it.
+            connect(m_view.get(), &NotchViewModel::minimizedChanged, m_window,
+                    [window = m_window.data(), view = m_view.get()] {
+                        OverlayWindow::shapeTo(*window, view->drawnArea());
+                    });
         }
     }
     m_view->appear();

@@ -87,6 +87,12 @@ void NotchViewModel::close() {
         m_with.terminateRun();
 }
 
+QRect NotchViewModel::drawnArea() const {
+    if (!m_minimized)
+        return {0, 0, width, height};
+    return {(width - minimizedWidth) / 2, 0, minimizedWidth, minimizedHeight};
+}
+
 void NotchViewModel::click() {
     if (m_state.isRunning || m_dismissing)
         return;

@@ -6,6 +6,8 @@
 
 #include <QList>
 #include <QObject>
+#include <QRect>
+#include <QSize>
 #include <QUrl>
 
 #include <functional>
@@ -34,6 +36,7 @@ class NotchViewModel : public QObject {
     Q_PROPERTY(QString percentText READ percentText NOTIFY contentChanged)
     Q_PROPERTY(bool compact READ compact NOTIFY contentChanged)
     Q_PROPERTY(bool isMinimized READ isMinimized NOTIFY minimizedChanged)
+    Q_PROPERTY(QSize minimizedSize READ minimizedSize CONSTANT)
     Q_PROPERTY(double scale READ scale NOTIFY animationChanged)
     Q_PROPERTY(double offset READ offset NOTIFY animationChanged)
     Q_PROPERTY(double alpha READ alpha NOTIFY animationChanged)
@@ -41,6 +44,9 @@ class NotchViewModel : public QObject {
 public:
     static constexpr int width = 354;
     static constexpr int height = 100;
+    // The minimised panel, centred at the top of the full one.
+    static constexpr int minimizedWidth = 120;
+    static constexpr int minimizedHeight = 32;
     static constexpr int afterRunDismissMs = 5000;
     static constexpr int closeAfterDismissMs = 500;
 
@@ -77,6 +83,9 @@ public:
     QString percentText() const;
     bool compact() const { return m_style == NotchStyle::compact; }
     bool isMinimized() const { return m_minimized; }
+    static QSize minimizedSize() { return {minimizedWidth, minimizedHeight}; }
+    // Where the panel is drawn in its window now: all of it, or the minimised form.
+    QRect drawnArea() const;
     double scale() const { return m_scale; }
     double offset() const { return m_offset; }
     double alpha() const { return m_alpha; }

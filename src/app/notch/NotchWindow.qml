@@ -37,15 +37,20 @@ Window {
             id: body
             anchors.horizontalCenter: parent.horizontalCenter
             y: 0
-            width: window.notch.isMinimized ? 120 : parent.width
-            height: window.notch.isMinimized ? 32 : parent.height
+            width: window.notch.isMinimized ? window.notch.minimizedSize.width : parent.width
+            height: window.notch.isMinimized ? window.notch.minimizedSize.height : parent.height
             radius: 18
             color: window.face
+            // Read by assistive tools as one panel named by its count.
+            Accessible.role: Accessible.Pane
+            Accessible.name: window.title
             Behavior on width { NumberAnimation { duration: 500; easing.type: Easing.OutCubic } }
             Behavior on height { NumberAnimation { duration: 500; easing.type: Easing.OutCubic } }
 
             MouseArea {
                 anchors.fill: parent
+                Accessible.role: Accessible.Button
+                Accessible.name: window.notch.isMinimized ? "Restore" : "Show results"
                 onClicked: window.notch.isMinimized ? window.notch.restore() : window.notch.click()
             }
 
@@ -73,6 +78,14 @@ Window {
                     text: window.notch.isRunning ? window.notch.percentText : "\u2714"
                     color: window.notch.isRunning ? window.ink : window.done
                     font.pixelSize: 16
+                }
+                // Stops the run, as the expanded panel's close button does.
+                ToolButton {
+                    visible: window.notch.isRunning
+                    text: "\u2715"
+                    Accessible.name: "Stop"
+                    palette.buttonText: window.dimInk
+                    onClicked: window.notch.close()
                 }
             }
 

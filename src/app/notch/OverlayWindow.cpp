@@ -27,9 +27,9 @@ std::vector<QPointer<QQuickWindow>>& overlays() {
     return windows;
 }
 
-QRegion roundedRegion(QSize size) {
+QRegion roundedRegion(const QRect& area) {
     QPainterPath path;
-    path.addRoundedRect(QRectF(QPointF(0, 0), size), cornerRadius, cornerRadius);
+    path.addRoundedRect(QRectF(area), cornerRadius, cornerRadius);
     return QRegion(path.toFillPolygon().toPolygon());
 }
 
@@ -82,10 +82,15 @@ QRect topCentre(const QScreen* screen, QSize size) {
 void showAt(QQuickWindow& window, const QRect& geometry) {
     window.setGeometry(geometry);
     if (!isComposited())
-        window.setMask(roundedRegion(geometry.size()));
+        window.setMask(roundedRegion(QRect(QPoint(0, 0), geometry.size())));
     if (!window.isVisible())
         window.show();
     restack();
+}
+
+void shapeTo(QQuickWindow& window, const QRect& area) {
+    if (!isComposited())
+        window.setMask(roundedRegion(area));
 }
 
 bool isComposited() {

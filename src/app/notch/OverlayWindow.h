@@ -17,6 +17,10 @@ void prepare(QQuickWindow& window, int layer);
 QRect topCentre(const QScreen* screen, QSize size);
 // Shows or moves the window to `geometry` without activating it, and restacks the overlays.
 void showAt(QQuickWindow& window, const QRect& geometry);
+// Without a compositor, cuts the window to the rounded `area` (window coordinates), so nothing
+// outside what the window draws is shown as a black box; with one, the window's transparent
+// parts do that already and nothing changes.
+void shapeTo(QQuickWindow& window, const QRect& area);
 // Whether a compositor blends windows (always on Wayland; on X11 when one owns the
 // _NET_WM_CM_Sn selection).
 bool isComposited();

@@ -32,22 +32,56 @@ ColumnLayout {
         }
     }
 
+    // Two images take turns: the next frame is decoded in the hidden one while the shown one
+    // stays, so stepping through the clip never blanks the picture.
     Item {
+        id: frameArea
         Layout.fillWidth: true
         Layout.fillHeight: true
+        readonly property string wanted: pane.hasFile && width > 0 && height > 0
+                                         ? pane.trim.frameSource(pane.position) : ""
+        property bool showsFirst: true
+        readonly property Image shown: frameArea.showsFirst ? first : second
+        readonly property Image next: frameArea.showsFirst ? second : first
+        onWantedChanged: {
+            if (frameArea.wanted === "") {
+                first.source = ""
+                second.source = ""
+            } else if (frameArea.shown.source.toString() !== frameArea.wanted) {
+                frameArea.next.source = frameArea.wanted
+            }
+        }
+        function taken(image) {
+            if (image === frameArea.next && image.status === Image.Ready
+                    && image.source.toString() === frameArea.wanted)
+                frameArea.showsFirst = !frameArea.showsFirst
+        }
+
         Image {
-            id: frame
-            objectName: "frame"
+            id: first
+            objectName: frameArea.showsFirst ? "frame" : "nextFrame"
             anchors.fill: parent
+            visible: frameArea.showsFirst
             fillMode: Image.PreserveAspectFit
             asynchronous: true
             cache: false
             sourceSize: Qt.size(Math.max(1, Math.round(width)), Math.max(1, Math.round(height)))
-            source: pane.hasFile && width > 0 && height > 0 ? pane.trim.frameSource(pane.position) : ""
+            onStatusChanged: frameArea.taken(first)
+        }
+        Image {
+            id: second
+            objectName: frameArea.showsFirst ? "nextFrame" : "frame"
+            anchors.fill: parent
+            visible: !frameArea.showsFirst
+            fillMode: Image.PreserveAspectFit
+            asynchronous: true
+            cache: false
+            sourceSize: Qt.size(Math.max(1, Math.round(width)), Math.max(1, Math.round(height)))
+            onStatusChanged: frameArea.taken(second)
         }
         Label {
             anchors.centerIn: parent
-            visible: frame.status === Image.Error || (pane.trim !== null && pane.trim.unreadable)
+            visible: frameArea.next.status === Image.Error || (pane.trim !== null && pane.trim.unreadable)
             text: "Unable to load file"
             color: Theme.secondaryText
         }

@@ -1,6 +1,7 @@
 #include "app/preview/TrimViewModel.h"
 
 #include "app/preview/LooseCall.h"
+#include "app/shell/SceneGraphChoice.h"
 #include "app/thumbnails/ThumbnailRequest.h"
 #include "codecs/MediaProbe.h"
 
@@ -14,7 +15,8 @@
 
 using namespace Qt::Literals::StringLiterals;
 
-TrimViewModel::TrimViewModel(QObject* parent) : QObject(parent) {}
+TrimViewModel::TrimViewModel(QObject* parent)
+    : QObject(parent), m_playerPictureDrawn(SceneGraphChoice::drawsVideo()) {}
 
 bool TrimViewModel::mediaBackendInstalled() {
     // Qt Multimedia 6.4 ends the process when a player is made without a backend, so the
@@ -80,9 +82,11 @@ void TrimViewModel::loadWithDuration(const QString& path, std::optional<double> 
         m_path = path;
         emit pathChanged();
     }
-    const bool backend = mediaBackendInstalled();
-    if (m_showsFrames != !backend) {
-        m_showsFrames = !backend;
+    // Without a backend there is no player; under the software scene graph the player plays
+    // but its picture is never drawn.
+    const bool frames = !mediaBackendInstalled() || !m_playerPictureDrawn;
+    if (m_showsFrames != frames) {
+        m_showsFrames = frames;
         emit showsFramesChanged();
     }
     m_probing = false;

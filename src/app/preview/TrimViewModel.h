@@ -46,6 +46,9 @@ public:
     static constexpr double frameStep = 0.25;
 
     explicit TrimViewModel(QObject* parent = nullptr);
+    // Whether the player's picture is drawn in these windows: by default, whether the scene
+    // graph in use draws video at all (SceneGraphChoice). Files loaded afterwards follow it.
+    void setPlayerPictureDrawn(bool drawn) { m_playerPictureDrawn = drawn; }
 
     QObject* compress() const { return m_compress; }
     void setCompress(QObject* compress);
@@ -123,4 +126,5 @@ private:
     double m_start = 0;
     double m_end = 0;
     bool m_showsFrames = false;
+    bool m_playerPictureDrawn;
 };

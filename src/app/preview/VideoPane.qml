@@ -16,7 +16,11 @@ ColumnLayout {
     readonly property QtObject player: screen.item !== null ? screen.item.player : null
     readonly property bool playing: pane.player !== null
                                     && pane.player.playbackState === MediaPlayer.PlayingState
-    readonly property real positionSeconds: pane.player !== null ? pane.player.position / 1000 : 0
+    // Until the player has gone to the start of a stored range (it moves when it first
+    // plays or pauses), that start is where it is.
+    readonly property real positionSeconds: pane.player === null ? 0
+        : pane.player.position > 0 || pane.trim.trimming ? pane.player.position / 1000
+        : pane.trim.playStart
 
     spacing: Theme.spacing
 
@@ -46,7 +50,9 @@ ColumnLayout {
         Layout.fillHeight: true
         active: pane.hasFile
         sourceComponent: Item {
+            id: screenItem
             property alias player: player
+            property bool pictureSeen: false
 
             MediaPlayer {
                 id: player
@@ -88,6 +94,17 @@ ColumnLayout {
                 id: output
                 anchors.fill: parent
                 fillMode: VideoOutput.PreserveAspectFit
+            }
+            Connections {
+                target: output.videoSink
+                function onVideoFrameChanged() { screenItem.pictureSeen = true }
+            }
+            // A player that plays without ever handing over a picture reports no error either:
+            // the decoded frames take over.
+            Timer {
+                interval: 3000
+                running: !screenItem.pictureSeen && player.playbackState === MediaPlayer.PlayingState
+                onTriggered: pane.trim.playerFailed()
             }
         }
     }

@@ -14,6 +14,11 @@ QtObject {
     readonly property color surface: dark ? Qt.lighter(palette.window, 1.25) : Qt.darker(palette.window, 1.04)
     readonly property color separator: Qt.rgba(text.r, text.g, text.b, 0.15)
 
+    // The height of a line of the application's font: sizes that must grow with the font
+    // (minimum widths, the option labels) are given in it.
+    readonly property FontMetrics metrics: FontMetrics { font: Qt.application.font }
+    readonly property real em: metrics.height
+
     readonly property int spacing: 8
     readonly property int padding: 16
     readonly property int radius: 8

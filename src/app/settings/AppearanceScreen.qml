@@ -20,8 +20,9 @@ SettingsForm {
                     id: choice
                     required property var modelData
                     readonly property bool selected: screen.appearance.selectedIcon === modelData.name
-                    implicitWidth: 80
-                    implicitHeight: 100
+                    // Wide enough for its name at any font size.
+                    implicitWidth: Math.max(80, iconName.implicitWidth + 12)
+                    implicitHeight: 72 + iconName.implicitHeight + 12
                     text: modelData.label
                     Accessible.name: modelData.label
                     onClicked: screen.appearance.chooseIcon(modelData.name)
@@ -41,6 +42,7 @@ SettingsForm {
                             height: 64
                         }
                         Label {
+                            id: iconName
                             anchors.horizontalCenter: parent.horizontalCenter
                             text: choice.modelData.label
                         }

@@ -58,8 +58,7 @@ void FileManagementSettings::updateFormat() {
 
 void FileManagementSettings::load() {
     m_pendingFormat = prefs::outputFileNameFormat.read();
-    m_thumbnailLimitText =
-        QString::number(prefs::thumbnailPreviewLimit.read());
+    m_thumbnailLimitText = QString::number(prefs::thumbnailPreviewLimit.read());
     emit formatChanged();
     emit thumbnailLimitTextChanged();
 }
@@ -103,6 +102,7 @@ void FileManagementSettings::setThumbnailLimitText(const QString& text) {
     if (text == m_thumbnailLimitText)
         return;
     m_thumbnailLimitText = text;
+    m_reportedLimitText.reset();
     emit thumbnailLimitTextChanged();
 }
 
@@ -116,6 +116,9 @@ bool FileManagementSettings::submitThumbnailLimit() {
                     text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
     const int value = plainDigits ? text.toInt(&ok, 10) : 0;
     if (!ok || value <= 0) {
+        if (m_reportedLimitText == text)
+            return false; // already told, and the text is as it was
+        m_reportedLimitText = text;
         m_invalidLimitShown = true;
         emit alertsChanged();
         return false;

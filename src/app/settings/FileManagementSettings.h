@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 
 // The File Management screen: removing inputs (with its one-time warning), the clipboard
 // switch, the output file-name format with its live examples, the drop behaviour and the
@@ -79,4 +80,6 @@ private:
     QString m_thumbnailLimitText;
     bool m_removeWarningShown = false;
     bool m_invalidLimitShown = false;
+    // The text the alert was shown for: leaving the field with it unchanged asks no more.
+    std::optional<QString> m_reportedLimitText;
 };

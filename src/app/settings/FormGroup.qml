@@ -19,19 +19,22 @@ ColumnLayout {
         color: Theme.secondaryText
         Layout.leftMargin: 4
     }
-    Rectangle {
+    // A frame keeps its size to its rows' as they wrap and unwrap: a rectangle sized from
+    // their implicit height once was left behind by a late change and squeezed them together.
+    Frame {
         Layout.fillWidth: true
-        implicitHeight: body.implicitHeight + 2 * Theme.spacing
-        radius: Theme.radius
-        color: Theme.surface
-        border.color: Theme.separator
+        topPadding: Theme.spacing
+        bottomPadding: Theme.spacing
+        leftPadding: 12
+        rightPadding: 12
+        background: Rectangle {
+            radius: Theme.radius
+            color: Theme.surface
+            border.color: Theme.separator
+        }
 
-        ColumnLayout {
+        contentItem: ColumnLayout {
             id: body
-            anchors.fill: parent
-            anchors.margins: Theme.spacing
-            anchors.leftMargin: 12
-            anchors.rightMargin: 12
             spacing: Theme.spacing
         }
     }

@@ -13,17 +13,21 @@ RowLayout {
     Layout.fillWidth: true
     Label {
         text: row.text
-        Layout.fillWidth: true
     }
+    // The address takes the rest of the row, flush right, and breaks where it must rather
+    // than run over the name.
     AbstractButton {
         id: link
+        Layout.fillWidth: true
         text: row.linkText + "  ↗"
         Accessible.name: row.text
         hoverEnabled: true
         contentItem: Label {
             text: link.text
-            color: Theme.accent
+            color: link.palette.link // the desktop's link colour, readable on its window
             font.underline: link.hovered
+            horizontalAlignment: Text.AlignRight
+            wrapMode: Text.WrapAnywhere
         }
         onClicked: row.opened()
         HoverHandler { cursorShape: Qt.PointingHandCursor }

@@ -1,5 +1,6 @@
 #include "app/shell/AppActions.h"
 
+#include "app/settings/VersionText.h"
 #include "platform/DesktopServices.h"
 
 #include <QCoreApplication>
@@ -14,7 +15,7 @@ AppActions::AppActions(QObject* parent) : QObject(parent) {
 }
 
 QString AppActions::version() const {
-    return QCoreApplication::applicationVersion();
+    return VersionText::current(); // as the About screen shows it, with the build number
 }
 
 QString AppActions::aboutExtraLine() const {
@@ -40,10 +41,6 @@ void AppActions::openDocumentation() {
 void AppActions::openChangelog() {
     if (hasChangelog())
         DesktopServices::workspace().openUrl(QUrl::fromLocalFile(m_changelog));
-}
-
-void AppActions::quit() {
-    QCoreApplication::quit();
 }
 
 QString AppActions::findDocument(const QStringList& names) {

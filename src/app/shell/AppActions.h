@@ -6,7 +6,7 @@
 #include <QUrl>
 
 // The application menu's commands as the windows call them: paste, the documentation
-// installed with the application, the About panel's texts, quit.
+// installed with the application, the About panel's texts.
 class AppActions : public QObject {
     Q_OBJECT
     Q_PROPERTY(QString version READ version CONSTANT)
@@ -26,7 +26,6 @@ public:
     Q_INVOKABLE void pasteMenu();
     Q_INVOKABLE void openDocumentation();
     Q_INVOKABLE void openChangelog();
-    Q_INVOKABLE void quit();
 
     // The first of `names` in the documentation folders of the installation (or the source
     // tree of a development build).

@@ -9,6 +9,6 @@ Item {
     Shortcut { sequence: "Ctrl+M"; onActivated: shortcuts.shell.showMainWindow() }
     Shortcut { sequence: "Ctrl+Y"; onActivated: shortcuts.shell.showHistoryWindow() }
     Shortcut { sequence: "Ctrl+,"; onActivated: shortcuts.shell.showSettingsWindow() }
-    Shortcut { sequence: "Ctrl+Q"; onActivated: shortcuts.actions.quit() }
+    Shortcut { sequence: "Ctrl+Q"; onActivated: shortcuts.shell.quit() }
     Shortcut { sequence: "Ctrl+V"; onActivated: shortcuts.actions.pasteMenu() }
 }

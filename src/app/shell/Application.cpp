@@ -20,6 +20,7 @@
 #include "app/shell/FileRevealer.h"
 #include "app/shell/GlobalShortcuts.h"
 #include "app/shell/QuickWindowDeck.h"
+#include "app/shell/RunStopper.h"
 #include "app/shell/ShellModel.h"
 #include "app/shell/ShortcutTriggers.h"
 #include "app/shell/SingleInstance.h"
@@ -50,6 +51,14 @@
 #include <utility>
 
 using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+QList<JobQueue*> everyQueue() {
+    return {&JobQueue::mainWindow(), &JobQueue::background()};
+}
+
+} // namespace
 
 Application::Application(SingleInstance& instance, QObject* parent) : QObject(parent) {
     // Construction: the tool installer and the shortcut state exist from the start.
@@ -88,6 +97,14 @@ Application::Application(SingleInstance& instance, QObject* parent) : QObject(pa
     };
     with.isTrayIconShown = [this] {
         return m_tray && m_tray->isShown();
+    };
+    with.stopRunsThen = [](std::function<void()> done) {
+        // No watched folder hands in new jobs while the runs are being stopped.
+        Watcher::shared().stopWatching();
+        RunStopper::stopThen(everyQueue(), std::move(done));
+    };
+    with.quit = [] {
+        QCoreApplication::quit();
     };
     // The deck is made below; the shell reaches it only after construction.
     m_shell = std::make_unique<ShellModel>(with);
@@ -144,6 +161,12 @@ Application::Application(SingleInstance& instance, QObject* parent) : QObject(pa
     QGuiApplication::setQuitOnLastWindowClosed(false);
     connect(qGuiApp, &QGuiApplication::lastWindowClosed, m_shell.get(),
             &ShellModel::lastWindowClosed);
+    // A quit that did not go through the shell (the session ending) still leaves no tool
+    // running and no partial file behind.
+    connect(qApp, &QCoreApplication::aboutToQuit, this, [] {
+        Watcher::shared().stopWatching();
+        RunStopper::stopAndWait(everyQueue());
+    });
 }
 
 Application::~Application() {

@@ -1,5 +1,6 @@
 #include "app/shell/FileRevealer.h"
 
+#include "app/notify/Notifier.h"
 #include "platform/DesktopServices.h"
 
 #include <QCoreApplication>
@@ -12,9 +13,14 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
+// The folder with the desktop's default handler; when nothing opens it, a notification says
+// where the file is, so the click is never without an answer.
 void openFolderOf(const QUrl& fileURL) {
-    DesktopServices::workspace().openUrl(
-        QUrl::fromLocalFile(QFileInfo(fileURL.toLocalFile()).absolutePath()));
+    const QString folder = QFileInfo(fileURL.toLocalFile()).absolutePath();
+    if (DesktopServices::workspace().openUrl(QUrl::fromLocalFile(folder)))
+        return;
+    Notifier::shared().post(u"reveal.failed"_s, u"No file manager to show the file"_s,
+                            u"The file is in %1"_s.arg(folder));
 }
 
 } // namespace

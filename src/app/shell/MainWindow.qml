@@ -14,29 +14,38 @@ ApplicationWindow {
     property bool closingConfirmed: false
 
     title: "Ovalith"
-    width: 640
-    height: 460
-    minimumWidth: 480
-    minimumHeight: 360
+    // The compress view's smallest size, growing with the font: the inputs beside a full
+    // option panel.
+    readonly property int compressMinimumWidth:
+        Math.max(560, Math.ceil(content.item && content.item.minimumWidth ? content.item.minimumWidth : 0))
+    readonly property int compressMinimumHeight: Math.max(400, Math.ceil(24 * Theme.em))
+
+    width: Math.max(640, window.compressMinimumWidth)
+    height: Math.max(460, window.compressMinimumHeight)
+    minimumWidth: window.compressMinimumWidth
+    minimumHeight: window.compressMinimumHeight
     color: Theme.window
 
     menuBar: MenuBar {
         Menu {
             title: "Ovalith"
+            delegate: ShortcutMenuItem {}
             Action { text: "About Ovalith"; onTriggered: aboutDialog.open() }
             MenuSeparator {}
             Action { text: "Main Window"; shortcut: "Ctrl+M"; onTriggered: window.shell.showMainWindow() }
             Action { text: "Compression history"; shortcut: "Ctrl+Y"; onTriggered: window.shell.showHistoryWindow() }
             Action { text: "Settings"; shortcut: "Ctrl+,"; onTriggered: window.shell.showSettingsWindow() }
             MenuSeparator {}
-            Action { text: "Quit"; shortcut: "Ctrl+Q"; onTriggered: window.actions.quit() }
+            Action { text: "Quit"; shortcut: "Ctrl+Q"; onTriggered: window.shell.quit() }
         }
         Menu {
             title: "Edit"
+            delegate: ShortcutMenuItem {}
             Action { text: "Paste"; shortcut: "Ctrl+V"; onTriggered: window.actions.pasteMenu() }
         }
         Menu {
             title: "Help"
+            delegate: ShortcutMenuItem {}
             Action {
                 text: "📘 Documentation"
                 enabled: window.actions.hasDocumentation
@@ -82,10 +91,10 @@ ApplicationWindow {
                     : content === "installer" ? Qt.size(600, 340 + bar) : null
         window.maximumWidth = fixed ? fixed.width : 16777215
         window.maximumHeight = fixed ? fixed.height : 16777215
-        window.minimumWidth = fixed ? fixed.width : 480
-        window.minimumHeight = fixed ? fixed.height : 360
-        window.width = fixed ? fixed.width : 640
-        window.height = fixed ? fixed.height : 460
+        window.minimumWidth = fixed ? fixed.width : Qt.binding(() => window.compressMinimumWidth)
+        window.minimumHeight = fixed ? fixed.height : Qt.binding(() => window.compressMinimumHeight)
+        window.width = fixed ? fixed.width : Math.max(640, window.compressMinimumWidth)
+        window.height = fixed ? fixed.height : Math.max(460, window.compressMinimumHeight)
     }
     Component.onCompleted: window.fitContent()
 

@@ -1,6 +1,7 @@
 #include "app/shell/QuickWindowDeck.h"
 
 #include "app/shell/ViewModelCreation.h"
+#include "app/shell/WindowPalette.h"
 
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -42,13 +43,28 @@ QQuickWindow* QuickWindowDeck::window(Window which) {
         delete object;
         return nullptr;
     }
+    WindowPalette::follow(slot);
     applyFlags(slot);
     return slot;
 }
 
+void QuickWindowDeck::bringForward(QWindow* window) {
+    const Qt::WindowStates states = window->windowStates();
+    if (states.testFlag(Qt::WindowMinimized))
+        window->setWindowStates(states & ~Qt::WindowMinimized);
+    if (!window->isVisible())
+        window->setVisible(true); // keeps the window's states, unlike show()
+    window->raise();
+    window->requestActivate();
+}
+
+bool QuickWindowDeck::isOnScreen(const QWindow* window) {
+    return window->isVisible() && !window->windowStates().testFlag(Qt::WindowMinimized);
+}
+
 bool QuickWindowDeck::anyWindowVisible() const {
     for (const QPointer<QQuickWindow>& window : m_windows)
-        if (window && window->isVisible())
+        if (window && isOnScreen(window))
             return true;
     return false;
 }
@@ -57,12 +73,7 @@ void QuickWindowDeck::showWindow(Window which) {
     QQuickWindow* shown = window(which);
     if (!shown)
         return;
-    if (shown->visibility() == QWindow::Minimized)
-        shown->showNormal();
-    else
-        shown->show();
-    shown->raise();
-    shown->requestActivate();
+    bringForward(shown);
     emit windowShown(shown);
 }
 

@@ -19,6 +19,11 @@ public:
     ~QuickWindowDeck() override;
 
     static QUrl sourceOf(Window window);
+    // Brings a window forward as it was: a maximised one stays maximised, a minimised one is
+    // restored to its state before (QWindow::show() would make either normal).
+    static void bringForward(QWindow* window);
+    // Shown and not minimised: what the user can see of it, for the reopen rule.
+    static bool isOnScreen(const QWindow* window);
 
     bool anyWindowVisible() const override;
     void showWindow(Window window) override;

@@ -13,12 +13,23 @@ ApplicationWindow {
     // The watched-folder list, when the application has one.
     property QtObject monitoring: null
 
+    // The sidebar is as wide as its longest title in the font in use.
+    readonly property int sidebarWidth: {
+        let widest = 0
+        for (const section of window.settings.sections)
+            widest = Math.max(widest, sidebarFont.advanceWidth(section.title))
+        // icon, spacing, the row's paddings and the list's margins
+        return Math.max(160, Math.ceil(widest) + 16 + 6 + 2 * 8 + 2 * Theme.spacing)
+    }
+
     title: "Settings"
-    width: 640
+    width: Math.max(640, window.sidebarWidth + 480)
     height: 500
-    minimumWidth: 640
+    minimumWidth: Math.max(640, window.sidebarWidth + 480)
     minimumHeight: 500
     color: Theme.window
+
+    FontMetrics { id: sidebarFont; font: window.font }
 
     AppShortcuts { shell: window.shell; actions: window.actions }
 
@@ -29,7 +40,7 @@ ApplicationWindow {
         ListView {
             id: sidebar
             objectName: "settingsSidebar"
-            Layout.preferredWidth: 160
+            Layout.preferredWidth: window.sidebarWidth
             Layout.fillHeight: true
             topMargin: Theme.spacing
             leftMargin: Theme.spacing

@@ -5,6 +5,8 @@
 
 #include <QThreadPool>
 
+#include <utility>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
@@ -67,11 +69,34 @@ bool ShellModel::requestCloseMainWindow() {
 
 void ShellModel::answerCloseAlert(bool closeAnyway) {
     setCloseAlertShown(false);
+    const bool forQuit = std::exchange(m_alertIsForQuit, false);
     if (!closeAnyway)
         return;
+    if (forQuit) {
+        stopRunsAndQuit();
+        return;
+    }
     // Stopping the tool waits for nothing here: the runner is told from a pool thread.
     QThreadPool::globalInstance()->start(m_with.terminateRunner);
     emit closeMainWindowNow();
+}
+
+void ShellModel::quit() {
+    if (m_quitting || m_closeAlertShown)
+        return;
+    if (!m_with.isRunnerRunning()) {
+        stopRunsAndQuit();
+        return;
+    }
+    // The alert is shown in the main window, which may be hidden or behind another.
+    m_alertIsForQuit = true;
+    bringForward(WindowDeck::Window::main);
+    setCloseAlertShown(true);
+}
+
+void ShellModel::stopRunsAndQuit() {
+    m_quitting = true;
+    m_with.stopRunsThen(m_with.quit);
 }
 
 void ShellModel::applyPin() {

@@ -27,6 +27,10 @@ public:
         std::function<void()> terminateRunner; // called off the main thread
         std::function<bool()> areToolsMissing; // the tool installer's report
         std::function<bool()> isTrayIconShown; // a tray icon is there to reach the application
+        // Stops every run (tools ended, their partial results and staging folders removed)
+        // and calls back once none is going any more.
+        std::function<void(std::function<void()>)> stopRunsThen;
+        std::function<void()> quit; // ends the application's event loop
     };
 
     static constexpr int launchPreferencesDelayMs = 2000;
@@ -55,8 +59,13 @@ public:
     // the alert asks.
     Q_INVOKABLE bool requestCloseMainWindow();
     // The alert's answer. "Close anyway" stops the run in the background and lets the window
-    // close (closeMainWindowNow).
+    // close (closeMainWindowNow), or, when the alert came from quitting, quits once every run
+    // has stopped.
     Q_INVOKABLE void answerCloseAlert(bool closeAnyway);
+    // Ctrl+Q and the tray's "Quit": during a run of the main window the same alert as closing
+    // it asks first. Quitting stops every run and waits for the tools to end, so nothing is
+    // left running or half written.
+    Q_INVOKABLE void quit();
 
     // Reads "pinMainWindowOnTop" and applies it to every window.
     Q_INVOKABLE void applyPin();
@@ -82,9 +91,12 @@ signals:
 private:
     void setTaskbarEntry(bool shown);
     void setCloseAlertShown(bool shown);
+    void stopRunsAndQuit();
 
     Collaborators m_with;
     QString m_mainContent;
     bool m_closeAlertShown = false;
     bool m_pinnedOnTop = false;
+    bool m_alertIsForQuit = false; // the alert shown asks about quitting, not closing
+    bool m_quitting = false;       // the runs are being stopped before the application quits
 };

@@ -18,7 +18,7 @@ TrayMenu::TrayMenu(ShellModel& shell, QObject* parent)
     QAction* settings = m_menu.addAction(u"Settings"_s, &m_shell, &ShellModel::showSettingsWindow);
     settings->setShortcut(QKeySequence(u"Ctrl+,"_s));
     m_menu.addSeparator();
-    QAction* quit = m_menu.addAction(u"Quit"_s, qApp, &QCoreApplication::quit);
+    QAction* quit = m_menu.addAction(u"Quit"_s, &m_shell, &ShellModel::quit);
     quit->setShortcut(QKeySequence(u"Ctrl+Q"_s));
     m_menu.setTitle(u"Ovalith"_s);
 

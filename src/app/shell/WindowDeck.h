@@ -7,6 +7,7 @@ public:
     enum class Window { main, history, settings };
 
     virtual ~WindowDeck() = default;
+    // Whether the user can see a window of the application: shown and not minimised.
     virtual bool anyWindowVisible() const = 0;
     // Opens the window (made on first use) or brings it forward, and gives it the focus.
     virtual void showWindow(Window window) = 0;
