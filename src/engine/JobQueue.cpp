@@ -21,8 +21,6 @@
 #include <QThread>
 
 #include <algorithm>
-
-#include <sys/resource.h>
 #include <utility>
 
 using namespace Qt::Literals::StringLiterals;
@@ -73,7 +71,6 @@ void JobQueue::setJobs(const QList<JobPtr>& jobs) {
         QMutexLocker lock(&m_mutex);
         m_jobs = unique;
         m_firstWaiting = 0;
-        m_firstUnclaimed = 0;
         m_turnMayHaveCome.wakeAll();
     }
     emit jobsChanged();
@@ -122,7 +119,6 @@ bool JobQueue::run() {
         m_slotClasses.clear();
         m_claims.clear();
         m_firstWaiting = 0;
-        m_firstUnclaimed = 0;
         m_finishedCount = 0;
         m_overallProgress = 0;
         m_launcherCount.reset();
@@ -223,31 +219,24 @@ JobPtr JobQueue::takeNextJob(JobSlot& slot) {
         while (m_firstWaiting < m_jobs.size() && m_takenJobs.contains(m_jobs[m_firstWaiting]->id()))
             ++m_firstWaiting;
         const QList<SlotClass> running = runningClasses();
-        for (qsizetype i = m_firstWaiting; i < m_jobs.size(); ++i) {
+        // Jobs start in list order: the first waiting one, or none.
+        if (const qsizetype i = m_firstWaiting; i < m_jobs.size()) {
             const JobPtr& job = m_jobs[i];
-            if (m_takenJobs.contains(job->id()))
-                continue;
             const SlotClass slotClass = slotClassOf(*job);
-            const SlotRules::Turn turn = SlotRules::turnOf(slotClass, running, m_slotCount);
-            if (turn == SlotRules::Turn::passOver)
-                continue;
-            if (turn == SlotRules::Turn::waitHere)
-                break;
-            // Output names are claimed in list order, by the jobs passed over too, so they do
-            // not depend on which job starts or ends first.
-            for (; m_firstUnclaimed <= i; ++m_firstUnclaimed)
-                if (const JobPtr& earlier = m_jobs[m_firstUnclaimed]; !earlier->outputProblem())
-                    m_claims.claim(*earlier);
-            m_takenJobs.insert(job->id());
-            slot.job = job;
-            slot.slotClass = slotClass;
-            // Jobs still waiting behind this one will fill the other slots soon.
-            const qsizetype sharing =
-                std::min<qsizetype>(m_slotCount, running.size() + 1 + (m_jobs.size() - i - 1));
-            slot.toolThreads = SlotRules::toolThreads(slotClass, int(sharing), m_cores);
-            slot.yieldsToWholeMachine =
-                slotClass == SlotClass::shared && running.contains(SlotClass::wholeMachine);
-            return job;
+            if (SlotRules::turnOf(slotClass, running, m_slotCount) == SlotRules::Turn::start) {
+                // Jobs start in list order, so their names are claimed in it too: they do not
+                // depend on which job ends first.
+                if (!job->outputProblem())
+                    m_claims.claim(*job);
+                m_takenJobs.insert(job->id());
+                slot.job = job;
+                slot.slotClass = slotClass;
+                // Jobs still waiting behind this one will fill the other slots soon.
+                const qsizetype sharing =
+                    std::min<qsizetype>(m_slotCount, running.size() + 1 + (m_jobs.size() - i - 1));
+                slot.toolThreads = SlotRules::toolThreads(slotClass, int(sharing), m_cores);
+                return job;
+            }
         }
         if (waitingCount() == 0 && running.isEmpty())
             return {};
@@ -299,7 +288,6 @@ void JobQueue::runTakenJob(JobSlot& slot, const JobPtr& job) {
         QMutexLocker lock(&m_mutex);
         slot.job.reset();
         slot.toolThreads.reset();
-        slot.yieldsToWholeMachine = false;
         m_turnMayHaveCome.wakeAll();
     }
 }
@@ -381,7 +369,6 @@ void JobQueue::terminate() {
                     return !m_endedJobs.contains(job->id()) || job->error() == stoppedMessage();
                 });
                 m_firstWaiting = 0;
-                m_firstUnclaimed = 0;
             }
             emit jobsChanged();
         },
@@ -460,11 +447,7 @@ std::optional<QString> JobQueue::runRoute(const JobPtr& job) {
     case Route::Kind::inProcessImage: {
         setStatus(job, u"Compressing"_s);
         sendHeldChanges();
-        // Beside a video the encode takes what the video leaves, as a tool would.
-        std::optional<QString> error =
-            JobSlot::current()->yieldsToWholeMachine
-                ? m_yieldingThreads.run([&] { return ImageRoutes::run(route.imageRoute, *job); })
-                : ImageRoutes::run(route.imageRoute, *job);
+        std::optional<QString> error = ImageRoutes::run(route.imageRoute, *job);
         holdChanges();
         return error;
     }
@@ -515,12 +498,6 @@ std::optional<QString> JobQueue::runToolRoute(const JobPtr& job) {
         // encoder spread over all of them by default); the bytes are the same either way.
         if (const auto threads = JobSlot::current()->toolThreads)
             command.environment.insert(u"OMP_NUM_THREADS"_s, QString::number(*threads));
-        // Beside a video, which uses every core, a shared job's tool takes what the video
-        // leaves: the video ends about as soon as alone, the pictures fill the idle moments.
-        // Only then: niced without a video beside them, pictures would wait for any other
-        // program on the machine.
-        if (JobSlot::current()->yieldsToWholeMachine)
-            command.niceness = m_sharedNiceness;
         std::optional<ProgressReader> reader;
         if (readsProgress(*job)) {
             onMainThread([this, job] {

@@ -6,7 +6,6 @@
 #include "engine/OutputClaims.h"
 #include "engine/RunPolicy.h"
 #include "engine/StagingFolders.h"
-#include "engine/YieldingThreads.h"
 #include "process/BuiltCommand.h"
 #include "settings/RunSettings.h"
 
@@ -194,16 +193,12 @@ private:
     QSet<QUuid> m_takenJobs;          // taken by a slot in this run
     QSet<QUuid> m_endedJobs;          // ended in this run, stopped ones included
     QHash<QUuid, SlotClass> m_slotClasses;
-    qsizetype m_firstWaiting = 0;   // every job before it has been taken
-    qsizetype m_firstUnclaimed = 0; // every job before it has claimed its output name
+    qsizetype m_firstWaiting = 0; // every job before it has been taken
     OutputClaims m_claims;
 
     std::atomic<bool> m_isTerminated = false;
     int m_slotCount = 1; // for this run, fixed as it starts
     int m_cores = 1;
-    const int m_sharedNiceness =
-        19; // for shared jobs beside a whole-machine one: the weakest share
-    YieldingThreads m_yieldingThreads{m_sharedNiceness};
     StagingFolders m_staging; // the run's private output folders
     RunSettings m_settings;   // read as the run starts; the slots read no preference
 };

@@ -26,9 +26,8 @@ struct JobSlot {
     // Guarded by the queue's mutex: what the slot works on now.
     JobPtr job;
     SlotClass slotClass = SlotClass::shared;
-    std::optional<int> toolThreads;    // for the job's tool, when it shares the machine
-    bool yieldsToWholeMachine = false; // a shared job started beside a whole-machine one
-    ProcessHandle* process = nullptr;  // lives on the slot thread
+    std::optional<int> toolThreads;   // for the job's tool, when it shares the machine
+    ProcessHandle* process = nullptr; // lives on the slot thread
 
     // The slot whose thread calls this, or null on any other thread.
     static JobSlot* current();

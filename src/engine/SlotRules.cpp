@@ -40,37 +40,16 @@ SlotClass classOf(const Job& job) {
         return SlotClass::shared;
     const QSize size = QImageReader(input).size();
     if (size.isValid() && qint64(size.width()) * size.height() > largeImagePixels)
-        return SlotClass::alone;
+        return SlotClass::wholeMachine;
     return SlotClass::shared;
 }
 
 Turn turnOf(SlotClass waiting, const QList<SlotClass>& running, int slotCount) {
-    if (running.size() >= slotCount || running.contains(SlotClass::alone))
+    if (running.size() >= slotCount || running.contains(SlotClass::wholeMachine))
         return Turn::waitHere;
-    switch (waiting) {
-    case SlotClass::alone:
-        return running.isEmpty() ? Turn::start : Turn::waitHere;
-    case SlotClass::wholeMachine:
-        return running.contains(SlotClass::wholeMachine) ? Turn::passOver : Turn::start;
-    case SlotClass::shared:
-        break;
-    }
+    if (waiting == SlotClass::wholeMachine && !running.isEmpty())
+        return Turn::waitHere;
     return Turn::start;
-}
-
-std::optional<qsizetype> nextToStart(const QList<SlotClass>& waiting,
-                                     const QList<SlotClass>& running, int slotCount) {
-    for (qsizetype i = 0; i < waiting.size(); ++i) {
-        switch (turnOf(waiting[i], running, slotCount)) {
-        case Turn::start:
-            return i;
-        case Turn::passOver:
-            continue;
-        case Turn::waitHere:
-            return std::nullopt;
-        }
-    }
-    return std::nullopt;
 }
 
 std::optional<int> toolThreads(SlotClass slotClass, int sharing, int cores) {

@@ -8,15 +8,15 @@ class Job;
 
 // What a job asks of the machine, for running jobs side by side.
 enum class SlotClass {
-    // One core's work: an image, a GIF made smaller, an in-process coder.
+    // One core's work: an image, a GIF made smaller, an in-process coder. Such jobs run beside
+    // one another, each tool on its share of the cores.
     shared,
-    // A tool that already spreads over every core (a video encode, the transparent export, the
-    // GIF encoder on a video): such jobs run one at a time among themselves, with shared jobs
-    // beside them.
+    // A job that takes the whole machine and runs with nothing beside it: a tool that already
+    // spreads over every core (a video encode, the transparent export, the GIF encoder on a
+    // video), whose time pictures beside it would lengthen by a sixth
+    // (bench_runner_parallel_ratio),
+    // or an image so large that several at once could exhaust the memory.
     wholeMachine,
-    // An image so large that several at once could exhaust the memory: it runs with nothing
-    // beside it.
-    alone,
 };
 
 // The rules of a queue that runs several jobs at once. Pure, apart from the header read of
@@ -35,17 +35,12 @@ int slotCount(int setting, int cores);
 // The slot class of a job; an image's size is read from its header.
 SlotClass classOf(const Job& job);
 
-// What a waiting job does when its turn in list order comes: it starts; it lets the jobs after
-// it go first (a whole-machine job while another one runs); or it waits, and the jobs after it
-// with it (every slot taken, a large image running or next in line).
-enum class Turn { start, passOver, waitHere };
+// What a waiting job does when its turn in list order comes: it starts, or it waits, and the
+// jobs after it with it (every slot taken; a whole-machine job running, or next in line while
+// others run), so the list's order holds and a whole-machine job is never kept waiting by the
+// pictures behind it.
+enum class Turn { start, waitHere };
 Turn turnOf(SlotClass waiting, const QList<SlotClass>& running, int slotCount);
-
-// The first of the waiting jobs (their classes in list order) that may start beside the running
-// ones with this many slots, or nothing. Jobs behind a waiting `alone` job wait with it, so the
-// large image is not kept from its turn by the jobs after it.
-std::optional<qsizetype> nextToStart(const QList<SlotClass>& waiting,
-                                     const QList<SlotClass>& running, int slotCount);
 
 // The thread count for a shared job's tool when `sharing` jobs use the machine together
 // (itself included), or nothing where the tool keeps its own default of every core.

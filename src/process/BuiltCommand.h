@@ -28,7 +28,4 @@ struct BuiltCommand {
     // Variables the tool gets on top of Ovalith's own environment (its thread count, say, when
     // it shares the machine with other tools).
     QHash<QString, QString> environment = {};
-    // The tool's scheduling niceness, so that a tool beside one that uses every core yields to
-    // it; 0 leaves it as Ovalith's own.
-    int niceness = 0;
 };

@@ -10,7 +10,6 @@
 #include <csignal>
 
 #include <sys/prctl.h>
-#include <sys/resource.h>
 #include <unistd.h>
 
 using namespace Qt::Literals::StringLiterals;
@@ -163,12 +162,9 @@ ProcessOutcome runProcess(const BuiltCommand& command, const Callbacks& callback
     }
     // As on the quiet route: the tool dies with the thread that started it, SIGKILL included.
     const pid_t parent = ::getpid();
-    const int niceness = command.niceness;
-    process.setChildProcessModifier([parent, niceness] {
+    process.setChildProcessModifier([parent] {
         if (::prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || ::getppid() != parent)
             ::_exit(127);
-        if (niceness != 0)
-            ::setpriority(PRIO_PROCESS, 0, niceness);
     });
 
     QEventLoop loop;

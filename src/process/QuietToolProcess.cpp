@@ -178,9 +178,8 @@ std::optional<Result> run(const BuiltCommand& command,
     }
 
     const QByteArray path = program.toLocal8Bit();
-    const ToolLaunch::Launched launched =
-        ToolLaunch::start(path.constData(), argv.data(), errors.get(),
-                          {envp.empty() ? nullptr : envp.data(), command.niceness});
+    const ToolLaunch::Launched launched = ToolLaunch::start(
+        path.constData(), argv.data(), errors.get(), envp.empty() ? nullptr : envp.data());
     if (launched.error != 0)
         return launchFailed(launched.error);
     const Descriptor pidfd(launched.pidfd);

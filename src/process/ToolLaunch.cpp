@@ -11,7 +11,6 @@
 #include <spawn.h>
 #include <sys/mman.h>
 #include <sys/prctl.h>
-#include <sys/resource.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -80,7 +79,6 @@ struct ChildSetUp {
     const char* path;
     char* const* argv;
     char* const* envp;
-    int niceness;
     int nullFd;
     int errorFd;
     long parent;
@@ -115,9 +113,6 @@ __attribute__((no_sanitize("address", "undefined"))) int childMain(void* argumen
     }
     const unsigned long none = 0;
     ::syscall(SYS_rt_sigprocmask, SIG_SETMASK, &none, nullptr, sigsetBytes);
-    // A tool that shares the machine yields to one that uses every core; failure is harmless.
-    if (setUp->niceness != 0)
-        ::syscall(SYS_setpriority, PRIO_PROCESS, 0, setUp->niceness);
     if (::syscall(SYS_dup3, setUp->nullFd, STDIN_FILENO, 0) < 0 ||
         ::syscall(SYS_dup3, setUp->nullFd, STDOUT_FILENO, 0) < 0 ||
         ::syscall(SYS_dup3, setUp->errorFd, STDERR_FILENO, 0) < 0) {
@@ -134,14 +129,13 @@ __attribute__((no_sanitize("address", "undefined"))) int childMain(void* argumen
 // steps posix_spawn cannot take: the child asks to die with its parent, and its process
 // descriptor comes from the clone itself. Nothing when this kernel cannot (the caller spawns).
 std::optional<ToolLaunch::Launched> startByClone(const char* path, char* const argv[],
-                                                 char* const envp[], int niceness, int nullFd,
-                                                 int errorFd) {
+                                                 char* const envp[], int nullFd, int errorFd) {
     constexpr size_t stackBytes = 64 * 1024;
     void* stack = ::mmap(nullptr, stackBytes, PROT_READ | PROT_WRITE,
                          MAP_PRIVATE | MAP_ANONYMOUS | MAP_STACK, -1, 0);
     if (stack == MAP_FAILED)
         return std::nullopt;
-    ChildSetUp setUp{path, argv, envp, niceness, nullFd, errorFd, long(::getpid()), 0};
+    ChildSetUp setUp{path, argv, envp, nullFd, errorFd, long(::getpid()), 0};
     // No handler of ours may run in the child before it has reset them.
     sigset_t all, old;
     sigfillset(&all);
@@ -167,8 +161,9 @@ std::optional<ToolLaunch::Launched> startByClone(const char* path, char* const a
 
 namespace ToolLaunch {
 
-Launched start(const char* path, char* const argv[], int errorFd, const Options& options) {
-    char* const* envp = options.envp ? options.envp : environ;
+Launched start(const char* path, char* const argv[], int errorFd, char* const envp[]) {
+    if (!envp)
+        envp = environ;
     const NullDevice& null = nullDevice();
     if (null.fd < 0)
         return {-1, -1, null.error};
@@ -180,8 +175,7 @@ Launched start(const char* path, char* const argv[], int errorFd, const Options&
             return {-1, -1, errno};
         errorFd = movedErrorFd;
     }
-    std::optional<Launched> cloned =
-        startByClone(path, argv, envp, options.niceness, null.fd, errorFd);
+    std::optional<Launched> cloned = startByClone(path, argv, envp, null.fd, errorFd);
     const Launched launched = cloned ? *cloned : startBySpawn(path, argv, envp, null.fd, errorFd);
     if (movedErrorFd >= 0)
         ::close(movedErrorFd);

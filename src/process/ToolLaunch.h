@@ -16,17 +16,12 @@ struct Launched {
     int error = 0;  // why the tool did not start (an errno value), or 0
 };
 
-// What the tool gets besides its arguments.
-struct Options {
-    char* const* envp = nullptr; // ends with a null pointer; null: this process's environment
-    int niceness = 0;            // the tool's niceness, 0: as ours (not on the posix_spawn way)
-};
-
-// `path` is what exec runs (no lookup in PATH); `argv` ends with a null pointer.
+// `path` is what exec runs (no lookup in PATH); `argv` ends with a null pointer, and so does
+// `envp` (null: this process's own environment).
 // A clone that shares memory until exec (as posix_spawn does) and gives the process descriptor
 // at once; posix_spawn with the descriptor opened right after where the kernel cannot. The
 // child is only ever reaped through that descriptor, so its number cannot be taken over.
-Launched start(const char* path, char* const argv[], int errorFd, const Options& options = {});
+Launched start(const char* path, char* const argv[], int errorFd, char* const envp[] = nullptr);
 
 // Waits for the child behind `pidfd` to end and reaps it: how it ended.
 siginfo_t reap(int pidfd);

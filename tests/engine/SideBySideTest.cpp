@@ -18,8 +18,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/resource.h>
-
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
@@ -98,32 +96,33 @@ TEST_F(SideBySideTest, PicturesRunTogetherEachOnItsShareOfTheCoresAndAFailureSta
     const QString threads = QString::number(std::max(1, SlotRules::usableCores() / 2));
     EXPECT_TRUE(logLines(log).contains(u"env a "_s + threads))
         << logLines(log).join(u'|').toStdString();
-    // Without a video beside them pictures keep Ovalith's own priority.
-    EXPECT_TRUE(logLines(log).contains(u"nice a %1"_s.arg(::getpriority(PRIO_PROCESS, 0))));
 }
 
-TEST_F(SideBySideTest, VideosTakeTurnsWhilePicturesFillTheOtherSlots) {
+TEST_F(SideBySideTest, AVideoRunsWithNothingBesideItAndThePicturesAroundItSideBySide) {
     prefs::maxConcurrentJobs.write(3);
-    // The first video ends only once the picture listed after both videos has started beside it.
-    tools({{u"v1"_s, {u"--await"_s, mark(u"p"_s)}}, {u"p"_s, {u"--touch"_s, mark(u"p"_s)}}});
-    const JobPtr v1 = job(input(u"v1.mp4"_s), mp4);
-    const JobPtr v2 = job(input(u"v2.mp4"_s), mp4);
-    const JobPtr p = job(input(u"p.png"_s), jpg);
-    queue.addJobs({v1, v2, p});
+    // The pictures of each pair end only once the other has started beside it.
+    tools({{u"p1"_s, {u"--touch"_s, mark(u"p1"_s), u"--await"_s, mark(u"p2"_s)}},
+           {u"p2"_s, {u"--touch"_s, mark(u"p2"_s), u"--await"_s, mark(u"p1"_s)}},
+           {u"p3"_s, {u"--touch"_s, mark(u"p3"_s), u"--await"_s, mark(u"p4"_s)}},
+           {u"p4"_s, {u"--touch"_s, mark(u"p4"_s), u"--await"_s, mark(u"p3"_s)}}});
+    QList<JobPtr> jobs;
+    for (const QString& name : {u"p1.png"_s, u"p2.png"_s, u"v.mp4"_s, u"p3.png"_s, u"p4.png"_s})
+        jobs.append(job(input(name), name.endsWith(u".mp4"_s) ? OutputType(mp4) : jpg));
+    queue.addJobs(jobs);
     RunnerHarness::runToEnd(queue);
 
-    for (const JobPtr& each : {v1, v2, p})
+    for (const JobPtr& each : jobs)
         EXPECT_FALSE(each->error()) << each->error().value_or(QString()).toStdString();
     const QStringList lines = logLines(log);
-    EXPECT_LT(lines.indexOf(u"end v1"_s), lines.indexOf(u"begin v2"_s))
+    const auto at = [&](const QString& line) {
+        return lines.indexOf(line);
+    };
+    EXPECT_LT(std::max(at(u"end p1"_s), at(u"end p2"_s)), at(u"begin v"_s))
         << lines.join(u'|').toStdString();
-    // A video keeps every core, whatever runs beside it, and the picture yields to it.
-    const QString own = qEnvironmentVariable("OMP_NUM_THREADS", u"-"_s);
-    EXPECT_TRUE(lines.contains(u"env v1 "_s + own));
-    const int niceness = ::getpriority(PRIO_PROCESS, 0);
-    EXPECT_TRUE(lines.contains(u"nice v1 %1"_s.arg(niceness)));
-    EXPECT_TRUE(lines.contains(u"nice p 19"_s))
+    EXPECT_LT(at(u"end v"_s), std::min(at(u"begin p3"_s), at(u"begin p4"_s)))
         << lines.join(u'|').toStdString();
+    // The video keeps every core.
+    EXPECT_TRUE(lines.contains(u"env v "_s + qEnvironmentVariable("OMP_NUM_THREADS", u"-"_s)));
 }
 
 TEST_F(SideBySideTest, NamesFollowTheInputOrderWhateverFinishesFirst) {

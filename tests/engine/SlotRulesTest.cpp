@@ -13,33 +13,29 @@ namespace {
 
 constexpr SlotClass S = SlotClass::shared;
 constexpr SlotClass W = SlotClass::wholeMachine;
-constexpr SlotClass A = SlotClass::alone;
 
 } // namespace
 
-TEST(SlotRulesTest, TheFirstWaitingJobWhoseTurnHasComeStarts) {
+TEST(SlotRulesTest, AJobStartsWhenTheRunningOnesLeaveItRoom) {
+    using T = SlotRules::Turn;
     struct Case {
         const char* name;
-        QList<SlotClass> waiting;
+        SlotClass waiting;
         QList<SlotClass> running;
         int slotCount;
-        std::optional<qsizetype> expected;
+        T expected;
     };
     const Case cases[] = {
-        {"a free slot takes the first job", {S, S}, {}, 2, 0},
-        {"every slot taken", {S}, {S, S}, 2, std::nullopt},
-        {"one slot is one after another", {S}, {S}, 1, std::nullopt},
-        {"a video beside pictures", {W}, {S}, 2, 0},
-        {"videos one at a time, the picture behind goes first", {W, S}, {W}, 3, 1},
-        {"only videos waiting while one runs", {W, W}, {W}, 4, std::nullopt},
-        {"a large picture waits for the machine", {A, S}, {S}, 4, std::nullopt},
-        {"a large picture on an idle machine", {A, S}, {}, 4, 0},
-        {"nothing beside a large picture", {S}, {A}, 4, std::nullopt},
-        {"a large picture behind a passed-over video", {W, A}, {W}, 4, std::nullopt},
-        {"nothing waiting", {}, {}, 2, std::nullopt},
+        {"a free slot", S, {S}, 2, T::start},
+        {"every slot taken", S, {S, S}, 2, T::waitHere},
+        {"one slot is one after another", S, {S}, 1, T::waitHere},
+        {"an idle machine takes a video", W, {}, 4, T::start},
+        {"a video waits for the pictures before it", W, {S}, 4, T::waitHere},
+        {"nothing beside a video", S, {W}, 4, T::waitHere},
+        {"videos one at a time", W, {W}, 4, T::waitHere},
     };
     for (const Case& test : cases)
-        EXPECT_EQ(SlotRules::nextToStart(test.waiting, test.running, test.slotCount), test.expected)
+        EXPECT_EQ(SlotRules::turnOf(test.waiting, test.running, test.slotCount), test.expected)
             << test.name;
 }
 
@@ -67,7 +63,7 @@ TEST(SlotRulesTest, KindsAndLargePicturesTakeTheirSlotClass) {
                    JobSetUp::namesOnly);
     };
     EXPECT_EQ(SlotRules::classOf(job(small, ImageOutput{})), S);
-    EXPECT_EQ(SlotRules::classOf(job(large, ImageOutput{})), A);
+    EXPECT_EQ(SlotRules::classOf(job(large, ImageOutput{})), W);
     EXPECT_EQ(SlotRules::classOf(job(small, VideoOutput{VideoQuality::Kind::high})), W);
     EXPECT_EQ(SlotRules::classOf(job(small, GifOutput{VideoQuality::Kind::high})), W);
     EXPECT_EQ(SlotRules::classOf(job(small, GifCompressOutput{VideoQuality::Kind::high})), S);

@@ -13,7 +13,6 @@
 // and, for tests of jobs side by side:
 //   --log FILE        append "begin NAME" as it starts and "end NAME" as it ends (NAME is
 //                     --name's value), plus "env NAME VALUE" for the variable --env names
-//                     and "nice NAME N" with its scheduling niceness
 //   --touch PATH      create PATH as it starts
 //   --await PATH      then wait until PATH exists (another job's --touch); after 30 s give up
 //                     and exit with status 3
@@ -28,7 +27,6 @@
 #include <vector>
 
 #include <fcntl.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/time.h>
 #include <unistd.h>
@@ -93,7 +91,6 @@ int main(int argc, char** argv) {
             ::close(fd);
     };
     logLine("begin " + name);
-    logLine("nice " + name + " " + std::to_string(::getpriority(PRIO_PROCESS, 0)));
     if (!env.empty()) {
         const char* value = std::getenv(env.c_str());
         logLine("env " + name + " " + (value ? value : "-"));
