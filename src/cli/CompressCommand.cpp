@@ -60,8 +60,9 @@ Options for the run:
                            "plan" objects, then the summary). Progress and messages go to
                            standard error.
   -j, --jobs N             Run up to N jobs at once (1 runs them one after another; at most 16).
-                           0, the default, takes as many as the cores Ovalith may use; videos
-                           still go one at a time, with pictures beside them.
+                           0, the default, takes as many as the cores Ovalith may use. Pictures
+                           and GIFs go side by side; a video, which uses every core already,
+                           runs with nothing beside it.
   -v, --verbose            Also print each ffmpeg command line on standard error.
   -h, --help               Show this help.
 

@@ -49,7 +49,7 @@ SettingsForm {
         }
         MenuRow {
             text: "Jobs at once"
-            note: "Automatic runs as many as the computer has cores. Videos still go one at a time, with pictures beside them."
+            note: "Automatic runs as many as the computer has cores. Pictures go side by side; a video, which uses every core already, runs alone."
             choices: screen.advanced.jobsAtOnceLabels
             currentIndex: screen.advanced.jobsAtOnceIndex
             onActivated: function(index) { screen.advanced.jobsAtOnceIndex = index }
