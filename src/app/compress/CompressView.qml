@@ -209,31 +209,12 @@ FocusScope {
                 horizontalAlignment: Text.AlignHCenter
                 text: view.ready ? view.compress.runningText : ""
             }
-            // One row per job running side by side, each with its own progress.
-            Repeater {
-                model: RunningJobsModel { id: runningJobs }
-                delegate: ColumnLayout {
-                    id: runningRow
-                    required property string name
-                    required property string status
-                    required property double progress
-                    required property bool showsProgress
-                    visible: view.ready && view.compress.isRunning && runningJobs.count > 1
-                    Layout.fillWidth: true
-                    spacing: 2
-                    Label {
-                        Layout.fillWidth: true
-                        text: runningRow.status === "" ? runningRow.name
-                                                       : runningRow.name + " · " + runningRow.status
-                        elide: Text.ElideMiddle
-                    }
-                    ProgressBar {
-                        Layout.fillWidth: true
-                        indeterminate: !runningRow.showsProgress
-                        value: runningRow.progress
-                        Accessible.name: runningRow.name
-                    }
-                }
+            // The finished share of the whole run.
+            ProgressBar {
+                visible: view.ready && view.compress.isRunning
+                Layout.fillWidth: true
+                value: view.ready ? view.compress.runProgress : 0
+                Accessible.name: view.ready ? view.compress.runningText : ""
             }
             NiceButton {
                 visible: view.ready && !view.compress.isRunning

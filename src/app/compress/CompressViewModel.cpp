@@ -494,6 +494,10 @@ QString CompressViewModel::compressButtonText() const {
     return text;
 }
 
+double CompressViewModel::runProgress() const {
+    return m_runner.overallProgress();
+}
+
 QString CompressViewModel::runningText() const {
     if (!isRunning())
         return {};

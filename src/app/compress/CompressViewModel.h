@@ -54,6 +54,8 @@ class CompressViewModel : public QObject {
     Q_PROPERTY(bool isRunning READ isRunning NOTIFY stateChanged)
     Q_PROPERTY(QString compressButtonText READ compressButtonText NOTIFY stateChanged)
     Q_PROPERTY(QString runningText READ runningText NOTIFY progressChanged)
+    // The run's finished work, 0 to 1: the jobs that ended and the parts of running ones.
+    Q_PROPERTY(double runProgress READ runProgress NOTIFY progressChanged)
     // Results
     Q_PROPERTY(bool hasResults READ hasResults NOTIFY stateChanged)
     Q_PROPERTY(QString resultHeader READ resultHeader NOTIFY stateChanged)
@@ -152,6 +154,7 @@ public:
     QString targetSizeProblem() const { return m_targetSizeProblem; }
     bool isRunning() const;
     QString compressButtonText() const;
+    double runProgress() const;
     QString runningText() const;
     bool hasResults() const;
     QString resultHeader() const;

@@ -57,6 +57,9 @@ ColumnLayout {
 
     // Reached with Tab: the arrows move between cells, Return (or Space) opens the detail
     // sheet of the current one, Delete removes it.
+    // Each running job's own progress, shown in its file's cell.
+    RunningJobsModel { id: runningJobs }
+
     GridView {
         id: cells
         objectName: "inputCells"
@@ -123,6 +126,18 @@ ColumnLayout {
                     sourceSize.width: width
                     sourceSize.height: height
                 }
+                ProgressBar {
+                    // Read afresh whenever a running job moves.
+                    readonly property bool running: runningJobs.revision >= 0
+                                                    && runningJobs.isRunning(cell.modelData.path)
+                    visible: running
+                    anchors.left: thumbnail.left
+                    anchors.right: thumbnail.right
+                    anchors.bottom: thumbnail.bottom
+                    indeterminate: running && !runningJobs.showsProgressOf(cell.modelData.path)
+                    value: running ? runningJobs.progressOf(cell.modelData.path) : 0
+                    Accessible.name: cell.modelData.name
+                }
                 Label {
                     anchors.centerIn: thumbnail
                     visible: thumbnail.status === Image.Error
@@ -145,7 +160,17 @@ ColumnLayout {
                         elide: Text.ElideMiddle
                         font.pixelSize: 11
                     }
+                    Label {
+                        // The job's status while it runs, where "Remove" stands otherwise.
+                        readonly property string status: runningJobs.revision >= 0
+                                                         ? runningJobs.statusOf(cell.modelData.path) : ""
+                        visible: status !== ""
+                        text: status
+                        font.pixelSize: 11
+                        color: Theme.secondaryText
+                    }
                     ToolButton {
+                        visible: !grid.compress.isRunning
                         text: "Remove"
                         Accessible.name: text
                         font.pixelSize: 11

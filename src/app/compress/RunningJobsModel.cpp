@@ -54,6 +54,34 @@ void RunningJobsModel::reload() {
     endResetModel();
     if (countMoves)
         emit countChanged();
+    ++m_revision;
+    emit revisionChanged();
+}
+
+JobPtr RunningJobsModel::jobOf(const QString& path) const {
+    for (const JobPtr& job : m_jobs)
+        if (job->userInputURL().toLocalFile() == path)
+            return job;
+    return {};
+}
+
+bool RunningJobsModel::isRunning(const QString& path) const {
+    return bool(jobOf(path));
+}
+
+QString RunningJobsModel::statusOf(const QString& path) const {
+    const JobPtr job = jobOf(path);
+    return job ? job->status() : QString();
+}
+
+double RunningJobsModel::progressOf(const QString& path) const {
+    const JobPtr job = jobOf(path);
+    return job ? job->progress() : 0.0;
+}
+
+bool RunningJobsModel::showsProgressOf(const QString& path) const {
+    const JobPtr job = jobOf(path);
+    return job && job->kind() != OutputKind::image;
 }
 
 void RunningJobsModel::jobChanged(const JobPtr& job) {
@@ -62,4 +90,6 @@ void RunningJobsModel::jobChanged(const JobPtr& job) {
         return;
     const QModelIndex changed = index(int(row));
     emit dataChanged(changed, changed, {statusRole, progressRole});
+    ++m_revision;
+    emit revisionChanged();
 }
