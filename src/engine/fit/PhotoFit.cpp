@@ -1,7 +1,5 @@
 #include "engine/fit/PhotoFit.h"
 
-#include "codecs/JpegCoder.h"
-
 #include "codecs/ImageSizing.h"
 #include "codecs/WebPCoder.h"
 #include "commands/ImageCommand.h"
@@ -92,7 +90,7 @@ FitTrials::ToolResult written(const QString& output, const QByteArray& data, Fit
     return {data.size(), std::nullopt};
 }
 
-// JPEG in process with libjpeg, whose quality scale is fine enough for a budget:
+// JPEG in process with libjpeg (through Qt), whose quality scale is fine enough for a budget:
 // ffmpeg's JPEG scale moves in steps of a fifth or more of the size at its top.
 std::optional<QString> runJpeg(const Job& job, FitTrials& trials) {
     const QString input = job.inputFileURL().toLocalFile();
@@ -106,23 +104,22 @@ std::optional<QString> runJpeg(const Job& job, FitTrials& trials) {
         decoded = flat;
     }
     SizedImages sized(decoded);
-    return searchQualityThenSize(
-        job, 1, stillLevels, u"jpg"_s, trials,
-        [&](ImageDimension dimension, int level, const QString& output) {
-            // Ovalith's own JPEG encoder, as the ordinary route:
-            // chroma by content, progressive, the dead zone.
-            const QImage& picture = sized.at(dimension);
-            JpegCoder::Settings settings = JpegCoder::settingsFor(picture, ImageQuality::high);
-            settings.quality = stillQuality(level);
-            settings.chromaQuality = std::max(1, settings.quality - JpegCoder::chromaQualityStep);
-            QString reason;
-            const QByteArray data = JpegCoder::encodeImage(picture, settings, &reason);
-            trials.countEncode();
-            if (data.isEmpty())
-                return FitTrials::ToolResult{std::nullopt,
-                                             u"Failed to encode JPEG image: "_s + reason};
-            return written(output, data, trials);
-        });
+    return searchQualityThenSize(job, 1, stillLevels, u"jpg"_s, trials,
+                                 [&](ImageDimension dimension, int level, const QString& output) {
+                                     QByteArray data;
+                                     QBuffer buffer(&data);
+                                     buffer.open(QIODevice::WriteOnly);
+                                     QImageWriter writer(&buffer, "jpeg");
+                                     writer.setQuality(stillQuality(level));
+                                     writer.setOptimizedWrite(true);
+                                     const bool ok = writer.write(sized.at(dimension));
+                                     trials.countEncode();
+                                     if (!ok)
+                                         return FitTrials::ToolResult{
+                                             std::nullopt, u"Failed to encode JPEG image: "_s +
+                                                               writer.errorString()};
+                                     return written(output, data, trials);
+                                 });
 }
 
 std::optional<QString> runWebp(const Job& job, FitTrials& trials) {
