@@ -259,3 +259,21 @@ TEST(MonitoringViewModel, ACustomOutputFolderIsStoredOnlyTogetherWithItsFolder) 
     editor.folderChosen(u"/mnt/out"_s);
     EXPECT_EQ(editor.customFolderText(), u"/mnt/out"_s); // outside the home folder
 }
+
+TEST(MonitoringViewModel, TheEditorStoresATypedTargetSizeAndRefusesAMalformedOne) {
+    Screen screen;
+    WatchSettingEditor& editor = screen.open(u"/srv/fit"_s);
+    EXPECT_EQ(editor.targetSizeText(), QString()); // off by default
+
+    editor.setTargetSize(u"25 MB"_s);
+    EXPECT_EQ(stored(editor.id()).targetSize, TargetSize::ofBytes(25'000'000));
+    EXPECT_EQ(editor.targetSizeText(), TargetSize::ofBytes(25'000'000).label());
+
+    editor.setTargetSize(u"lots"_s); // refused, told, and the stored size stays
+    EXPECT_FALSE(editor.targetSizeProblem().isEmpty());
+    EXPECT_EQ(stored(editor.id()).targetSize, TargetSize::ofBytes(25'000'000));
+
+    editor.setTargetSize(QString()); // off again
+    EXPECT_TRUE(editor.targetSizeProblem().isEmpty());
+    EXPECT_FALSE(stored(editor.id()).targetSize);
+}

@@ -149,6 +149,25 @@ ColumnLayout {
                 onClicked: form.editor.changeCustomFolder()
             }
         }
+        Label { text: "Target size" }
+        ColumnLayout {
+            Layout.fillWidth: true
+            TextField {
+                id: targetSize
+                Layout.fillWidth: true
+                text: form.ready ? form.editor.targetSizeText : ""
+                placeholderText: "Off"
+                Accessible.name: "Target size"
+                onEditingFinished: form.editor.setTargetSize(targetSize.text)
+            }
+            Label {
+                visible: form.ready && form.editor.targetSizeProblem !== ""
+                Layout.fillWidth: true
+                text: form.ready ? form.editor.targetSizeProblem : ""
+                wrapMode: Text.Wrap
+                color: Theme.secondaryText
+            }
+        }
         Label { text: "Output file name format" }
         RowLayout {
             Layout.fillWidth: true

@@ -178,6 +178,33 @@ void WatchSettingEditor::setImageDimension(int index) {
 void WatchSettingEditor::setRemoveFileAfterCompression(bool remove) {
     edit([&](WatchSetting& r) { r.removeFileAfterCompression = remove; });
 }
+QString WatchSettingEditor::targetSizeText() const {
+    return m_record.targetSize && m_record.targetSize->isSet() ? m_record.targetSize->label()
+                                                               : QString();
+}
+
+void WatchSettingEditor::setTargetSize(const QString& text) {
+    const QString trimmed = text.trimmed();
+    std::optional<TargetSize> size;
+    if (!trimmed.isEmpty()) {
+        size = TargetSize::parse(trimmed);
+        if (!size) {
+            m_targetSizeProblem =
+                u"Not a size: use a number with B, kB, MB or GB, or KiB, MiB or GiB "
+                "(\"10 MB\", \"1.5 MiB\")"_s;
+            emit targetSizeProblemChanged();
+            return;
+        }
+    }
+    if (!m_targetSizeProblem.isEmpty()) {
+        m_targetSizeProblem.clear();
+        emit targetSizeProblemChanged();
+    }
+    if (size && !size->isSet())
+        size.reset(); // "off"
+    edit([&](WatchSetting& r) { r.targetSize = size; });
+}
+
 void WatchSettingEditor::setOutputFileNameFormat(const QString& format) {
     edit([&](WatchSetting& r) { r.outputFileNameFormat = format; });
 }

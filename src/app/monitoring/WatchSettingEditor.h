@@ -41,6 +41,9 @@ class WatchSettingEditor : public QObject {
     Q_PROPERTY(QString customFolderText READ customFolderText NOTIFY changed)
     Q_PROPERTY(QString outputFileNameFormat READ outputFileNameFormat WRITE setOutputFileNameFormat
                    NOTIFY changed)
+    // The record's target size as typed ("10 MB"; empty: off), and why a typed one is refused.
+    Q_PROPERTY(QString targetSizeText READ targetSizeText NOTIFY changed)
+    Q_PROPERTY(QString targetSizeProblem READ targetSizeProblem NOTIFY targetSizeProblemChanged)
 
 public:
     explicit WatchSettingEditor(const WatchSetting& record, QObject* parent = nullptr);
@@ -86,6 +89,10 @@ public:
     void setVideoDimension(int index);
     void setVideoFormat(int index);
     void setRemoveAudio(bool remove);
+    QString targetSizeText() const;
+    QString targetSizeProblem() const { return m_targetSizeProblem; }
+    // Stores a typed size; empty or "off" turns it off, a malformed one is refused and told.
+    Q_INVOKABLE void setTargetSize(const QString& text);
     void setImageQuality(int index);
     void setImageFormat(int index);
     void setImageDimension(int index);
@@ -102,10 +109,12 @@ public:
 signals:
     void changed();
     void folderChooserRequested();
+    void targetSizeProblemChanged();
 
 private:
     template <typename Change> void edit(Change change);
 
     WatchSetting m_record;
     bool m_choosingCustomFolder = false; // "Custom" shown while the chooser is open
+    QString m_targetSizeProblem;
 };
