@@ -13,7 +13,7 @@
 using namespace Qt::Literals::StringLiterals;
 
 FitTrials::FitTrials(const Job& job, const RunSettings& settings, Hooks hooks, int expectedEncodes)
-    : m_job(job), m_settings(settings), m_hooks(std::move(hooks)),
+    : m_settings(settings), m_hooks(std::move(hooks)),
       m_folder(QFileInfo(job.outputFileURL().toLocalFile()).absolutePath() + u"/.fit-XXXXXX"_s),
       m_expected(std::max(1, expectedEncodes)) {}
 

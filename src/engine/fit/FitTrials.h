@@ -65,7 +65,6 @@ public:
 private:
     void publish(double fraction);
 
-    const Job& m_job;
     const RunSettings& m_settings;
     Hooks m_hooks;
     QTemporaryDir m_folder;
