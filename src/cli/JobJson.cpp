@@ -1,5 +1,7 @@
 #include "cli/JobJson.h"
 
+#include <QJsonArray>
+
 #include <QFileInfo>
 #include <QJsonDocument>
 
@@ -76,7 +78,9 @@ QJsonObject finished(const Job& job, Status status) {
             {u"saved"_s, saved},
             {u"savedPercent"_s, savedPercent},
             {u"seconds"_s, status == Status::stopped ? 0.0 : job.totalTime()},
-            {u"error"_s, error}};
+            {u"error"_s, error},
+            // What the result line says under "note:" (an input kept, a size fitted).
+            {u"notes"_s, QJsonArray::fromStringList(job.notes())}};
 }
 
 QJsonObject refused(const QString& printablePath, const QByteArray& rawPath, Status status,

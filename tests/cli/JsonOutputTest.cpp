@@ -79,6 +79,7 @@ TEST(JsonOutput, CompressPrintsOneObjectPerJobAndASummaryAndNothingElse) {
     EXPECT_TRUE(video.value(u"savedPercent"_s).isDouble());
     EXPECT_GE(video.value(u"seconds"_s).toDouble(), 0.0);
     EXPECT_TRUE(video.value(u"error"_s).isNull());
+    EXPECT_TRUE(video.value(u"notes"_s).isArray());
 
     const QJsonObject image = jobFor(objects, awkward);
     EXPECT_EQ(image.value(u"status"_s), u"ok"_s)
