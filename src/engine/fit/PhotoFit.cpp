@@ -28,7 +28,7 @@ std::optional<Encoder> encoderFor(const QString& lowerOutputExtension) {
 }
 
 int stillQuality(int level) {
-    return 10 + 3 * (std::clamp(level, 1, stillLevels) - 1);
+    return 9 + std::clamp(level, 1, stillLevels);
 }
 
 namespace {

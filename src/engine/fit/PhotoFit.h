@@ -17,9 +17,10 @@ std::optional<Encoder> encoderFor(const QString& lowerOutputExtension);
 std::optional<QString> run(const Job& job, Encoder encoder, FitTrials& trials);
 constexpr int expectedEncodes = 6;
 
-// JPEG and WebP: the encoders' quality of a level, 1 (10) to 30 (97) in steps of 3, fine enough
-// that the best fit uses most of the budget.
-constexpr int stillLevels = 30;
+// JPEG and WebP: the encoders' quality of a level, 1 (10) to 88 (97) in steps of 1. Near the top
+// one step of the scale moves the size by a tenth, so steps of 3 could leave a third of the
+// budget unused; eight trials still narrow 88 levels to one or two.
+constexpr int stillLevels = 88;
 int stillQuality(int level);
 
 } // namespace PhotoFit
