@@ -19,6 +19,7 @@
 //
 //   bench_runner_overhead_ratio [rounds, default 3] [files, default 200]
 //                               [steady | sliced [control]]
+#include "BatchPictures.h"
 #include "commands/ImageCommand.h"
 #include "media/LiteralMediaFile.h"
 
@@ -50,40 +51,6 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-
-// Photo-like gradients for the JPEGs.
-QImage photo(int index) {
-    QImage image(160, 120, QImage::Format_RGB888);
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            image.setPixelColor(x, y,
-                                QColor((x * 3 + index) % 256, (y * 5 + index) % 256,
-                                       ((x + y) * 2 + index * 7) % 256));
-    return image;
-}
-
-// Screenshot-like flat blocks for the PNGs: smooth full-colour gradients are beyond pngquant's
-// highest quality range, and such a job fails without a result.
-QImage screenshot(int index) {
-    QImage image(160, 120, QImage::Format_RGB888);
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x) {
-            const int block = (x / 16 + y / 12 * 10 + index) % 48;
-            image.setPixelColor(x, y, QColor(block * 5, 255 - block * 5, (block * 37) % 256));
-        }
-    return image;
-}
-
-QString quoted(const QString& text) {
-    QString inner = text;
-    inner.replace(u"'"_s, u"'\\''"_s);
-    return u"'"_s + inner + u"'"_s;
-}
-
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
 
 // User and system time, in ms.
 double cpuMsOf(const rusage& usage) {
@@ -274,8 +241,8 @@ int main(int argc, char** argv) {
         pngquant = tools.filePath(u"pngquant"_s);
         QFile::link(steadyTool, ffmpeg);
         QFile::link(steadyTool, pngquant);
-        screenshot(1).save(tools.filePath(u"result.png"_s));
-        photo(1).save(tools.filePath(u"result.jpg"_s));
+        BatchPictures::screenshot(1, QSize(160, 120)).save(tools.filePath(u"result.png"_s));
+        BatchPictures::photo(1, QSize(160, 120)).save(tools.filePath(u"result.jpg"_s));
         environment.insert(u"STEADY_TOOL_RESULTS"_s, tools.path());
     }
     const QDir inputs(root.filePath(u"inputs"_s));
@@ -283,8 +250,8 @@ int main(int argc, char** argv) {
     QStringList paths;
     for (int i = 0; i < imagesPerKind; ++i) {
         const QString name = inputs.filePath(u"img%1."_s.arg(i, 4, 10, QChar(u'0')));
-        screenshot(i).save(name + u"png"_s);
-        photo(i).save(name + u"jpg"_s);
+        BatchPictures::screenshot(i, QSize(160, 120)).save(name + u"png"_s);
+        BatchPictures::photo(i, QSize(160, 120)).save(name + u"jpg"_s);
         paths << name + u"png"_s << name + u"jpg"_s;
     }
 
@@ -327,9 +294,9 @@ int main(int argc, char** argv) {
                           std::nullopt,
                           QString::fromStdString(LiteralMediaFile::stillImageReaderName(
                               QFile::encodeName(path).toStdString())));
-            script += quoted(png ? pngquant : ffmpeg);
+            script += BatchPictures::quoted(png ? pngquant : ffmpeg);
             for (const QString& argument : arguments)
-                script += u' ' + quoted(argument);
+                script += u' ' + BatchPictures::quoted(argument);
             script += u'\n';
         }
         const QString scriptPath = root.filePath(u"commands%1.sh"_s.arg(round));
@@ -387,18 +354,20 @@ int main(int argc, char** argv) {
         std::fflush(stdout);
     }
 
-    const double runnerMs = median(runnerTimes);
-    const double shellMs = median(shellTimes);
+    const double runnerMs = BatchPictures::median(runnerTimes);
+    const double shellMs = BatchPictures::median(shellTimes);
     std::printf("%d PNGs (pngquant) and %d JPEGs (ffmpeg), 160x120, median of %d rounds%s\n",
                 imagesPerKind, imagesPerKind, rounds,
                 steady    ? "; tools: a stand-in of steady duration"
                 : control ? "; the two sides by turns of 250 ms, both the shell script"
                 : sliced  ? "; the two sides by turns of 250 ms"
                           : "");
-    std::printf("  ovalith compress: %8.0f ms, cpu %8.0f ms\n", runnerMs, median(runnerCpu));
-    std::printf("  shell script:     %8.0f ms, cpu %8.0f ms\n", shellMs, median(shellCpu));
+    std::printf("  ovalith compress: %8.0f ms, cpu %8.0f ms\n", runnerMs,
+                BatchPictures::median(runnerCpu));
+    std::printf("  shell script:     %8.0f ms, cpu %8.0f ms\n", shellMs,
+                BatchPictures::median(shellCpu));
     std::printf("  wall-time ratio: %.3f (goal <= 1.02); median of the rounds' ratios %.3f\n",
-                runnerMs / shellMs, median(roundRatios));
+                runnerMs / shellMs, BatchPictures::median(roundRatios));
     QFile load(u"/proc/loadavg"_s);
     if (load.open(QIODevice::ReadOnly))
         std::printf("  load average: %s", load.readAll().constData());

@@ -17,6 +17,7 @@
 // PNG (pngquant on every side): the same command lines, the like-for-like comparison.
 //
 //   bench_runner_parallel_ratio [rounds, default 5] [files, default 150] [png]
+#include "BatchPictures.h"
 #include "commands/ImageCommand.h"
 #include "engine/SlotRules.h"
 #include "media/LiteralMediaFile.h"
@@ -40,38 +41,6 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-
-QImage photo(int index) {
-    QImage image(640, 400, QImage::Format_RGB888);
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            image.setPixelColor(x, y,
-                                QColor((x * 3 + index) % 256, (y * 5 + index) % 256,
-                                       ((x + y) * 2 + index * 7) % 256));
-    return image;
-}
-
-// Flat blocks: smooth full-colour gradients are beyond pngquant's highest quality range.
-QImage screenshot(int index) {
-    QImage image(640, 400, QImage::Format_RGB888);
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x) {
-            const int block = (x / 40 + y / 25 * 16 + index) % 48;
-            image.setPixelColor(x, y, QColor(block * 5, 255 - block * 5, (block * 37) % 256));
-        }
-    return image;
-}
-
-QString quoted(const QString& text) {
-    QString inner = text;
-    inner.replace(u"'"_s, u"'\\''"_s);
-    return u"'"_s + inner + u"'"_s;
-}
-
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
 
 // Wall time in ms of a command, or a negative number when it failed.
 double timed(const QString& program, const QStringList& arguments,
@@ -138,13 +107,13 @@ int main(int argc, char** argv) {
     QStringList paths;
     for (int i = 0; i < perKind; ++i) {
         const QString name = inputs.filePath(u"img%1."_s.arg(i, 4, 10, QChar(u'0')));
-        screenshot(i).save(name + u"png"_s);
+        BatchPictures::screenshot(i, QSize(640, 400)).save(name + u"png"_s);
         if (pngOnly) {
-            screenshot(i + perKind).save(name + u"b.png"_s);
+            BatchPictures::screenshot(i + perKind, QSize(640, 400)).save(name + u"b.png"_s);
             paths << name + u"png"_s << name + u"b.png"_s;
             continue;
         }
-        photo(i).save(name + u"jpg"_s, nullptr, 95);
+        BatchPictures::photo(i, QSize(640, 400)).save(name + u"jpg"_s, nullptr, 95);
         paths << name + u"png"_s << name + u"jpg"_s;
     }
     const QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -184,9 +153,9 @@ int main(int argc, char** argv) {
                           std::nullopt,
                           QString::fromStdString(LiteralMediaFile::stillImageReaderName(
                               QFile::encodeName(path).toStdString())));
-            lines += prefix + quoted(png ? pngquant : ffmpeg);
+            lines += prefix + BatchPictures::quoted(png ? pngquant : ffmpeg);
             for (const QString& argument : arguments)
-                lines += u' ' + quoted(argument);
+                lines += u' ' + BatchPictures::quoted(argument);
             lines += u'\n';
         }
         const QString file = root.filePath(u"commands%1.sh"_s.arg(runNumber));
@@ -242,7 +211,7 @@ int main(int argc, char** argv) {
                     "ffmpeg), 640x400, medians of %d rounds:\n",
                     perKind, perKind, rounds);
     for (int side = 0; side < sideCount; ++side) {
-        medians[side] = median(times[side]);
+        medians[side] = BatchPictures::median(times[side]);
         std::printf("  %-28s %8.0f ms\n", names[side], medians[side]);
     }
     std::printf("  side by side / one at a time: %.3f (goal <= 0.60 on 2 cores that scale)\n",
@@ -282,13 +251,13 @@ int main(int argc, char** argv) {
         }
     std::printf("mixed batch (3 four-second videos among %lld pictures), medians:\n",
                 static_cast<long long>(mixed.size() - 3));
-    std::printf("  automatic: wall %.0f ms, videos %.2f s\n", median(wall[0]),
-                median(videoSeconds[0]));
-    std::printf("  -j 1:      wall %.0f ms, videos %.2f s\n", median(wall[1]),
-                median(videoSeconds[1]));
+    std::printf("  automatic: wall %.0f ms, videos %.2f s\n", BatchPictures::median(wall[0]),
+                BatchPictures::median(videoSeconds[0]));
+    std::printf("  -j 1:      wall %.0f ms, videos %.2f s\n", BatchPictures::median(wall[1]),
+                BatchPictures::median(videoSeconds[1]));
     std::printf("  wall ratio %.3f (goal < 1), videos' time ratio %.3f (goal <= 1)\n",
-                median(wall[0]) / median(wall[1]),
-                median(videoSeconds[0]) / median(videoSeconds[1]));
+                BatchPictures::median(wall[0]) / BatchPictures::median(wall[1]),
+                BatchPictures::median(videoSeconds[0]) / BatchPictures::median(videoSeconds[1]));
     // Memory of in-process encodes side by side: the pictures made into WebP (the encoder runs
     // in Ovalith's own process), peak resident size of the whole command.
     const auto peakMegabytes = [&](const QString& jobs) {
