@@ -175,6 +175,8 @@ void JobQueue::slotLoop(JobSlot& slot) {
     JobSlot::setCurrent(&slot);
     while (const JobPtr job = takeNextJob(slot))
         runTakenJob(slot, job);
+    // Whatever this slot still holds goes before the run's end, which the last slot posts.
+    sendHeldChanges();
     bool isLast = false;
     {
         QMutexLocker lock(&m_mutex);
@@ -182,7 +184,6 @@ void JobQueue::slotLoop(JobSlot& slot) {
     }
     if (isLast)
         onMainThread([this] { finishRun(); });
-    sendHeldChanges();
     JobSlot::setCurrent(nullptr);
 }
 
