@@ -30,7 +30,7 @@ SettingsForm {
                 id: formatField
                 Layout.fillWidth: true
                 text: screen.files.pendingFormat
-                placeholderText: "{datetime}"
+                placeholderText: screen.files.formatPlaceholder
                 Accessible.name: "Output file name format"
                 onTextEdited: screen.files.pendingFormat = text
                 onAccepted: screen.files.updateFormat()
