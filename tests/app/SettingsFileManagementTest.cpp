@@ -102,7 +102,7 @@ TEST(SettingsFileManagement, NameFormatExamplesFollowThePendingFormat) {
     };
     FileManagementSettings screen(&fixedNow);
     // The empty field says what the empty format does: nothing is added to the name.
-    EXPECT_EQ(screen.formatPlaceholder(), u"None: the input's name, nothing added"_s);
+    EXPECT_EQ(screen.formatPlaceholder(), u"None: the input's name"_s);
     for (const Case& c : cases) {
         screen.setPendingFormat(c.format);
         EXPECT_EQ(screen.firstExample(), c.first);

@@ -128,10 +128,20 @@ QStringList cutTexts(QQuickWindow* window, const QString& where) {
             return;
         }
         const QRectF drawn = glyphBox(item);
-        QRectF visible = drawn & edge;
+        // What a scrolling view cuts at its top and bottom is scrolled to, not lost.
+        bool scrolls = false;
+        for (QQuickItem* parent = item->parentItem(); parent; parent = parent->parentItem())
+            scrolls = scrolls || parent->inherits("QQuickFlickable");
+        QRectF visible = drawn;
+        const auto cut = [&](QRectF box) {
+            if (scrolls)
+                box = QRectF(box.x(), drawn.y(), box.width(), drawn.height());
+            visible &= box;
+        };
+        cut(edge);
         for (QQuickItem* parent = item->parentItem(); parent; parent = parent->parentItem())
             if (parent->clip())
-                visible &= parent->mapRectToScene(parent->boundingRect());
+                cut(parent->mapRectToScene(parent->boundingRect()));
         if (visible.width() < drawn.width() - 1 || visible.height() < drawn.height() - 1)
             found.append(u"%1: %2 cut (%3x%4 of %5x%6 seen)"_s.arg(where, describe(item))
                              .arg(visible.width())
@@ -237,9 +247,35 @@ TEST(WindowLayout, NoControlCoversATextOrAnotherControl) {
             if (const QString folder = qEnvironmentVariable("OVALITH_SHOT_DIR"); !folder.isEmpty())
                 settings->grabWindow().save(u"%1/layout-%2-%3.png"_s.arg(folder, id).arg(scale));
             found += overlaps(settings, u"%1 at %2x"_s.arg(id).arg(scale));
+            found += cutTexts(settings, u"%1 at %2x"_s.arg(id).arg(scale));
         }
         EXPECT_TRUE(found.isEmpty()) << found.join(u"\n"_s).toStdString();
     }
+}
+
+// The settings window takes a wider and taller size than its smallest, and its screen fills it.
+TEST(WindowLayout, TheSettingsWindowWidensAndItsScreenFollows) {
+    ViewModels models;
+    QQmlEngine engine;
+    engine.addImportPath(u"qrc:/"_s);
+    QuickWindowDeck deck(engine, models.properties());
+    models.shell->setWindows(&deck);
+    QQuickWindow* settings = deck.window(WindowDeck::Window::settings);
+    ASSERT_TRUE(settings);
+    settings->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(settings));
+    EXPECT_GE(settings->maximumWidth(), 4000);
+    const QSize wider = settings->minimumSize() + QSize(300, 100);
+    settings->resize(wider);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return settings->size() == wider; }));
+    auto* sidebar = settings->findChild<QQuickItem*>(u"settingsSidebar"_s);
+    auto* detail = settings->findChild<QQuickItem*>(u"settingsDetail"_s);
+    ASSERT_TRUE(sidebar && detail);
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        return detail->width() + sidebar->width() + 1 >= wider.width() - 1;
+    })) << detail->width()
+        << " + " << sidebar->width() << " of " << wider.width();
+    EXPECT_EQ(settings->size(), wider);
 }
 
 // After a run of forty files the main window's column holds both: a row of input cells at

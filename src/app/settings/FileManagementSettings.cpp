@@ -64,7 +64,7 @@ void FileManagementSettings::load() {
 }
 
 QString FileManagementSettings::formatPlaceholder() {
-    return u"None: the input's name, nothing added"_s;
+    return u"None: the input's name"_s;
 }
 
 QString FileManagementSettings::variablesText() const {
