@@ -108,9 +108,17 @@ TEST(DetailSheet, ShowsPicturesAndGifs) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return ready(sheet.named(u"moving"_s)); }, 30000));
     EXPECT_GT(sheet.named(u"moving"_s)->property("frameCount").toInt(), 1);
 
+    // A file with no picture gets an empty one, and the sheet says so.
     sheet.openFor(broken, false);
     ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return sheet.named(u"picture"_s)->property("status").toInt() == 3; }, 30000));
+        [&] {
+            return findItem(sheet.content(), [](QQuickItem* item) {
+                return item->isVisible() &&
+                       item->property("text").toString() == u"Unable to load file"_s;
+            });
+        },
+        30000));
+    EXPECT_TRUE(ready(sheet.named(u"picture"_s)));
 
     ASSERT_TRUE(sheet.click(u"Close"_s));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !sheet.sheet->property("visible").toBool(); }));

@@ -1,6 +1,7 @@
 #include "app/monitoring/MonitoringViewModel.h"
 #include "app/monitoring/WatchSettingEditor.h"
 #include "settings/PreferenceStore.h"
+#include "settings/Preferences.h"
 #include "support/TestEnvironment.h"
 
 #include <QDir>
@@ -217,6 +218,26 @@ TEST(MonitoringViewModel, AbsentOptionalFieldsShowAsTheirDefaultsAndStoredValues
     model.toggleEditor(u"B2"_s);
     EXPECT_EQ(WatchSettingEditor::imageFormatOptions().at(model.openEditor()->imageFormat()),
               u"WebP"_s);
+}
+
+// A record without a name format of its own takes File Management's, and its empty field says
+// which that is (it once showed "_compressed", which no format means).
+TEST(MonitoringViewModel, AnEmptyNameFormatFieldShowsTheFormatItStandsFor) {
+    const struct {
+        QString shared;
+        QString placeholder;
+    } cases[] = {
+        {u""_s, u"As in File Management: none"_s},
+        {u"_{date}"_s, u"As in File Management: _{date}"_s},
+    };
+    for (const auto& c : cases) {
+        prefs::outputFileNameFormat.write(c.shared);
+        Screen screen;
+        WatchSettingEditor& editor = screen.open(TestEnvironment::path(u"watched"_s));
+        EXPECT_EQ(editor.outputFileNameFormat(), QString());
+        EXPECT_EQ(editor.nameFormatPlaceholder(), c.placeholder);
+        EXPECT_EQ(stored(editor.id()).options(c.shared).outputFileNameFormat, c.shared);
+    }
 }
 
 TEST(MonitoringViewModel, ACustomOutputFolderIsStoredOnlyTogetherWithItsFolder) {

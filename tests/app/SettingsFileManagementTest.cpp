@@ -101,6 +101,8 @@ TEST(SettingsFileManagement, NameFormatExamplesFollowThePendingFormat) {
          u"Example: input2.mov → input2{unknown}.mov"_s},
     };
     FileManagementSettings screen(&fixedNow);
+    // The empty field says what the empty format does: nothing is added to the name.
+    EXPECT_EQ(screen.formatPlaceholder(), u"None: the input's name"_s);
     for (const Case& c : cases) {
         screen.setPendingFormat(c.format);
         EXPECT_EQ(screen.firstExample(), c.first);

@@ -1,7 +1,9 @@
+#include "AllViewModels.h"
 #include "app/thumbnails/ThumbnailCache.h"
 #include "app/thumbnails/ThumbnailMaker.h"
 #include "app/thumbnails/ThumbnailProvider.h"
 #include "app/thumbnails/ThumbnailRequest.h"
+#include "settings/Preferences.h"
 #include "support/HeicFixture.h"
 #include "support/MediaFixtures.h"
 #include "support/TestEnvironment.h"
@@ -10,6 +12,7 @@
 #include <QDateTime>
 #include <QFile>
 #include <QImageReader>
+#include <QMutex>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -20,6 +23,7 @@
 #include <gtest/gtest.h>
 #include <tiffio.h>
 
+#include <functional>
 #include <vector>
 
 using namespace Qt::Literals::StringLiterals;
@@ -309,7 +313,7 @@ TEST(ThumbnailCache, KeepsWithinItsBytesAndForgetsEditedFiles) {
     EXPECT_FALSE(ThumbnailCache::key({TestEnvironment::path(u"none.png"_s), {}, {64, 64}}));
 }
 
-TEST(ThumbnailProvider, QmlImagesLoadOddNamesAndFailOnBadFiles) {
+TEST(ThumbnailProvider, QmlImagesLoadOddNamesAndAreEmptyForBadFiles) {
     const QString folder = TestEnvironment::path(u"odd names/"_s);
     const QStringList good{
         MediaFixtures::image(folder + u"100% sure?#1.jpg"_s, 320, 240),
@@ -372,12 +376,13 @@ TEST(ThumbnailProvider, QmlImagesLoadOddNamesAndFailOnBadFiles) {
     const QVariantList list = statuses();
     for (qsizetype i = 0; i < good.size(); ++i)
         EXPECT_EQ(list[i].toInt(), 1) << good[i].toStdString(); // Ready
+    // A file with no picture gets an empty one, not an error Qt Quick would print a warning for.
     for (qsizetype i = 0; i < bad.size(); ++i)
-        EXPECT_EQ(list[good.size() + i].toInt(), 3) << bad[i].toStdString(); // Error
+        EXPECT_EQ(list[good.size() + i].toInt(), 1) << bad[i].toStdString(); // Ready
     QVariant sizes;
     QMetaObject::invokeMethod(window.get(), "sizes", Q_RETURN_ARG(QVariant, sizes));
-    EXPECT_EQ(sizes.toStringList().mid(0, 4),
-              (QStringList{u"80x60"_s, u"80x60"_s, u"80x60"_s, u"80x60"_s}));
+    EXPECT_EQ(sizes.toStringList(),
+              (QStringList{u"80x60"_s, u"80x60"_s, u"80x60"_s, u"80x60"_s, u"0x0"_s, u"0x0"_s}));
     EXPECT_EQ(provider->cache().count(), good.size());
 
     // Cells that go away before their pictures are made cancel them; nothing is left behind.
@@ -388,4 +393,101 @@ TEST(ThumbnailProvider, QmlImagesLoadOddNamesAndFailOnBadFiles) {
     window->setProperty("paths", many);
     window->setProperty("paths", QStringList());
     QTest::qWait(50);
+}
+
+namespace {
+
+// Every warning the process prints while it lives, from any thread.
+class WarningRecorder {
+public:
+    WarningRecorder() {
+        recorder() = this;
+        m_previous = qInstallMessageHandler(
+            [](QtMsgType type, const QMessageLogContext& context, const QString& message) {
+                WarningRecorder* self = recorder();
+                if (type != QtDebugMsg && type != QtInfoMsg) {
+                    const QMutexLocker lock(&self->m_mutex);
+                    self->m_warnings.append(message);
+                }
+                self->m_previous(type, context, message);
+            });
+    }
+    ~WarningRecorder() {
+        qInstallMessageHandler(m_previous);
+        recorder() = nullptr;
+    }
+    WarningRecorder(const WarningRecorder&) = delete;
+    WarningRecorder& operator=(const WarningRecorder&) = delete;
+
+    QStringList warnings() {
+        const QMutexLocker lock(&m_mutex);
+        return m_warnings;
+    }
+
+private:
+    static WarningRecorder*& recorder() {
+        static WarningRecorder* current = nullptr;
+        return current;
+    }
+    QtMessageHandler m_previous = nullptr;
+    QMutex m_mutex;
+    QStringList m_warnings;
+};
+
+} // namespace
+
+// The main window with a file that has no picture beside one that has: its cell says "Unable
+// to load file", and nothing is printed (once, Qt Quick warned once per unreadable input).
+TEST(ThumbnailProvider, TheMainWindowShowsAnUnreadableInputWithoutAWarning) {
+    prefs::shouldShowOnboardingV2.write(false);
+    const QString folder = TestEnvironment::path(u"unreadable/"_s);
+    ViewModels models;
+    QQmlEngine engine;
+    engine.addImportPath(u"qrc:/"_s);
+    engine.addImageProvider(u"thumbnail"_s, new ThumbnailProvider);
+    QuickWindowDeck deck(engine, models.properties());
+    models.shell->setWindows(&deck);
+    QQuickWindow* main = deck.window(WindowDeck::Window::main);
+    ASSERT_TRUE(main);
+    main->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(main));
+
+    WarningRecorder recorder;
+    models.compress.setInputs(
+        {QUrl::fromLocalFile(MediaFixtures::textFile(folder + u"broken.jpg"_s)),
+         QUrl::fromLocalFile(MediaFixtures::image(folder + u"photo.png"_s, 64, 48))});
+    // The items drawn now (a view's cells are its items' children, not its objects').
+    const auto drawn = [&] {
+        QList<QQuickItem*> items;
+        std::function<void(QQuickItem*)> visit = [&](QQuickItem* item) {
+            if (!item->isVisible())
+                return;
+            items.append(item);
+            for (QQuickItem* child : item->childItems())
+                visit(child);
+        };
+        visit(main->contentItem());
+        return items;
+    };
+    const auto shown = [&](const QString& text) {
+        const QList<QQuickItem*> items = drawn();
+        return std::any_of(items.begin(), items.end(), [&](QQuickItem* item) {
+            return item->property("text").toString() == text;
+        });
+    };
+    const auto pictures = [&] {
+        int ready = 0;
+        for (QQuickItem* item : drawn())
+            if (item->inherits("QQuickImage") &&
+                item->property("source").toString().startsWith(u"image://thumbnail/"_s) &&
+                item->property("status").toInt() == 1 &&
+                item->property("implicitWidth").toInt() > 0)
+                ++ready;
+        return ready;
+    };
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return shown(u"Unable to load file"_s) && pictures() == 1; }, 60000))
+        << "shown " << shown(u"Unable to load file"_s) << ", pictures " << pictures() << "\n"
+        << recorder.warnings().join(u"\n"_s).toStdString();
+    EXPECT_EQ(recorder.warnings().join(u"\n"_s).toStdString(), "");
 }

@@ -138,9 +138,11 @@ ColumnLayout {
                     value: running ? runningJobs.progressOf(cell.modelData.path) : 0
                     Accessible.name: cell.modelData.name
                 }
+                // The provider answers a file with no picture with an empty one.
                 Label {
                     anchors.centerIn: thumbnail
                     visible: thumbnail.status === Image.Error
+                             || (thumbnail.status === Image.Ready && thumbnail.implicitWidth === 0)
                     text: "Unable to load file"
                     color: Theme.secondaryText
                 }

@@ -13,7 +13,8 @@ ApplicationWindow {
     width: 560
     height: 480
     minimumWidth: 400
-    minimumHeight: 200
+    // The header's lines and a row or two, in the font in use.
+    minimumHeight: Math.max(240, Math.ceil(14 * Theme.em))
     color: Theme.window
 
     AppShortcuts { shell: window.shell; actions: window.actions }
@@ -50,31 +51,40 @@ ApplicationWindow {
         visible: !window.history.isEmpty
         spacing: Theme.spacing
 
-        RowLayout {
+        // The totals and the switch side by side where they fit, the switch under them
+        // otherwise (a narrow window, a large font).
+        GridLayout {
+            id: header
+            readonly property real sideBySide: totals.implicitWidth + keep.implicitWidth + columnSpacing
             Layout.fillWidth: true
             Layout.leftMargin: Theme.padding
             Layout.rightMargin: Theme.padding
             Layout.topMargin: Theme.padding
-            spacing: Theme.padding
+            columns: width >= sideBySide ? 2 : 1
+            columnSpacing: Theme.padding
+            rowSpacing: Theme.spacing
 
             ColumnLayout {
-                Layout.fillWidth: true
+                id: totals
+                Layout.alignment: Qt.AlignLeft | Qt.AlignTop
                 spacing: 4
                 Label { text: window.history.totalCompressedText; font.bold: true }
                 Label { text: window.history.totalReducedText; font.bold: true }
             }
             ColumnLayout {
-                Layout.alignment: Qt.AlignRight | Qt.AlignTop
+                id: keep
+                readonly property int side: header.columns === 2 ? Qt.AlignRight : Qt.AlignLeft
+                Layout.alignment: keep.side | Qt.AlignTop
                 spacing: 2
                 Switch {
-                    Layout.alignment: Qt.AlignRight
+                    Layout.alignment: keep.side
                     text: "Keep compression history"
                     Accessible.name: text
                     checked: window.history.keepHistory
                     onToggled: window.history.keepHistory = checked
                 }
                 Label {
-                    Layout.alignment: Qt.AlignRight
+                    Layout.alignment: keep.side
                     text: "Disable this will also clear the compression history"
                     color: Theme.secondaryText
                     font.pixelSize: 11
@@ -82,7 +92,9 @@ ApplicationWindow {
             }
         }
 
-        Row {
+        // The note goes under the caption when the two do not fit on one line.
+        Flow {
+            Layout.fillWidth: true
             Layout.leftMargin: Theme.padding
             Layout.rightMargin: Theme.padding
             spacing: 4
@@ -119,24 +131,25 @@ ApplicationWindow {
                 Accessible.name: row.name + " • " + row.reduced + " " + row.sizes
                 onClicked: window.history.openRow(row.index)
 
-                Row {
+                // One line where it fits; the sizes go to a second line otherwise, and only a
+                // name too long for a line of its own is shortened.
+                Flow {
                     id: line
                     x: Theme.padding
                     y: 4
                     width: row.width - 2 * Theme.padding
                     spacing: 6
-                    Label {
-                        text: row.name
-                        elide: Text.ElideMiddle
-                        width: Math.min(implicitWidth, line.width - rest.implicitWidth - 2 * line.spacing - bullet.implicitWidth)
-                    }
-                    Label { id: bullet; text: "•" }
                     Row {
-                        id: rest
                         spacing: 6
-                        Label { text: row.reduced; color: Theme.secondaryText }
-                        Label { text: row.sizes; color: Theme.secondaryText }
+                        Label {
+                            text: row.name
+                            elide: Text.ElideMiddle
+                            width: Math.min(implicitWidth, line.width - 6 - bullet.implicitWidth)
+                        }
+                        Label { id: bullet; text: "•" }
                     }
+                    Label { text: row.reduced; color: Theme.secondaryText }
+                    Label { text: row.sizes; color: Theme.secondaryText }
                 }
             }
         }

@@ -175,7 +175,7 @@ ColumnLayout {
                 id: nameFormat
                 Layout.fillWidth: true
                 text: form.ready ? form.editor.outputFileNameFormat : ""
-                placeholderText: "_compressed"
+                placeholderText: form.ready ? form.editor.nameFormatPlaceholder : ""
                 Accessible.name: "Output file name format"
                 onTextEdited: form.editor.outputFileNameFormat = nameFormat.text
             }

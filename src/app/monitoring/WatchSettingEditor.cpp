@@ -1,5 +1,7 @@
 #include "app/monitoring/WatchSettingEditor.h"
 
+#include "settings/Preferences.h"
+
 #include <QDir>
 #include <QUrl>
 
@@ -132,6 +134,11 @@ QString WatchSettingEditor::customFolderText() const {
         return u"~/"_s + folder.mid(home.size() + 1);
     return folder;
 }
+QString WatchSettingEditor::nameFormatPlaceholder() {
+    const QString shared = prefs::outputFileNameFormat.read();
+    return u"As in File Management: "_s + (shared.isEmpty() ? u"none"_s : shared);
+}
+
 QString WatchSettingEditor::outputFileNameFormat() const {
     return m_record.outputFileNameFormat.value_or(QString());
 }

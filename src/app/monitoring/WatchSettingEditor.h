@@ -41,6 +41,9 @@ class WatchSettingEditor : public QObject {
     Q_PROPERTY(QString customFolderText READ customFolderText NOTIFY changed)
     Q_PROPERTY(QString outputFileNameFormat READ outputFileNameFormat WRITE setOutputFileNameFormat
                    NOTIFY changed)
+    // What the name format field shows while it is empty: the folder then takes the format of
+    // File Management.
+    Q_PROPERTY(QString nameFormatPlaceholder READ nameFormatPlaceholder NOTIFY changed)
     // The record's target size as typed ("10 MB"; empty: off), and why a typed one is refused.
     Q_PROPERTY(QString targetSizeText READ targetSizeText NOTIFY changed)
     Q_PROPERTY(QString targetSizeProblem READ targetSizeProblem NOTIFY targetSizeProblemChanged)
@@ -83,6 +86,7 @@ public:
     // The custom folder with the home folder written "~/".
     QString customFolderText() const;
     QString outputFileNameFormat() const;
+    static QString nameFormatPlaceholder();
 
     void setFileType(int index);
     void setVideoQuality(int index);

@@ -9,7 +9,12 @@ FocusScope {
     required property QtObject onboarding
     required property QtObject actions
 
+    // As large as its texts in the font in use; the onboarding grows to fit it.
+    implicitWidth: column.implicitWidth + 2 * Theme.padding
+    implicitHeight: column.implicitHeight + 2 * Theme.padding
+
     ColumnLayout {
+        id: column
         anchors.centerIn: parent
         spacing: Theme.spacing
         Image {

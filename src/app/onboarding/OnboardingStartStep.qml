@@ -12,7 +12,12 @@ FocusScope {
     Behavior on opacity { NumberAnimation { duration: 3000; easing.type: Easing.OutCubic } }
     Component.onCompleted: step.opacity = 1
 
+    // As large as its texts in the font in use; the onboarding grows to fit it.
+    implicitWidth: column.implicitWidth + 2 * Theme.padding
+    implicitHeight: column.implicitHeight + 2 * Theme.padding
+
     ColumnLayout {
+        id: column
         anchors.centerIn: parent
         spacing: Theme.spacing
         Image {

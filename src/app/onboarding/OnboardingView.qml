@@ -11,8 +11,11 @@ FocusScope {
     required property QtObject installer
     required property QtObject actions
 
-    implicitWidth: 600
-    implicitHeight: 400
+    // 600 by 400, or as much as the step shown and the indicator need in a larger font.
+    implicitWidth: Math.max(600, Math.ceil(view.shownStep ? view.shownStep.implicitWidth : 0),
+                            Math.ceil(indicatorRow.implicitWidth) + 2 * Theme.padding)
+    implicitHeight: Math.max(400, Math.ceil(view.shownStep ? view.shownStep.implicitHeight : 0)
+                                  + indicator.Layout.preferredHeight + 1)
 
     property Item shownStep: null
 
@@ -98,6 +101,7 @@ FocusScope {
             Behavior on opacity { NumberAnimation { duration: 2000; easing.type: Easing.OutCubic } }
 
             Row {
+                id: indicatorRow
                 anchors.centerIn: parent
                 spacing: 8
                 Repeater {

@@ -118,7 +118,9 @@ Popup {
             }
             Label {
                 anchors.centerIn: parent
+                // The thumbnail provider answers a file with no picture with an empty one.
                 visible: still.status === Image.Error || moving.status === Image.Error
+                         || (still.visible && still.status === Image.Ready && still.implicitWidth === 0)
                 text: "Unable to load file"
                 color: Theme.secondaryText
             }

@@ -30,7 +30,7 @@ SettingsForm {
                 id: formatField
                 Layout.fillWidth: true
                 text: screen.files.pendingFormat
-                placeholderText: "{datetime}"
+                placeholderText: screen.files.formatPlaceholder
                 Accessible.name: "Output file name format"
                 onTextEdited: screen.files.pendingFormat = text
                 onAccepted: screen.files.updateFormat()
@@ -93,7 +93,11 @@ SettingsForm {
     FormGroup {
         RowLayout {
             Layout.fillWidth: true
-            Label { text: "Do not generate preview thumbnail for more than" }
+            Label {
+                Layout.fillWidth: true
+                text: "Do not generate preview thumbnail for more than"
+                wrapMode: Text.Wrap
+            }
             TextField {
                 Layout.preferredWidth: 64
                 text: screen.files.thumbnailLimitText
@@ -104,7 +108,6 @@ SettingsForm {
                 onEditingFinished: if (!screen.files.invalidLimitShown) screen.files.submitThumbnailLimit()
             }
             Label { text: " files" }
-            Item { Layout.fillWidth: true }
         }
     }
 

@@ -63,6 +63,10 @@ void FileManagementSettings::load() {
     emit thumbnailLimitTextChanged();
 }
 
+QString FileManagementSettings::formatPlaceholder() {
+    return u"None: the input's name"_s;
+}
+
 QString FileManagementSettings::variablesText() const {
     return u"Available variables:\n"
            "{timestamp} - Current unix timestamp\n"

@@ -21,6 +21,8 @@ class FileManagementSettings : public SettingsPage {
     Q_PROPERTY(QString pendingFormat READ pendingFormat WRITE setPendingFormat NOTIFY formatChanged)
     Q_PROPERTY(bool canUpdateFormat READ canUpdateFormat NOTIFY formatChanged)
     Q_PROPERTY(QString variablesText READ variablesText CONSTANT)
+    // What the field shows while it is empty: what an empty format means.
+    Q_PROPERTY(QString formatPlaceholder READ formatPlaceholder CONSTANT)
     Q_PROPERTY(QString firstExample READ firstExample NOTIFY formatChanged)
     Q_PROPERTY(QString secondExample READ secondExample NOTIFY formatChanged)
     Q_PROPERTY(QStringList dropBehaviorLabels READ dropBehaviorLabels CONSTANT)
@@ -48,6 +50,9 @@ public:
     bool canUpdateFormat() const;
     // Return in the field or "Update": the pending format is stored as it is.
     Q_INVOKABLE void updateFormat();
+    // An empty format adds nothing to the input's name (only the extension may change, and a
+    // name already taken gets a number).
+    static QString formatPlaceholder();
     // The screen is shown: the field starts from the stored format and limit.
     Q_INVOKABLE void load();
     QString variablesText() const;

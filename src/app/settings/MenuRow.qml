@@ -27,7 +27,9 @@ ColumnLayout {
             model: row.choices
             currentIndex: row.currentIndex
             Accessible.name: row.text
-            Layout.preferredWidth: 200
+            // Wide enough for its longest choice in the font in use.
+            implicitContentWidthPolicy: ComboBox.WidestText
+            Layout.preferredWidth: Math.max(200, implicitWidth)
             onActivated: function(index) {
                 row.activated(index)
                 currentIndex = Qt.binding(function() { return row.currentIndex })

@@ -27,7 +27,11 @@ RowLayout {
         text: recorder.recording ? "Press the keys…"
             : recorder.combination !== "" ? recorder.combination : "Record Shortcut"
         Accessible.name: recorder.text
-        Layout.preferredWidth: 150
+        // Wide enough for its longest caption in the font in use.
+        Layout.preferredWidth: Math.max(150, Math.ceil(Math.max(captions.advanceWidth("Record Shortcut"),
+                                                                captions.advanceWidth("Press the keys…")))
+                                             + record.leftPadding + record.rightPadding + 2)
+        FontMetrics { id: captions; font: record.font }
         focusPolicy: Qt.StrongFocus
         onClicked: {
             if (recorder.recording) {

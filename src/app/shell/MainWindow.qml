@@ -83,12 +83,15 @@ ApplicationWindow {
         close.accepted = window.shell.requestCloseMainWindow()
     }
 
-    // Onboarding and tool installation have a size of their own; the compress view is free.
+    // Onboarding and tool installation have a size of their own (600 by 400 and 600 by 340,
+    // larger when their texts need it); the compress view is free.
     function fitContent() {
-        const content = window.shell.mainContent
+        const shown = window.shell.mainContent
         const bar = window.menuBar ? window.menuBar.implicitHeight : 0
-        const fixed = content === "onboarding" ? Qt.size(600, 400 + bar)
-                    : content === "installer" ? Qt.size(600, 340 + bar) : null
+        const item = content.item
+        const own = item ? Qt.size(Math.max(600, Math.ceil(item.implicitWidth)),
+                                   Math.ceil(item.implicitHeight) + bar) : Qt.size(600, 400 + bar)
+        const fixed = shown === "onboarding" || shown === "installer" ? own : null
         window.maximumWidth = fixed ? fixed.width : 16777215
         window.maximumHeight = fixed ? fixed.height : 16777215
         window.minimumWidth = fixed ? fixed.width : Qt.binding(() => window.compressMinimumWidth)
@@ -97,6 +100,13 @@ ApplicationWindow {
         window.height = fixed ? fixed.height : Math.max(460, window.compressMinimumHeight)
     }
     Component.onCompleted: window.fitContent()
+
+    // A step of the onboarding that needs more room than the last, or a larger font.
+    Connections {
+        target: window.shell.mainContent !== "compress" ? content.item : null
+        function onImplicitWidthChanged() { window.fitContent() }
+        function onImplicitHeightChanged() { window.fitContent() }
+    }
 
     Connections {
         target: window.shell

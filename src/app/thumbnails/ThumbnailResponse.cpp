@@ -5,8 +5,6 @@
 
 #include <QMetaObject>
 
-using namespace Qt::Literals::StringLiterals;
-
 ThumbnailResponse::ThumbnailResponse(ThumbnailRequest request, ThumbnailCache& cache)
     : m_request(std::move(request)), m_cache(cache), m_shared(std::make_shared<Shared>()) {
     m_shared->owner = this;
@@ -23,12 +21,12 @@ void ThumbnailResponse::start(QThreadPool& pool) {
     const std::optional<QString> key = ThumbnailCache::key(m_request);
     if (!key) {
         const QMutexLocker lock(&m_shared->mutex);
-        deliver({}, u"Unable to load file"_s);
+        deliver({});
         return;
     }
     if (const std::optional<QImage> cached = m_cache.find(*key)) {
         const QMutexLocker lock(&m_shared->mutex);
-        deliver(*cached, {});
+        deliver(*cached);
         return;
     }
     pool.start([shared = m_shared, request = m_request, key = *key, cache = &m_cache] {
@@ -42,27 +40,28 @@ void ThumbnailResponse::start(QThreadPool& pool) {
             cache->insert(key, made.image);
         const QMutexLocker lock(&shared->mutex);
         if (shared->owner)
-            shared->owner->deliver(made.image, made.error);
+            shared->owner->deliver(made.image);
     });
 }
 
-void ThumbnailResponse::deliver(const QImage& image, const QString& error) {
+void ThumbnailResponse::deliver(const QImage& image) {
     // Called under the shared lock, on a pool thread or the response's own; the signal goes
     // out on the response's own thread, and never if the response is deleted first.
     m_shared->delivered = true;
     m_image = image;
-    m_error = error.isEmpty() && image.isNull() ? u"Unable to load file"_s : error;
     QMetaObject::invokeMethod(this, &ThumbnailResponse::finished, Qt::QueuedConnection);
 }
 
 QQuickTextureFactory* ThumbnailResponse::textureFactory() const {
     const QMutexLocker lock(&m_shared->mutex);
+    // No factory for a null image: the Image is Ready with a size of 0x0.
     return QQuickTextureFactory::textureFactoryForImage(m_image);
 }
 
 QString ThumbnailResponse::errorString() const {
-    const QMutexLocker lock(&m_shared->mutex);
-    return m_error;
+    // A file with no picture is answered with an empty one, which the cells show as "Unable
+    // to load file": an error here would have Qt Quick print a warning per unreadable input.
+    return {};
 }
 
 void ThumbnailResponse::cancel() {

@@ -36,11 +36,11 @@ private:
         bool cancelled = false;
         bool delivered = false;
     };
-    void deliver(const QImage& image, const QString& error);
+    // A null image when the file has no picture.
+    void deliver(const QImage& image);
 
     ThumbnailRequest m_request;
     ThumbnailCache& m_cache;
     std::shared_ptr<Shared> m_shared;
     QImage m_image;
-    QString m_error;
 };
