@@ -12,22 +12,11 @@
 #include <QStandardPaths>
 #include <QTest>
 
+#include "ProgramOutput.h"
+
 #include <gtest/gtest.h>
 
 using namespace Qt::Literals::StringLiterals;
-
-namespace {
-
-QString run(const QString& program, const QStringList& arguments,
-            const QProcessEnvironment& environment) {
-    QProcess process;
-    process.setProcessEnvironment(environment);
-    process.start(program, arguments);
-    process.waitForFinished(30000);
-    return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
-}
-
-} // namespace
 
 // The real program under its own X server: a folder dragged from another program's window and
 // dropped on the main window, a click on the compress button, results on disk.
@@ -74,16 +63,17 @@ TEST(CompressEndToEnd, FilesDroppedOnTheWindowAreCompressedByItsButton) {
     QString window;
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {
-            window =
-                run(u"xdotool"_s, {u"search"_s, u"--onlyvisible"_s, u"--name"_s, u"^Ovalith$"_s},
-                    environment)
-                    .section(u'\n', 0, 0);
+            window = programOutput(u"xdotool"_s,
+                                   {u"search"_s, u"--onlyvisible"_s, u"--name"_s, u"^Ovalith$"_s},
+                                   environment)
+                         .section(u'\n', 0, 0);
             return !window.isEmpty();
         },
         60000));
 
     // "Window N / Position: X,Y (screen: 0) / Geometry: WxH"
-    const QString geometry = run(u"xdotool"_s, {u"getwindowgeometry"_s, window}, environment);
+    const QString geometry =
+        programOutput(u"xdotool"_s, {u"getwindowgeometry"_s, window}, environment);
     const QStringList position =
         geometry.section(u"Position: "_s, 1).section(u' ', 0, 0).split(u',');
     const QStringList size = geometry.section(u"Geometry: "_s, 1).split(u'x');
@@ -98,22 +88,24 @@ TEST(CompressEndToEnd, FilesDroppedOnTheWindowAreCompressedByItsButton) {
     const int dropX = left + width / 3, dropY = top + height / 3;
     auto moveTo = [&](int x, int y) {
         QTest::qWait(80);
-        run(u"xdotool"_s, {u"mousemove"_s, QString::number(x), QString::number(y)}, environment);
+        programOutput(u"xdotool"_s, {u"mousemove"_s, QString::number(x), QString::number(y)},
+                      environment);
     };
     moveTo(150, 450);
-    run(u"xdotool"_s, {u"mousedown"_s, u"1"_s}, environment);
+    programOutput(u"xdotool"_s, {u"mousedown"_s, u"1"_s}, environment);
     ASSERT_TRUE(source.waitFor("started"));
     for (int step = 1; step <= 5; ++step)
         moveTo(150 + (dropX - 150) * step / 5, 450 + (dropY - 450) * step / 5);
     moveTo(dropX + 2, dropY + 2);
-    run(u"xdotool"_s, {u"mouseup"_s, u"1"_s}, environment);
+    programOutput(u"xdotool"_s, {u"mouseup"_s, u"1"_s}, environment);
     ASSERT_TRUE(source.waitFor("ended copy")) << "the window did not take the drop";
     QTest::qWait(1500); // the window lists the two media files
 
     // The compress button sits at the foot of the option column.
     const int buttonX = left + width - 16 - 150;
     const int buttonY = top + height - 16 - 16;
-    run(u"xdotool"_s,
+    programOutput(
+        u"xdotool"_s,
         {u"mousemove"_s, QString::number(buttonX), QString::number(buttonY), u"click"_s, u"1"_s},
         environment);
 
@@ -136,8 +128,9 @@ TEST(CompressEndToEnd, FilesDroppedOnTheWindowAreCompressedByItsButton) {
         EXPECT_TRUE(QFile::exists(folder + u'/' + input)) << input.toStdString();
 
     if (qEnvironmentVariableIsSet("OVALITH_E2E_SCREENSHOT"))
-        run(u"import"_s, {u"-window"_s, u"root"_s, qEnvironmentVariable("OVALITH_E2E_SCREENSHOT")},
-            environment);
+        programOutput(u"import"_s,
+                      {u"-window"_s, u"root"_s, qEnvironmentVariable("OVALITH_E2E_SCREENSHOT")},
+                      environment);
     EXPECT_EQ(app.state(), QProcess::Running);
     app.terminate();
     if (!app.waitForFinished(10000))

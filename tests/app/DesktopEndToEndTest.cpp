@@ -10,11 +10,18 @@
 #include <QStandardPaths>
 #include <QTest>
 
+#include "ProgramOutput.h"
+
 #include <gtest/gtest.h>
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
+
+QString run(const QString& program, const QStringList& arguments,
+            const QProcessEnvironment& environment) {
+    return programOutput(program, arguments, environment, 10000);
+}
 
 class OwnSessionBus {
 public:
@@ -32,15 +39,6 @@ public:
 private:
     QProcess m_daemon;
 };
-
-QString run(const QString& program, const QStringList& arguments,
-            const QProcessEnvironment& environment) {
-    QProcess process;
-    process.setProcessEnvironment(environment);
-    process.start(program, arguments);
-    process.waitForFinished(10000);
-    return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
-}
 
 } // namespace
 

@@ -11,22 +11,13 @@
 #include <QStandardPaths>
 #include <QTest>
 
+#include "ProgramOutput.h"
+
 #include <gtest/gtest.h>
 
 using namespace Qt::Literals::StringLiterals;
 
-namespace {
-
-QString run(const QString& program, const QStringList& arguments,
-            const QProcessEnvironment& environment) {
-    QProcess process;
-    process.setProcessEnvironment(environment);
-    process.start(program, arguments);
-    process.waitForFinished(30000);
-    return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
-}
-
-} // namespace
+namespace {} // namespace
 
 // Ctrl+Q while a video is being compressed in the background: the real ffmpeg is ended, the
 // hidden staging folder with its partial result is removed, the input stays, and the
@@ -81,10 +72,10 @@ TEST(QuitEndToEnd, QuittingDuringARunEndsFfmpegAndLeavesNothingBehind) {
     QString window;
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {
-            window =
-                run(u"xdotool"_s, {u"search"_s, u"--onlyvisible"_s, u"--name"_s, u"^Ovalith$"_s},
-                    environment)
-                    .section(u'\n', 0, 0);
+            window = programOutput(u"xdotool"_s,
+                                   {u"search"_s, u"--onlyvisible"_s, u"--name"_s, u"^Ovalith$"_s},
+                                   environment)
+                         .section(u'\n', 0, 0);
             return !window.isEmpty();
         },
         60000));
@@ -113,7 +104,8 @@ TEST(QuitEndToEnd, QuittingDuringARunEndsFfmpegAndLeavesNothingBehind) {
         60000))
         << TestEnvironment::contentsOf(folder).join(u", "_s).toStdString();
 
-    run(u"xdotool"_s, {u"windowfocus"_s, u"--sync"_s, window, u"key"_s, u"ctrl+q"_s}, environment);
+    programOutput(u"xdotool"_s, {u"windowfocus"_s, u"--sync"_s, window, u"key"_s, u"ctrl+q"_s},
+                  environment);
     EXPECT_TRUE(app.waitForFinished(60000)) << "the application did not quit";
     EXPECT_EQ(app.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(app.exitCode(), 0);

@@ -5,6 +5,7 @@
 #include "app/thumbnails/ThumbnailRequest.h"
 #include "settings/Preferences.h"
 #include "support/HeicFixture.h"
+#include "support/ImageSamples.h"
 #include "support/MediaFixtures.h"
 #include "support/TestEnvironment.h"
 #include "support/VideoFixtures.h"
@@ -21,7 +22,6 @@
 
 #include <exiv2/exiv2.hpp>
 #include <gtest/gtest.h>
-#include <tiffio.h>
 
 #include <functional>
 #include <vector>
@@ -29,46 +29,6 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-
-// A linear (already demosaiced) DNG of 16-bit RGB gradients, which LibRaw develops.
-QString dng(const QString& path, int width, int height) {
-    TIFF* tiff = TIFFOpen(QFile::encodeName(path).constData(), "w");
-    EXPECT_TRUE(tiff);
-    if (!tiff)
-        return path;
-    static const uint8_t version[4] = {1, 4, 0, 0};
-    static const float identity[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
-    static const float neutral[3] = {1, 1, 1};
-    constexpr uint16_t linearRaw = 34892;
-    TIFFSetField(tiff, TIFFTAG_SUBFILETYPE, 0);
-    TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, uint32_t(width));
-    TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, uint32_t(height));
-    TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, uint16_t(16));
-    TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, uint16_t(3));
-    TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, linearRaw);
-    TIFFSetField(tiff, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
-    TIFFSetField(tiff, TIFFTAG_COMPRESSION, COMPRESSION_NONE);
-    TIFFSetField(tiff, TIFFTAG_MAKE, "Ovalith");
-    TIFFSetField(tiff, TIFFTAG_MODEL, "Test");
-    TIFFSetField(tiff, TIFFTAG_DNGVERSION, version);
-    TIFFSetField(tiff, TIFFTAG_DNGBACKWARDVERSION, version);
-    TIFFSetField(tiff, TIFFTAG_UNIQUECAMERAMODEL, "Ovalith Test");
-    TIFFSetField(tiff, TIFFTAG_COLORMATRIX1, 9, identity);
-    TIFFSetField(tiff, TIFFTAG_CALIBRATIONILLUMINANT1, uint16_t(21));
-    TIFFSetField(tiff, TIFFTAG_ASSHOTNEUTRAL, 3, neutral);
-    TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, uint32_t(height));
-    std::vector<uint16_t> row(size_t(width) * 3);
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            row[size_t(x) * 3] = uint16_t(65535 * x / width);
-            row[size_t(x) * 3 + 1] = uint16_t(65535 * y / height);
-            row[size_t(x) * 3 + 2] = 30000;
-        }
-        TIFFWriteScanline(tiff, row.data(), uint32_t(y), 0);
-    }
-    TIFFClose(tiff);
-    return path;
-}
 
 // A JPEG stored sideways whose orientation tag turns it upright (6: a quarter turn clockwise).
 QString sidewaysJpeg(const QString& path, int width, int height) {
@@ -177,7 +137,7 @@ TEST(ThumbnailMaker, EveryKindFitsTheBoxUpright) {
         {MediaFixtures::videoClip(folder + u"clip.webm"_s, 160, 96), {80, 80}, {80, 48}},
         {turnedClip(folder + u"portrait.mp4"_s), {100, 100}, {60, 100}},
         {VideoFixtures::alphaClip(folder + u"alpha.mov"_s, 96, 64), {48, 48}, {48, 32}},
-        {dng(folder + u"raw.dng"_s, 120, 80), {60, 60}, {60, 40}},
+        {ImageSamples::dng(folder + u"raw.dng"_s, 120, 80), {60, 60}, {60, 40}},
     };
     if (HeicFixture::write(folder + u"phone.heic"_s, 128, 96))
         cases.push_back({folder + u"phone.heic"_s, {64, 64}, {64, 48}});
