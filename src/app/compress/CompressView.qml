@@ -72,16 +72,16 @@ FocusScope {
             spacing: Theme.spacing
             Label {
                 Layout.alignment: Qt.AlignHCenter
-                text: "Click to select videos / images / gifs"
+                text: qsTr("Click to select videos / images / gifs")
                 font.bold: true
             }
-            Label { Layout.alignment: Qt.AlignHCenter; text: "or"; color: Theme.secondaryText }
-            Label { Layout.alignment: Qt.AlignHCenter; text: "drop them here"; color: Theme.secondaryText }
+            Label { Layout.alignment: Qt.AlignHCenter; text: qsTr("or"); color: Theme.secondaryText }
+            Label { Layout.alignment: Qt.AlignHCenter; text: qsTr("drop them here"); color: Theme.secondaryText }
         }
         MouseArea {
             anchors.fill: parent
             Accessible.role: Accessible.Button
-            Accessible.name: "Click to select videos / images / gifs"
+            Accessible.name: qsTr("Click to select videos / images / gifs")
             onClicked: if (view.ready) view.compress.openFileChooser()
         }
     }
@@ -134,7 +134,7 @@ FocusScope {
                     id: pin
                     visible: view.shell !== null
                     readonly property bool pinned: view.shell !== null && view.shell.pinnedOnTop
-                    text: "Pin"
+                    text: qsTr("Pin")
                     font.bold: pin.pinned
                     checkable: true
                     checked: pin.pinned
@@ -166,16 +166,16 @@ FocusScope {
                     Layout.fillWidth: true
                     Label {
                         Layout.fillWidth: true
-                        text: "💡 Taking too long? Get notified when it finishes"
+                        text: qsTr("💡 Taking too long? Get notified when it finishes")
                         wrapMode: Text.Wrap
                     }
                     ToolButton {
                         text: "✕"
-                        Accessible.name: "Close"
+                        Accessible.name: qsTr("Close")
                         onClicked: view.compress.closeReminder()
                     }
                 }
-                NiceButton { text: "Notify me"; onClicked: view.compress.notifyMe() }
+                NiceButton { text: qsTr("Notify me"); onClicked: view.compress.notifyMe() }
                 Label {
                     visible: view.ready && view.compress.notificationErrorMessage !== ""
                     Layout.fillWidth: true
@@ -186,14 +186,14 @@ FocusScope {
                 NiceButton {
                     visible: view.ready && view.compress.notificationErrorMessage !== ""
                              && view.compress.canOpenNotificationSettings
-                    text: "Take me there"
+                    text: qsTr("Take me there")
                     onClicked: view.compress.openNotificationSettings()
                 }
             }
             Label {
                 visible: view.ready && view.compress.shouldShowProductHuntLink
                 Layout.fillWidth: true
-                text: "💛 Enjoy the app? Please review us on Product Hunt →"
+                text: qsTr("💛 Enjoy the app? Please review us on Product Hunt →")
                 wrapMode: Text.Wrap
                 color: Theme.accent
                 MouseArea {
@@ -220,7 +220,7 @@ FocusScope {
                 visible: view.ready && !view.compress.isRunning
                 Layout.fillWidth: true
                 prominent: true
-                text: view.ready ? view.compress.compressButtonText : "Compress"
+                text: view.ready ? view.compress.compressButtonText : qsTr("Compress")
                 onClicked: view.compress.compress()
             }
         }

@@ -26,12 +26,12 @@ ColumnLayout {
             font.bold: true
         }
         NiceButton {
-            text: "Clear"
+            text: qsTr("Clear")
             enabled: grid.ready && !grid.compress.isRunning
             onClicked: grid.compress.clear()
         }
         NiceButton {
-            text: "Change"
+            text: qsTr("Change")
             enabled: grid.ready && !grid.compress.isRunning
             onClicked: grid.compress.openFileChooser()
         }
@@ -49,7 +49,7 @@ ColumnLayout {
         }
         Label {
             Layout.alignment: Qt.AlignHCenter
-            text: "You can change this settings anytime in Settings → File Management"
+            text: qsTr("You can change this settings anytime in Settings → File Management")
             color: Theme.secondaryText
         }
         Item { Layout.fillHeight: true }
@@ -143,7 +143,7 @@ ColumnLayout {
                     anchors.centerIn: thumbnail
                     visible: thumbnail.status === Image.Error
                              || (thumbnail.status === Image.Ready && thumbnail.implicitWidth === 0)
-                    text: "Unable to load file"
+                    text: qsTr("Unable to load file")
                     color: Theme.secondaryText
                 }
                 // The name and "Remove" under the picture, never over it.
@@ -173,7 +173,7 @@ ColumnLayout {
                     }
                     ToolButton {
                         visible: !grid.compress.isRunning
-                        text: "Remove"
+                        text: qsTr("Remove")
                         Accessible.name: text
                         font.pixelSize: 11
                         padding: 2

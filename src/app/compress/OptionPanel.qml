@@ -15,7 +15,7 @@ ColumnLayout {
 
     Label {
         visible: panel.ready && panel.compress.hasVideoInput
-        text: "Video"
+        text: qsTr("Video")
         font.bold: true
     }
     ColumnLayout {
@@ -27,7 +27,7 @@ ColumnLayout {
             Layout.fillWidth: true
             compress: panel.compress
             key: "outputFormat"
-            label: "Video format"
+            label: qsTr("Video format")
             pickerEnabled: panel.ready && !panel.compress.isInputWebM
         }
         OptionPicker {
@@ -35,24 +35,24 @@ ColumnLayout {
             visible: panel.format !== "gif"
             compress: panel.compress
             key: "videoQuality"
-            label: "Video quality"
+            label: qsTr("Video quality")
         }
         OptionPicker {
             Layout.fillWidth: true
             visible: panel.format !== "gif"
             compress: panel.compress
             key: "videoDimension"
-            label: "Video resolution"
+            label: qsTr("Video resolution")
         }
         RowLayout {
             visible: panel.format === "gif"
             Layout.fillWidth: true
             spacing: Theme.spacing
-            Label { text: "FPS"; Layout.preferredWidth: 120 }
+            Label { text: qsTr("FPS"); Layout.preferredWidth: 120 }
             Slider {
                 id: fps
                 Layout.fillWidth: true
-                Accessible.name: "FPS"
+                Accessible.name: qsTr("FPS")
                 from: 10
                 to: 50
                 stepSize: 1
@@ -67,18 +67,18 @@ ColumnLayout {
             visible: panel.format === "gif"
             compress: panel.compress
             key: "videoGifQuality"
-            label: "Gif quality"
+            label: qsTr("Gif quality")
         }
         OptionPicker {
             Layout.fillWidth: true
             visible: panel.format === "gif"
             compress: panel.compress
             key: "videoGifDimension"
-            label: "Gif dimension"
+            label: qsTr("Gif dimension")
         }
         Switch {
             visible: panel.ready && panel.compress.showPreserveTransparency
-            text: "Preserve transparency"
+            text: qsTr("Preserve transparency")
             Accessible.name: text
             checked: panel.ready && panel.compress.shouldPreserveTransparency
             onToggled: {
@@ -91,40 +91,40 @@ ColumnLayout {
             enabled: panel.ready && !panel.compress.shouldPreserveTransparency
             compress: panel.compress
             key: "removeAudio"
-            text: "Remove audio"
+            text: qsTr("Remove audio")
         }
     }
 
     Label {
         visible: panel.ready && panel.compress.hasImageInput
-        text: "Image"
+        text: qsTr("Image")
         font.bold: true
     }
     ColumnLayout {
         visible: panel.ready && panel.compress.hasImageInput
         Layout.fillWidth: true
         spacing: Theme.spacing
-        OptionPicker { Layout.fillWidth: true; compress: panel.compress; key: "imageQuality"; label: "Image quality" }
-        OptionPicker { Layout.fillWidth: true; compress: panel.compress; key: "outputImageFormat"; label: "Image format" }
-        OptionPicker { Layout.fillWidth: true; compress: panel.compress; key: "imageDimension"; label: "Image size" }
+        OptionPicker { Layout.fillWidth: true; compress: panel.compress; key: "imageQuality"; label: qsTr("Image quality") }
+        OptionPicker { Layout.fillWidth: true; compress: panel.compress; key: "outputImageFormat"; label: qsTr("Image format") }
+        OptionPicker { Layout.fillWidth: true; compress: panel.compress; key: "imageDimension"; label: qsTr("Image size") }
     }
 
     Label {
         visible: panel.ready && panel.compress.hasGifInput
-        text: "GIF"
+        text: qsTr("GIF")
         font.bold: true
     }
     ColumnLayout {
         visible: panel.ready && panel.compress.hasGifInput
         Layout.fillWidth: true
         spacing: Theme.spacing
-        OptionPicker { Layout.fillWidth: true; compress: panel.compress; key: "gifQuality"; label: "Gif quality" }
-        OptionPicker { Layout.fillWidth: true; compress: panel.compress; key: "gifDimension"; label: "Gif dimension" }
+        OptionPicker { Layout.fillWidth: true; compress: panel.compress; key: "gifQuality"; label: qsTr("Gif quality") }
+        OptionPicker { Layout.fillWidth: true; compress: panel.compress; key: "gifDimension"; label: qsTr("Gif dimension") }
     }
 
     Rectangle { Layout.fillWidth: true; implicitHeight: 1; color: Theme.separator }
 
-    OptionPicker { Layout.fillWidth: true; compress: panel.compress; key: "targetSize"; label: "Target size" }
+    OptionPicker { Layout.fillWidth: true; compress: panel.compress; key: "targetSize"; label: qsTr("Target size") }
     RowLayout {
         visible: panel.ready && panel.compress.options.targetSize === "custom"
         Layout.fillWidth: true
@@ -132,8 +132,8 @@ ColumnLayout {
         Item { Layout.preferredWidth: 120 }
         TextField {
             Layout.fillWidth: true
-            Accessible.name: "Custom target size"
-            placeholderText: "12 MB"
+            Accessible.name: qsTr("Custom target size")
+            placeholderText: qsTr("12 MB")
             text: panel.ready ? panel.compress.options.customTargetSize : ""
             onEditingFinished: panel.compress.setCustomTargetSize(text)
         }
@@ -148,7 +148,7 @@ ColumnLayout {
         Layout.fillWidth: true
         compress: panel.compress
         key: "outputFolder"
-        label: "Output folder"
+        label: qsTr("Output folder")
     }
     RowLayout {
         visible: panel.ready && panel.compress.options.outputFolder === "custom"
@@ -162,13 +162,13 @@ ColumnLayout {
             color: Theme.secondaryText
         }
         NiceButton {
-            text: "Change"
+            text: qsTr("Change")
             onClicked: panel.compress.changeOutputFolder()
         }
     }
     OptionSwitch {
         compress: panel.compress
         key: "removeFileAfterCompress"
-        text: panel.ready ? panel.compress.removeInputLabel : "Remove input file"
+        text: panel.ready ? panel.compress.removeInputLabel : qsTr("Remove input file")
     }
 }

@@ -19,7 +19,7 @@ ColumnLayout {
             font.bold: true
         }
         NiceButton {
-            text: "Show in file manager"
+            text: qsTr("Show in file manager")
             enabled: area.ready && area.compress.hasOutputs
             onClicked: area.compress.showOutputsInFileManager()
         }
@@ -48,7 +48,7 @@ ColumnLayout {
             Label {
                 text: row.modelData.failed ? "⚠" : "✓"
                 color: row.modelData.failed ? "#c0392b" : "#27ae60"
-                Accessible.name: row.modelData.failed ? "Failed" : "Done"
+                Accessible.name: row.modelData.failed ? qsTr("Failed") : qsTr("Done")
             }
             Label {
                 Layout.fillWidth: true
@@ -58,7 +58,7 @@ ColumnLayout {
             }
             ToolButton {
                 visible: row.modelData.exists
-                text: "Show in file manager"
+                text: qsTr("Show in file manager")
                 Accessible.name: text
                 font.pixelSize: 11
                 onClicked: area.compress.showOutputInFileManager(row.modelData.path)
@@ -67,11 +67,11 @@ ColumnLayout {
     }
     RowLayout {
         visible: area.ready && area.compress.reducedSizeString !== ""
-        Label { text: "Total size reduced"; color: Theme.secondaryText }
+        Label { text: qsTr("Total size reduced"); color: Theme.secondaryText }
         Label { text: area.ready ? area.compress.reducedSizeString : ""; font.bold: true }
     }
     RowLayout {
-        Label { text: "Time taken"; color: Theme.secondaryText }
+        Label { text: qsTr("Time taken"); color: Theme.secondaryText }
         Label { text: area.ready ? area.compress.timeTaken : ""; font.bold: true }
     }
 }

@@ -7,7 +7,7 @@ Window {
     id: window
     required property QtObject dropZone
 
-    title: "Drop zone"
+    title: qsTr("Drop zone")
     width: 260
     height: 50
     color: "transparent"

@@ -9,7 +9,7 @@ ApplicationWindow {
     required property QtObject history
     required property QtObject actions
 
-    title: "Compression history"
+    title: qsTr("Compression history")
     width: 560
     height: 480
     minimumWidth: 400
@@ -28,18 +28,18 @@ ApplicationWindow {
         DocumentSymbol { Layout.alignment: Qt.AlignHCenter }
         Label {
             Layout.alignment: Qt.AlignHCenter
-            text: "No files has been compressed"
+            text: qsTr("No files has been compressed")
             font.bold: true
             font.pixelSize: 17
         }
         Label {
             Layout.alignment: Qt.AlignHCenter
-            text: "Your compression history will appear here."
+            text: qsTr("Your compression history will appear here.")
             color: Theme.secondaryText
         }
         Switch {
             Layout.alignment: Qt.AlignHCenter
-            text: "Keep compression history"
+            text: qsTr("Keep compression history")
             Accessible.name: text
             checked: window.history.keepHistory
             onToggled: window.history.keepHistory = checked
@@ -78,14 +78,14 @@ ApplicationWindow {
                 spacing: 2
                 Switch {
                     Layout.alignment: keep.side
-                    text: "Keep compression history"
+                    text: qsTr("Keep compression history")
                     Accessible.name: text
                     checked: window.history.keepHistory
                     onToggled: window.history.keepHistory = checked
                 }
                 Label {
                     Layout.alignment: keep.side
-                    text: "Disable this will also clear the compression history"
+                    text: qsTr("Disable this will also clear the compression history")
                     color: Theme.secondaryText
                     font.pixelSize: 11
                 }
@@ -98,8 +98,8 @@ ApplicationWindow {
             Layout.leftMargin: Theme.padding
             Layout.rightMargin: Theme.padding
             spacing: 4
-            Label { text: "Latest compression:"; color: Theme.secondaryText }
-            Label { text: "Data is stored locally on your device."; color: Theme.secondaryText; font.italic: true }
+            Label { text: qsTr("Latest compression:"); color: Theme.secondaryText }
+            Label { text: qsTr("Data is stored locally on your device."); color: Theme.secondaryText; font.italic: true }
         }
 
         Rectangle { Layout.fillWidth: true; height: 1; color: Theme.separator }
@@ -114,7 +114,7 @@ ApplicationWindow {
             reuseItems: true
             boundsBehavior: Flickable.StopAtBounds
             ScrollBar.vertical: ScrollBar {}
-            Accessible.name: "Latest compression:"
+            Accessible.name: qsTr("Latest compression:")
             Accessible.role: Accessible.List
 
             delegate: MouseArea {

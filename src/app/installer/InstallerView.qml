@@ -83,7 +83,7 @@ FocusScope {
             Layout.alignment: Qt.AlignHCenter
             Layout.topMargin: Theme.spacing
             visible: view.inOnboarding && view.installer.face === "done"
-            text: "Next"
+            text: qsTr("Next")
             prominent: true
             focus: true
             onVisibleChanged: if (visible) forceActiveFocus()
@@ -94,7 +94,7 @@ FocusScope {
             Layout.alignment: Qt.AlignHCenter
             Layout.topMargin: Theme.spacing
             visible: view.installer.showsTryAgain
-            text: "Try Again"
+            text: qsTr("Try Again")
             prominent: !view.installer.offersPackageManager
             onClicked: view.installer.tryAgain(view.inOnboarding)
         }
@@ -109,13 +109,13 @@ FocusScope {
             NiceButton {
                 Layout.alignment: Qt.AlignHCenter
                 visible: view.installer.offersPackageManager
-                text: "Install with Package Manager"
+                text: qsTr("Install with Package Manager")
                 prominent: true
                 onClicked: view.installer.installWithPackageManager()
             }
             Label {
                 Layout.alignment: Qt.AlignHCenter
-                text: "Or run this command in a terminal:"
+                text: qsTr("Or run this command in a terminal:")
                 color: Theme.secondaryText
             }
             RowLayout {
@@ -130,7 +130,7 @@ FocusScope {
                     Accessible.name: text
                 }
                 NiceButton {
-                    text: "Copy"
+                    text: qsTr("Copy")
                     onClicked: view.installer.copyAptGetCommand()
                 }
             }

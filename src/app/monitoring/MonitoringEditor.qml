@@ -27,51 +27,51 @@ ColumnLayout {
         columnSpacing: Theme.padding
         rowSpacing: Theme.spacing
 
-        Label { text: "File type" }
+        Label { text: qsTr("File type") }
         MonitoringPicker {
             Layout.fillWidth: true
-            label: "File type"
+            label: qsTr("File type")
             model: form.ready ? form.editor.fileTypeOptions : []
             chosen: form.ready ? form.editor.fileType : 0
             onPicked: function(index) { form.editor.fileType = index }
         }
 
         // Video
-        Label { text: "Video quality"; visible: videoRows.shown }
+        Label { text: qsTr("Video quality"); visible: videoRows.shown }
         MonitoringPicker {
             id: videoRows
             readonly property bool shown: form.ready && form.editor.showsVideo
             visible: shown
             Layout.fillWidth: true
-            label: "Video quality"
+            label: qsTr("Video quality")
             model: form.ready ? form.editor.videoQualityOptions : []
             chosen: form.ready ? form.editor.videoQuality : 0
             onPicked: function(index) { form.editor.videoQuality = index }
         }
-        Label { text: "Video resolution"; visible: videoRows.shown }
+        Label { text: qsTr("Video resolution"); visible: videoRows.shown }
         MonitoringPicker {
             visible: videoRows.shown
             Layout.fillWidth: true
-            label: "Video resolution"
+            label: qsTr("Video resolution")
             model: form.ready ? form.editor.videoDimensionOptions : []
             chosen: form.ready ? form.editor.videoDimension : 0
             onPicked: function(index) { form.editor.videoDimension = index }
         }
-        Label { text: "Video format"; visible: videoRows.shown }
+        Label { text: qsTr("Video format"); visible: videoRows.shown }
         MonitoringPicker {
             visible: videoRows.shown
             Layout.fillWidth: true
-            label: "Video format"
+            label: qsTr("Video format")
             model: form.ready ? form.editor.videoFormatOptions : []
             chosen: form.ready ? form.editor.videoFormat : 0
             onPicked: function(index) { form.editor.videoFormat = index }
         }
-        Label { text: "Remove audio"; visible: videoRows.shown }
+        Label { text: qsTr("Remove audio"); visible: videoRows.shown }
         Switch {
             id: removeAudio
             visible: videoRows.shown
             checked: form.ready && form.editor.removeAudio
-            Accessible.name: "Remove audio"
+            Accessible.name: qsTr("Remove audio")
             onToggled: {
                 form.editor.removeAudio = removeAudio.checked
                 removeAudio.checked = Qt.binding(function() { return form.ready && form.editor.removeAudio })
@@ -79,42 +79,42 @@ ColumnLayout {
         }
 
         // Image
-        Label { text: "Image quality"; visible: imageRows.shown }
+        Label { text: qsTr("Image quality"); visible: imageRows.shown }
         MonitoringPicker {
             id: imageRows
             readonly property bool shown: form.ready && form.editor.showsImage
             visible: shown
             Layout.fillWidth: true
-            label: "Image quality"
+            label: qsTr("Image quality")
             model: form.ready ? form.editor.imageQualityOptions : []
             chosen: form.ready ? form.editor.imageQuality : 0
             onPicked: function(index) { form.editor.imageQuality = index }
         }
-        Label { text: "Image format"; visible: imageRows.shown }
+        Label { text: qsTr("Image format"); visible: imageRows.shown }
         MonitoringPicker {
             visible: imageRows.shown
             Layout.fillWidth: true
-            label: "Image format"
+            label: qsTr("Image format")
             model: form.ready ? form.editor.imageFormatOptions : []
             chosen: form.ready ? form.editor.imageFormat : 0
             onPicked: function(index) { form.editor.imageFormat = index }
         }
-        Label { text: "Image size"; visible: imageRows.shown }
+        Label { text: qsTr("Image size"); visible: imageRows.shown }
         MonitoringPicker {
             visible: imageRows.shown
             Layout.fillWidth: true
-            label: "Image size"
+            label: qsTr("Image size")
             model: form.ready ? form.editor.imageDimensionOptions : []
             chosen: form.ready ? form.editor.imageDimension : 0
             onPicked: function(index) { form.editor.imageDimension = index }
         }
 
         // Output
-        Label { text: "Remove input file" }
+        Label { text: qsTr("Remove input file") }
         Switch {
             id: removeInput
             checked: form.ready && form.editor.removeFileAfterCompression
-            Accessible.name: "Remove input file"
+            Accessible.name: qsTr("Remove input file")
             onToggled: {
                 form.editor.removeFileAfterCompression = removeInput.checked
                 removeInput.checked = Qt.binding(function() {
@@ -122,10 +122,10 @@ ColumnLayout {
                 })
             }
         }
-        Label { text: "Output folder" }
+        Label { text: qsTr("Output folder") }
         MonitoringPicker {
             Layout.fillWidth: true
-            label: "Output folder"
+            label: qsTr("Output folder")
             model: form.ready ? form.editor.outputFolderOptions : []
             chosen: form.ready ? form.editor.outputFolder : 0
             onPicked: function(index) { form.editor.outputFolder = index }
@@ -145,19 +145,19 @@ ColumnLayout {
                 Accessible.name: text
             }
             NiceButton {
-                text: "Change"
+                text: qsTr("Change")
                 onClicked: form.editor.changeCustomFolder()
             }
         }
-        Label { text: "Target size" }
+        Label { text: qsTr("Target size") }
         ColumnLayout {
             Layout.fillWidth: true
             TextField {
                 id: targetSize
                 Layout.fillWidth: true
                 text: form.ready ? form.editor.targetSizeText : ""
-                placeholderText: "Off"
-                Accessible.name: "Target size"
+                placeholderText: qsTr("Off")
+                Accessible.name: qsTr("Target size")
                 onEditingFinished: form.editor.setTargetSize(targetSize.text)
             }
             Label {
@@ -168,7 +168,7 @@ ColumnLayout {
                 color: Theme.secondaryText
             }
         }
-        Label { text: "Output file name format" }
+        Label { text: qsTr("Output file name format") }
         RowLayout {
             Layout.fillWidth: true
             TextField {
@@ -176,19 +176,19 @@ ColumnLayout {
                 Layout.fillWidth: true
                 text: form.ready ? form.editor.outputFileNameFormat : ""
                 placeholderText: form.ready ? form.editor.nameFormatPlaceholder : ""
-                Accessible.name: "Output file name format"
+                Accessible.name: qsTr("Output file name format")
                 onTextEdited: form.editor.outputFileNameFormat = nameFormat.text
             }
             ToolButton {
                 text: "ⓘ"
-                Accessible.name: "Available variables"
+                Accessible.name: qsTr("Available variables")
                 onClicked: variables.open()
                 Popup {
                     id: variables
                     y: parent.height
                     padding: Theme.padding
                     Label {
-                        text: "Available variables:\n"
+                        text: qsTr("Available variables:\n")
                               + (form.ready ? form.editor.nameFormatVariables.join("\n") : "")
                     }
                 }
@@ -203,7 +203,7 @@ ColumnLayout {
     FolderDialog {
         id: chooser
         objectName: "outputFolderChooser"
-        title: "Choose the output folder"
+        title: qsTr("Choose the output folder")
         onAccepted: form.editor.folderChosen(chooser.selectedFolder.toString())
         onRejected: form.editor.folderChosen("")
     }

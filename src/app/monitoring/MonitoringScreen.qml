@@ -26,10 +26,10 @@ Item {
             Layout.fillWidth: true
             Label {
                 Layout.fillWidth: true
-                text: "Add a folder to start monitoring"
+                text: qsTr("Add a folder to start monitoring")
             }
             NiceButton {
-                text: "Add folder"
+                text: qsTr("Add folder")
                 enabled: screen.ready
                 onClicked: addChooser.open()
             }
@@ -66,11 +66,11 @@ Item {
                         }
                         NiceButton {
                             id: settingsButton
-                            text: "Settings"
+                            text: qsTr("Settings")
                             onClicked: screen.monitoring.toggleEditor(row.modelData.id)
                         }
                         NiceButton {
-                            text: "Remove"
+                            text: qsTr("Remove")
                             onClicked: screen.monitoring.remove(row.modelData.id)
                         }
                     }
@@ -120,7 +120,7 @@ Item {
 
     FolderDialog {
         id: addChooser
-        title: "Add folder"
+        title: qsTr("Add folder")
         onAccepted: screen.monitoring.addFolder(addChooser.selectedFolder.toString())
     }
 }

@@ -50,7 +50,7 @@ Window {
             MouseArea {
                 anchors.fill: parent
                 Accessible.role: Accessible.Button
-                Accessible.name: window.notch.isMinimized ? "Restore" : "Show results"
+                Accessible.name: window.notch.isMinimized ? qsTr("Restore") : qsTr("Show results")
                 onClicked: window.notch.isMinimized ? window.notch.restore() : window.notch.click()
             }
 
@@ -83,7 +83,7 @@ Window {
                 ToolButton {
                     visible: window.notch.isRunning
                     text: "\u2715"
-                    Accessible.name: "Stop"
+                    Accessible.name: qsTr("Stop")
                     palette.buttonText: window.dimInk
                     onClicked: window.notch.close()
                 }
@@ -109,13 +109,13 @@ Window {
                     }
                     ToolButton {
                         text: "\u2303"
-                        Accessible.name: "Minimise"
+                        Accessible.name: qsTr("Minimise")
                         palette.buttonText: window.dimInk
                         onClicked: window.notch.minimize()
                     }
                     ToolButton {
                         text: "\u2715"
-                        Accessible.name: "Close"
+                        Accessible.name: qsTr("Close")
                         palette.buttonText: window.dimInk
                         onClicked: window.notch.close()
                     }

@@ -27,7 +27,7 @@ FocusScope {
         }
         Label {
             Layout.alignment: Qt.AlignHCenter
-            text: "Well done! You have finished the onboarding 🚀"
+            text: qsTr("Well done! You have finished the onboarding 🚀")
             font.pixelSize: 15
             font.bold: true
         }
@@ -35,18 +35,18 @@ FocusScope {
             Layout.alignment: Qt.AlignHCenter
             textFormat: Text.StyledText
             text: step.actions.hasDocumentation
-                  ? "Learn more about what Ovalith can do in the <a href=\"documentation\">documentation</a>"
-                  : "Learn more about what Ovalith can do in the documentation"
+                  ? qsTr("Learn more about what Ovalith can do in the <a href=\"documentation\">documentation</a>")
+                  : qsTr("Learn more about what Ovalith can do in the documentation")
             color: Theme.secondaryText
             linkColor: Theme.accent
             onLinkActivated: step.actions.openDocumentation()
-            Accessible.name: "Learn more about what Ovalith can do in the documentation"
+            Accessible.name: qsTr("Learn more about what Ovalith can do in the documentation")
             HoverHandler { cursorShape: parent.hoveredLink !== "" ? Qt.PointingHandCursor : Qt.ArrowCursor }
         }
         NiceButton {
             Layout.alignment: Qt.AlignHCenter
             Layout.topMargin: Theme.padding
-            text: "Continue"
+            text: qsTr("Continue")
             prominent: true
             focus: true
             onClicked: step.onboarding.finish()

@@ -30,7 +30,7 @@ FocusScope {
         }
         Label {
             Layout.alignment: Qt.AlignHCenter
-            text: "Welcome to"
+            text: qsTr("Welcome to")
             font.pixelSize: 15
         }
         Label {
@@ -41,7 +41,7 @@ FocusScope {
         }
         Label {
             Layout.alignment: Qt.AlignHCenter
-            text: "Make your videos, images and GIFs smaller, right on your computer."
+            text: qsTr("Make your videos, images and GIFs smaller, right on your computer.")
             color: Theme.text
             opacity: 0.7
         }
@@ -49,7 +49,7 @@ FocusScope {
             id: getStarted
             Layout.alignment: Qt.AlignHCenter
             Layout.topMargin: Theme.padding
-            text: "Get Started"
+            text: qsTr("Get Started")
             prominent: true
             focus: true
             onClicked: step.onboarding.getStarted()

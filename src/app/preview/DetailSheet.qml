@@ -62,7 +62,7 @@ Popup {
                 elide: Text.ElideMiddle
             }
             NiceButton {
-                text: "Close"
+                text: qsTr("Close")
                 onClicked: sheet.close()
             }
         }
@@ -121,7 +121,7 @@ Popup {
                 // The thumbnail provider answers a file with no picture with an empty one.
                 visible: still.status === Image.Error || moving.status === Image.Error
                          || (still.visible && still.status === Image.Ready && still.implicitWidth === 0)
-                text: "Unable to load file"
+                text: qsTr("Unable to load file")
                 color: Theme.secondaryText
             }
         }

@@ -82,7 +82,7 @@ ColumnLayout {
         Label {
             anchors.centerIn: parent
             visible: frameArea.next.status === Image.Error || (pane.trim !== null && pane.trim.unreadable)
-            text: "Unable to load file"
+            text: qsTr("Unable to load file")
             color: Theme.secondaryText
         }
     }
@@ -92,7 +92,7 @@ ColumnLayout {
         visible: pane.hasFile && !pane.trim.trimming
         spacing: Theme.spacing
         NiceButton {
-            text: stepper.running ? "Pause" : "Play"
+            text: stepper.running ? qsTr("Pause") : qsTr("Play")
             onClicked: {
                 if (stepper.running) {
                     stepper.stop()
@@ -109,7 +109,7 @@ ColumnLayout {
             to: pane.hasFile ? Math.max(pane.trim.playEnd, from + 0.001) : 1
             value: pane.position
             onMoved: pane.position = pane.trim.playbackPosition(value)
-            Accessible.name: "Position"
+            Accessible.name: qsTr("Position")
         }
         Label {
             text: pane.hasFile ? pane.trim.timeText(pane.position) : ""

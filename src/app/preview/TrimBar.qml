@@ -13,7 +13,7 @@ ColumnLayout {
     spacing: Theme.spacing
 
     NiceButton {
-        text: "Trim video"
+        text: qsTr("Trim video")
         visible: bar.trim !== null && !bar.trim.trimming
         enabled: bar.trim !== null && bar.trim.canTrim
         onClicked: {
@@ -40,22 +40,22 @@ ColumnLayout {
             second.value = Qt.binding(() => bar.trim.end)
             bar.scrubbed(bar.trim.end)
         }
-        Accessible.name: "Trim range"
+        Accessible.name: qsTr("Trim range")
     }
 
     RowLayout {
         Layout.fillWidth: true
         visible: bar.trim !== null && bar.trim.trimming
         spacing: Theme.spacing
-        Label { text: bar.trim !== null ? "Start " + bar.trim.startText : "" }
+        Label { text: bar.trim !== null ? qsTr("Start %1").arg(bar.trim.startText) : "" }
         Item { Layout.fillWidth: true }
-        Label { text: bar.trim !== null ? "End " + bar.trim.endText : "" }
+        Label { text: bar.trim !== null ? qsTr("End %1").arg(bar.trim.endText) : "" }
         NiceButton {
-            text: "Cancel"
+            text: qsTr("Cancel")
             onClicked: bar.trim.cancel()
         }
         NiceButton {
-            text: "Trim"
+            text: qsTr("Trim")
             prominent: true
             onClicked: bar.trim.confirm()
         }

@@ -114,7 +114,7 @@ ColumnLayout {
         visible: pane.hasFile && !pane.trim.trimming
         spacing: Theme.spacing
         NiceButton {
-            text: pane.playing ? "Pause" : "Play"
+            text: pane.playing ? qsTr("Pause") : qsTr("Play")
             onClicked: {
                 if (pane.playing) {
                     pane.player.pause()
@@ -132,7 +132,7 @@ ColumnLayout {
             to: pane.hasFile ? Math.max(pane.trim.playEnd, from + 0.001) : 1
             value: pane.positionSeconds
             onMoved: pane.seek(value)
-            Accessible.name: "Position"
+            Accessible.name: qsTr("Position")
         }
         Label {
             text: pane.hasFile ? pane.trim.timeText(pane.positionSeconds) : ""

@@ -12,18 +12,18 @@ SettingsForm {
     FormGroup {
         RowLayout {
             Layout.fillWidth: true
-            Label { text: "App version"; Layout.fillWidth: true }
+            Label { text: qsTr("App version"); Layout.fillWidth: true }
             Label { text: screen.settings.about.versionText; color: Theme.secondaryText }
         }
         LinkRow {
             visible: screen.actions.hasDocumentation
-            text: "Documentation"
+            text: qsTr("Documentation")
             linkText: "README"
             onOpened: screen.actions.openDocumentation()
         }
         LinkRow {
             visible: screen.actions.hasChangelog
-            text: "Changelog"
+            text: qsTr("Changelog")
             linkText: "CHANGELOG"
             onOpened: screen.actions.openChangelog()
         }

@@ -12,12 +12,12 @@ SettingsForm {
 
     FormGroup {
         SwitchRow {
-            text: "Automatic hardware acceleration"
+            text: qsTr("Automatic hardware acceleration")
             checked: screen.advanced.hardwareAcceleration
             onToggled: function(on) { screen.advanced.hardwareAcceleration = on }
         }
         MenuRow {
-            text: "Video encoding codec"
+            text: qsTr("Video encoding codec")
             choices: screen.advanced.codecLabels
             currentIndex: screen.advanced.codecIndex
             onActivated: function(index) { screen.advanced.codecIndex = index }
@@ -25,7 +25,7 @@ SettingsForm {
                 text: "?"
                 implicitWidth: 26
                 implicitHeight: 26
-                Accessible.name: "Which codec to choose"
+                Accessible.name: qsTr("Which codec to choose")
                 onClicked: codecHelp.open()
                 Popup {
                     id: codecHelp
@@ -41,15 +41,15 @@ SettingsForm {
             }
         }
         MenuRow {
-            text: "Target video FPS"
-            note: "If the video fps is smaller than target fps, the fps won't chage"
+            text: qsTr("Target video FPS")
+            note: qsTr("If the video fps is smaller than target fps, the fps won't chage")
             choices: screen.advanced.fpsLabels
             currentIndex: screen.advanced.fpsIndex
             onActivated: function(index) { screen.advanced.fpsIndex = index }
         }
         MenuRow {
-            text: "Jobs at once"
-            note: "Automatic runs as many as the computer has cores. Pictures go side by side; a video, which uses every core already, runs alone."
+            text: qsTr("Jobs at once")
+            note: qsTr("Automatic runs as many as the computer has cores. Pictures go side by side; a video, which uses every core already, runs alone.")
             choices: screen.advanced.jobsAtOnceLabels
             currentIndex: screen.advanced.jobsAtOnceIndex
             onActivated: function(index) { screen.advanced.jobsAtOnceIndex = index }
@@ -57,14 +57,14 @@ SettingsForm {
     }
     FormGroup {
         SwitchRow {
-            text: "Retain image metadata (EXIF, IPTC)"
-            note: "Output image file size could be affected"
+            text: qsTr("Retain image metadata (EXIF, IPTC)")
+            note: qsTr("Output image file size could be affected")
             checked: screen.advanced.retainImageMetadata
             onToggled: function(on) { screen.advanced.retainImageMetadata = on }
         }
         SwitchRow {
-            text: "Retain creation date"
-            note: "The compressed file will have the same creation date as the original file."
+            text: qsTr("Retain creation date")
+            note: qsTr("The compressed file will have the same creation date as the original file.")
             checked: screen.advanced.retainCreationDate
             onToggled: function(on) { screen.advanced.retainCreationDate = on }
         }

@@ -9,7 +9,7 @@ Dialog {
     property bool shown: false
     property string message: ""
     property string informativeText: ""
-    property string buttonText: "OK"
+    property string buttonText: qsTr("OK")
     signal dismissed()
 
     modal: true

@@ -10,7 +10,7 @@ SettingsForm {
     readonly property QtObject appearance: settings.appearance
 
     FormGroup {
-        Label { text: "Application icon" }
+        Label { text: qsTr("Application icon") }
         Flow {
             Layout.fillWidth: true
             spacing: Theme.spacing
@@ -53,7 +53,7 @@ SettingsForm {
     }
     FormGroup {
         MenuRow {
-            text: "Progress panel style"
+            text: qsTr("Progress panel style")
             choices: screen.appearance.panelStyleLabels
             currentIndex: screen.appearance.panelStyleIndex
             onActivated: function(index) { screen.appearance.panelStyleIndex = index }
@@ -61,7 +61,7 @@ SettingsForm {
     }
     FormGroup {
         SwitchRow {
-            text: "Show confetti when compression finishes"
+            text: qsTr("Show confetti when compression finishes")
             note: screen.appearance.confettiNote
             checked: screen.appearance.confettiEnabled
             onToggled: function(on) { screen.appearance.confettiEnabled = on }
@@ -71,9 +71,9 @@ SettingsForm {
             wrapMode: Text.Wrap
             textFormat: Text.StyledText
             color: Theme.secondaryText
-            text: "Needs the <a href=\"https://www.raycast.com\">Raycast</a> launcher, which opens raycast:// addresses."
+            text: qsTr("Needs the <a href=\"https://www.raycast.com\">Raycast</a> launcher, which opens raycast:// addresses.")
             onLinkActivated: function(link) { Qt.openUrlExternally(link) }
-            Accessible.name: "Needs the Raycast launcher"
+            Accessible.name: qsTr("Needs the Raycast launcher")
         }
     }
 }

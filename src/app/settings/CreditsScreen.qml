@@ -11,7 +11,7 @@ SettingsForm {
     Label {
         Layout.fillWidth: true
         wrapMode: Text.Wrap
-        text: "Ovalith is powered by awesome open source projects. Special thanks to:"
+        text: qsTr("Ovalith is powered by awesome open source projects. Special thanks to:")
     }
     FormGroup {
         Repeater {

@@ -12,7 +12,7 @@ SettingsForm {
 
     FormGroup {
         SwitchRow {
-            text: "Enable Drop Zone"
+            text: qsTr("Enable Drop Zone")
             note: screen.dropZone.unavailableReason
             switchEnabled: screen.dropZone.available
             checked: screen.dropZone.enabled
@@ -20,7 +20,7 @@ SettingsForm {
         }
         MenuRow {
             visible: screen.dropZone.showsSettingsType
-            text: "Compression settings"
+            text: qsTr("Compression settings")
             choices: screen.dropZone.settingsTypeLabels
             currentIndex: screen.dropZone.settingsTypeIndex
             onActivated: function(index) { screen.dropZone.settingsTypeIndex = index }
@@ -53,7 +53,7 @@ SettingsForm {
     FormGroup {
         visible: screen.dropZone.showsCustomSettings
         MenuRow {
-            text: "Output folder"
+            text: qsTr("Output folder")
             choices: screen.dropZone.outputFolderLabels
             currentIndex: screen.dropZone.outputFolderIndex
             onActivated: function(index) { screen.dropZone.chooseOutputFolder(index) }
@@ -68,15 +68,15 @@ SettingsForm {
                 selectByMouse: true
                 wrapMode: TextEdit.WrapAnywhere
                 color: Theme.text
-                Accessible.name: "Output folder"
+                Accessible.name: qsTr("Output folder")
             }
             NiceButton {
-                text: "Change"
+                text: qsTr("Change")
                 onClicked: screen.dropZone.changeFolder()
             }
         }
         SwitchRow {
-            text: "Remove input file"
+            text: qsTr("Remove input file")
             checked: screen.dropZone.removeInputFile
             onToggled: function(on) { screen.dropZone.removeInputFile = on }
         }
@@ -86,25 +86,25 @@ SettingsForm {
         id: videoOptions
         ColumnLayout {
             MenuRow {
-                text: "Video quality"
+                text: qsTr("Video quality")
                 choices: screen.dropZone.qualityLabels
                 currentIndex: screen.dropZone.videoQualityIndex
                 onActivated: function(index) { screen.dropZone.videoQualityIndex = index }
             }
             MenuRow {
-                text: "Video resolution"
+                text: qsTr("Video resolution")
                 choices: screen.dropZone.videoDimensionLabels
                 currentIndex: screen.dropZone.videoDimensionIndex
                 onActivated: function(index) { screen.dropZone.videoDimensionIndex = index }
             }
             MenuRow {
-                text: "Video format"
+                text: qsTr("Video format")
                 choices: screen.dropZone.videoFormatLabels
                 currentIndex: screen.dropZone.videoFormatIndex
                 onActivated: function(index) { screen.dropZone.videoFormatIndex = index }
             }
             SwitchRow {
-                text: "Remove audio"
+                text: qsTr("Remove audio")
                 checked: screen.dropZone.removeAudio
                 onToggled: function(on) { screen.dropZone.removeAudio = on }
             }
@@ -114,19 +114,19 @@ SettingsForm {
         id: imageOptions
         ColumnLayout {
             MenuRow {
-                text: "Image quality"
+                text: qsTr("Image quality")
                 choices: screen.dropZone.imageQualityLabels
                 currentIndex: screen.dropZone.imageQualityIndex
                 onActivated: function(index) { screen.dropZone.imageQualityIndex = index }
             }
             MenuRow {
-                text: "Image format"
+                text: qsTr("Image format")
                 choices: screen.dropZone.imageFormatLabels
                 currentIndex: screen.dropZone.imageFormatIndex
                 onActivated: function(index) { screen.dropZone.imageFormatIndex = index }
             }
             MenuRow {
-                text: "Image size"
+                text: qsTr("Image size")
                 choices: screen.dropZone.sizeLabels
                 currentIndex: screen.dropZone.imageDimensionIndex
                 onActivated: function(index) { screen.dropZone.imageDimensionIndex = index }
@@ -137,13 +137,13 @@ SettingsForm {
         id: gifOptions
         ColumnLayout {
             MenuRow {
-                text: "Gif quality"
+                text: qsTr("Gif quality")
                 choices: screen.dropZone.qualityLabels
                 currentIndex: screen.dropZone.gifQualityIndex
                 onActivated: function(index) { screen.dropZone.gifQualityIndex = index }
             }
             MenuRow {
-                text: "Gif dimension"
+                text: qsTr("Gif dimension")
                 choices: screen.dropZone.sizeLabels
                 currentIndex: screen.dropZone.gifDimensionIndex
                 onActivated: function(index) { screen.dropZone.gifDimensionIndex = index }
@@ -153,7 +153,7 @@ SettingsForm {
 
     FolderDialog {
         id: chooser
-        title: "Choose the output folder"
+        title: qsTr("Choose the output folder")
         readonly property bool wanted: screen.dropZone.folderChooserShown
         onWantedChanged: if (wanted) open()
         onAccepted: screen.dropZone.folderChosen(selectedFolder.toString())

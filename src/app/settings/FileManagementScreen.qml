@@ -11,19 +11,19 @@ SettingsForm {
 
     FormGroup {
         SwitchRow {
-            text: "Remove input files after compressing"
-            note: "You can find the removed file in the Trash bin."
+            text: qsTr("Remove input files after compressing")
+            note: qsTr("You can find the removed file in the Trash bin.")
             checked: screen.files.removeFileAfterCompress
             onToggled: function(on) { screen.files.removeFileAfterCompress = on }
         }
         SwitchRow {
-            text: "Copy output files to clipboard"
+            text: qsTr("Copy output files to clipboard")
             checked: screen.files.copyOutputFilesToClipboard
             onToggled: function(on) { screen.files.copyOutputFilesToClipboard = on }
         }
     }
     FormGroup {
-        Label { text: "Output file name format" }
+        Label { text: qsTr("Output file name format") }
         RowLayout {
             Layout.fillWidth: true
             TextField {
@@ -31,7 +31,7 @@ SettingsForm {
                 Layout.fillWidth: true
                 text: screen.files.pendingFormat
                 placeholderText: screen.files.formatPlaceholder
-                Accessible.name: "Output file name format"
+                Accessible.name: qsTr("Output file name format")
                 onTextEdited: screen.files.pendingFormat = text
                 onAccepted: screen.files.updateFormat()
             }
@@ -39,7 +39,7 @@ SettingsForm {
                 text: "!"
                 implicitWidth: 26
                 implicitHeight: 26
-                Accessible.name: "Available variables"
+                Accessible.name: qsTr("Available variables")
                 onClicked: variables.open()
                 Popup {
                     id: variables
@@ -75,7 +75,7 @@ SettingsForm {
                 }
             }
             NiceButton {
-                text: "Update"
+                text: qsTr("Update")
                 enabled: screen.files.canUpdateFormat
                 onClicked: screen.files.updateFormat()
             }
@@ -83,8 +83,8 @@ SettingsForm {
     }
     FormGroup {
         MenuRow {
-            text: "On drop files into main window"
-            note: "Hold Alt key to always append files."
+            text: qsTr("On drop files into main window")
+            note: qsTr("Hold Alt key to always append files.")
             choices: screen.files.dropBehaviorLabels
             currentIndex: screen.files.dropBehaviorIndex
             onActivated: function(index) { screen.files.dropBehaviorIndex = index }
@@ -95,34 +95,34 @@ SettingsForm {
             Layout.fillWidth: true
             Label {
                 Layout.fillWidth: true
-                text: "Do not generate preview thumbnail for more than"
+                text: qsTr("Do not generate preview thumbnail for more than")
                 wrapMode: Text.Wrap
             }
             TextField {
                 Layout.preferredWidth: 64
                 text: screen.files.thumbnailLimitText
                 inputMethodHints: Qt.ImhFormattedNumbersOnly
-                Accessible.name: "Do not generate preview thumbnail for more than"
+                Accessible.name: qsTr("Do not generate preview thumbnail for more than")
                 onTextEdited: screen.files.thumbnailLimitText = text
                 // Return, or leaving the field, submits it.
                 onEditingFinished: if (!screen.files.invalidLimitShown) screen.files.submitThumbnailLimit()
             }
-            Label { text: " files" }
+            Label { text: qsTr(" files") }
         }
     }
 
     AlertDialog {
         shown: screen.files.removeWarningShown
-        message: "Warning!"
-        informativeText: "Please note that the compressed video may not retain the same level of quality as the original. Therefore, it is advisable not to substitute the original video with its compressed version for storage purposes.\n\nYou can find the removed video in the Trash bin."
-        buttonText: "Understood"
+        message: qsTr("Warning!")
+        informativeText: qsTr("Please note that the compressed video may not retain the same level of quality as the original. Therefore, it is advisable not to substitute the original video with its compressed version for storage purposes.\n\nYou can find the removed video in the Trash bin.")
+        buttonText: qsTr("Understood")
         onDismissed: screen.files.dismissRemoveWarning()
     }
     AlertDialog {
         shown: screen.files.invalidLimitShown
-        message: "Invalid value"
-        informativeText: "Value must be an positive integer"
-        buttonText: "OK"
+        message: qsTr("Invalid value")
+        informativeText: qsTr("Value must be an positive integer")
+        buttonText: qsTr("OK")
         onDismissed: screen.files.dismissInvalidLimit()
     }
 }

@@ -11,7 +11,7 @@ SettingsForm {
 
     FormGroup {
         SwitchRow {
-            text: "Launch at login"
+            text: qsTr("Launch at login")
             checked: screen.general.launchAtLogin
             note: screen.general.launchAtLoginError
             onToggled: function(on) { screen.general.launchAtLogin = on }
@@ -19,24 +19,24 @@ SettingsForm {
     }
     FormGroup {
         SwitchRow {
-            text: "Notify when finish compressing"
+            text: qsTr("Notify when finish compressing")
             checked: screen.general.notifyWhenFinish
             onToggled: function(on) { screen.general.notifyWhenFinish = on }
         }
     }
     FormGroup {
         SwitchRow {
-            text: "Show taskbar icon"
+            text: qsTr("Show taskbar icon")
             checked: screen.general.showDockIcon
             onToggled: function(on) { screen.general.showDockIcon = on }
         }
         SwitchRow {
-            text: "Show tray icon"
+            text: qsTr("Show tray icon")
             checked: screen.general.showMenuBarIcon
             onToggled: function(on) { screen.general.showMenuBarIcon = on }
         }
         SwitchRow {
-            text: "Show main window at launch"
+            text: qsTr("Show main window at launch")
             checked: screen.general.showMainWindowAtLaunch
             onToggled: function(on) { screen.general.showMainWindowAtLaunch = on }
         }
@@ -46,13 +46,13 @@ SettingsForm {
             Layout.fillWidth: true
             general: screen.general
             name: "showMainWindow"
-            text: "Show main window shortcut"
+            text: qsTr("Show main window shortcut")
             combination: screen.general.showMainWindowShortcut
         }
     }
     FormGroup {
         SwitchRow {
-            text: "Pin main window on top"
+            text: qsTr("Pin main window on top")
             checked: screen.general.pinMainWindowOnTop
             onToggled: function(on) { screen.general.pinMainWindowOnTop = on }
         }
@@ -60,7 +60,7 @@ SettingsForm {
             Layout.fillWidth: true
             general: screen.general
             name: "togglePinMainWindowOnTop"
-            text: "Toggle shortcut"
+            text: qsTr("Toggle shortcut")
             combination: screen.general.togglePinShortcut
         }
     }
@@ -74,8 +74,8 @@ SettingsForm {
     }
     FormGroup {
         SwitchRow {
-            text: "Share anonymous analytics"
-            note: "Usage counts stay on this computer."
+            text: qsTr("Share anonymous analytics")
+            note: qsTr("Usage counts stay on this computer.")
             checked: screen.general.shareAnonymousAnalytics
             onToggled: function(on) { screen.general.shareAnonymousAnalytics = on }
         }

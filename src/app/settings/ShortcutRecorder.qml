@@ -24,12 +24,12 @@ RowLayout {
     Button {
         id: record
         enabled: recorder.general !== null && recorder.general.shortcutsAvailable
-        text: recorder.recording ? "Press the keys…"
-            : recorder.combination !== "" ? recorder.combination : "Record Shortcut"
+        text: recorder.recording ? qsTr("Press the keys…")
+            : recorder.combination !== "" ? recorder.combination : qsTr("Record Shortcut")
         Accessible.name: recorder.text
         // Wide enough for its longest caption in the font in use.
-        Layout.preferredWidth: Math.max(150, Math.ceil(Math.max(captions.advanceWidth("Record Shortcut"),
-                                                                captions.advanceWidth("Press the keys…")))
+        Layout.preferredWidth: Math.max(150, Math.ceil(Math.max(captions.advanceWidth(qsTr("Record Shortcut")),
+                                                                captions.advanceWidth(qsTr("Press the keys…"))))
                                              + record.leftPadding + record.rightPadding + 2)
         FontMetrics { id: captions; font: record.font }
         focusPolicy: Qt.StrongFocus
@@ -51,9 +51,9 @@ RowLayout {
     ToolButton {
         text: "✕"
         enabled: record.enabled && recorder.combination !== ""
-        Accessible.name: "Clear " + recorder.text
+        Accessible.name: qsTr("Clear %1").arg(recorder.text)
         ToolTip.visible: hovered
-        ToolTip.text: "Clear"
+        ToolTip.text: qsTr("Clear")
         onClicked: recorder.general.clearShortcut(recorder.name)
     }
 }

@@ -11,22 +11,22 @@ SettingsForm {
 
     FormGroup {
         SwitchRow {
-            text: "Automatically check for updates"
+            text: qsTr("Automatically check for updates")
             checked: screen.update.automaticallyChecks
             onToggled: function(on) { screen.update.automaticallyChecks = on }
         }
-        Label { text: "Current version: " + screen.update.versionText }
-        Label { text: "Update feed address" }
+        Label { text: qsTr("Current version: %1").arg(screen.update.versionText) }
+        Label { text: qsTr("Update feed address") }
         TextField {
             Layout.fillWidth: true
             text: screen.update.feedAddress
             placeholderText: "https://"
-            Accessible.name: "Update feed address"
+            Accessible.name: qsTr("Update feed address")
             onEditingFinished: screen.update.feedAddress = text
         }
         RowLayout {
             NiceButton {
-                text: "Check for Updates"
+                text: qsTr("Check for Updates")
                 prominent: true
                 enabled: !screen.update.checking
                 onClicked: screen.update.checkForUpdates()
@@ -44,13 +44,13 @@ SettingsForm {
         }
         NiceButton {
             visible: screen.update.downloadUrl.toString() !== ""
-            text: "Open Download Page"
+            text: qsTr("Open Download Page")
             onClicked: screen.update.openDownload()
         }
     }
     FormGroup {
         NiceButton {
-            text: "Clear cache and reset onboarding"
+            text: qsTr("Clear cache and reset onboarding")
             onClicked: screen.update.clearCacheAndResetOnboarding()
         }
     }

@@ -30,29 +30,29 @@ ApplicationWindow {
         Menu {
             title: "Ovalith"
             delegate: ShortcutMenuItem {}
-            Action { text: "About Ovalith"; onTriggered: aboutDialog.open() }
+            Action { text: qsTr("About Ovalith"); onTriggered: aboutDialog.open() }
             MenuSeparator {}
-            Action { text: "Main Window"; shortcut: "Ctrl+M"; onTriggered: window.shell.showMainWindow() }
-            Action { text: "Compression history"; shortcut: "Ctrl+Y"; onTriggered: window.shell.showHistoryWindow() }
-            Action { text: "Settings"; shortcut: "Ctrl+,"; onTriggered: window.shell.showSettingsWindow() }
+            Action { text: qsTr("Main Window"); shortcut: "Ctrl+M"; onTriggered: window.shell.showMainWindow() }
+            Action { text: qsTr("Compression history"); shortcut: "Ctrl+Y"; onTriggered: window.shell.showHistoryWindow() }
+            Action { text: qsTr("Settings"); shortcut: "Ctrl+,"; onTriggered: window.shell.showSettingsWindow() }
             MenuSeparator {}
-            Action { text: "Quit"; shortcut: "Ctrl+Q"; onTriggered: window.shell.quit() }
+            Action { text: qsTr("Quit"); shortcut: "Ctrl+Q"; onTriggered: window.shell.quit() }
         }
         Menu {
-            title: "Edit"
+            title: qsTr("Edit")
             delegate: ShortcutMenuItem {}
-            Action { text: "Paste"; shortcut: "Ctrl+V"; onTriggered: window.actions.pasteMenu() }
+            Action { text: qsTr("Paste"); shortcut: "Ctrl+V"; onTriggered: window.actions.pasteMenu() }
         }
         Menu {
-            title: "Help"
+            title: qsTr("Help")
             delegate: ShortcutMenuItem {}
             Action {
-                text: "📘 Documentation"
+                text: qsTr("📘 Documentation")
                 enabled: window.actions.hasDocumentation
                 onTriggered: window.actions.openDocumentation()
             }
             Action {
-                text: "📝 Changelog"
+                text: qsTr("📝 Changelog")
                 enabled: window.actions.hasChangelog
                 onTriggered: window.actions.openChangelog()
             }
@@ -122,24 +122,24 @@ ApplicationWindow {
         active: window.shell.closeAlertShown
         sourceComponent: Dialog {
             parent: Overlay.overlay
-            title: "Keep this window open"
+            title: qsTr("Keep this window open")
             anchors.centerIn: parent
             modal: true
             visible: true
             closePolicy: Popup.NoAutoClose
             ColumnLayout {
                 spacing: Theme.padding
-                Label { text: "Close this window will terminate the compression" }
+                Label { text: qsTr("Close this window will terminate the compression") }
                 RowLayout {
                     Layout.alignment: Qt.AlignRight
                     spacing: Theme.spacing
                     NiceButton {
-                        text: "Don't close"
+                        text: qsTr("Don't close")
                         prominent: true
                         onClicked: window.shell.answerCloseAlert(false)
                     }
                     NiceButton {
-                        text: "Close anyway"
+                        text: qsTr("Close anyway")
                         onClicked: window.shell.answerCloseAlert(true)
                     }
                 }
@@ -153,7 +153,7 @@ ApplicationWindow {
         function open() { active = true }
         sourceComponent: Dialog {
             parent: Overlay.overlay
-            title: "About Ovalith"
+            title: qsTr("About Ovalith")
             anchors.centerIn: parent
             modal: true
             visible: true
@@ -162,7 +162,7 @@ ApplicationWindow {
             ColumnLayout {
                 spacing: Theme.spacing
                 Label { text: "Ovalith"; font.bold: true; font.pixelSize: 18 }
-                Label { text: "Version " + window.actions.version; color: Theme.secondaryText }
+                Label { text: qsTr("Version %1").arg(window.actions.version); color: Theme.secondaryText }
                 Label { text: window.actions.aboutExtraLine; wrapMode: Text.WordWrap; Layout.maximumWidth: 360 }
             }
         }

@@ -22,7 +22,7 @@ ApplicationWindow {
         return Math.max(160, Math.ceil(widest) + 16 + 6 + 2 * 8 + 2 * Theme.spacing)
     }
 
-    title: "Settings"
+    title: qsTr("Settings")
     width: Math.max(640, window.sidebarWidth + 480)
     height: 500
     minimumWidth: Math.max(640, window.sidebarWidth + 480)
