@@ -1,6 +1,7 @@
 // The desktop application and `ovalith watch`, both real, for one user: the application does not
 // watch while the command does, says so, and takes over when the command ends.
 #include "automation/WatchSetting.h"
+#include "platform/WatchLock.h"
 #include "settings/Preferences.h"
 #include "support/ImageSamples.h"
 #include "support/RunningProgram.h"
@@ -75,4 +76,31 @@ TEST(WatchTurnEndToEnd, TheApplicationWaitsWhileTheCommandWatchesAndTakesOverAft
     EXPECT_EQ(files.size(), 4) << files.join(u' ').toStdString();
     EXPECT_EQ(files.filter(u"two"_s).size(), 2) << files.join(u' ').toStdString();
     EXPECT_TRUE(application.isRunning());
+}
+
+TEST(WatchTurnEndToEnd, TheWatchingApplicationFollowsAFolderTheCommandLineAdds) {
+    const QString pngquant = QStandardPaths::findExecutable(u"pngquant"_s);
+    ASSERT_FALSE(pngquant.isEmpty()) << "pngquant is not installed";
+    const QString added = TestEnvironment::path(u"added"_s);
+    QDir().mkpath(added);
+    prefs::shouldShowOnboardingV2.write(false);
+    prefs::installer::pngquantPath.write(pngquant);
+
+    RunningProgram application({});
+    // The lock names its holder.
+    const auto holder = [] {
+        QFile lock(WatchLock::defaultPath());
+        return lock.open(QIODevice::ReadOnly) ? lock.readAll().trimmed().toLongLong() : 0;
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return holder() == application.pid(); }, 60'000))
+        << "the application did not become the watcher: " << application.err().toStdString();
+
+    RunningProgram add({u"watch"_s, u"--add"_s, added});
+    ASSERT_TRUE(application.errorsSay(u"Watching "_s + added))
+        << application.err().toStdString() << add.err().toStdString();
+    moveIn(added, u"two.png"_s);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return visibleFiles(added).size() >= 2; }, 60'000))
+        << "the application compressed nothing: " << application.err().toStdString();
+    EXPECT_EQ(visibleFiles(added).filter(u"two"_s).size(), 2)
+        << visibleFiles(added).join(u' ').toStdString();
 }

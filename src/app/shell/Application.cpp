@@ -31,6 +31,7 @@
 #include "automation/WatchSetting.h"
 #include "automation/WatchTurn.h"
 #include "automation/Watcher.h"
+#include "model/ControlCharacters.h"
 #include "engine/JobQueue.h"
 #include "history/CompressionHistoryStore.h"
 #include "model/EnumTable.h"
@@ -206,10 +207,19 @@ void Application::finishLaunching(const QStringList& targets) {
     // One process of the user watches at a time: while `ovalith watch` does, this one waits,
     // with no folders but handing over the jobs of ovalith:// commands all the same.
     watcher.startWatching({});
-    m_watchTurn =
-        std::make_unique<WatchTurn>([] { Watcher::shared().startWatching(WatchSettings::read()); });
+    // Once this process watches, folders added, edited or removed by `ovalith watch --add` or
+    // another process apply at once, as they do for the command's own watcher.
+    m_watchTurn = std::make_unique<WatchTurn>([] {
+        Watcher::shared().startWatching(WatchSettings::read());
+        Watcher::shared().followStoredList();
+    });
     connect(m_watchTurn.get(), &WatchTurn::told, this,
             [](const QString& line) { qInfo("%ls", qUtf16Printable(line)); });
+    // As `ovalith watch` does, a folder that starts being watched while following the list is
+    // named on standard error.
+    connect(&watcher, &Watcher::folderAdded, this, [](const QString& folder) {
+        qInfo("Watching %ls", qUtf16Printable(ControlCharacters::escaped(folder)));
+    });
     m_watchTurn->begin();
 
     // The drop zone: made in any session, watching drags only where X11 lets it.
