@@ -24,7 +24,7 @@ namespace {
 // Every key told, in order, and whether each came on the main thread.
 struct Told {
     Told() {
-        QObject::connect(&PreferenceChanges::shared(), &PreferenceChanges::changed,
+        connection = QObject::connect(&PreferenceChanges::shared(), &PreferenceChanges::changed,
                          &PreferenceChanges::shared(), [this](const QString& key) {
                              keys.append(key);
                              onMainThread =
@@ -32,6 +32,10 @@ struct Told {
                                  QThread::currentThread() == QCoreApplication::instance()->thread();
                          });
     }
+    // The store's notifier outlives every test: a later test's writes must not reach a gone one.
+    ~Told() { QObject::disconnect(connection); }
+    Told(const Told&) = delete;
+    Told& operator=(const Told&) = delete;
     bool waitFor(const QStringList& wanted) {
         return QTest::qWaitFor([&] {
             return std::all_of(wanted.cbegin(), wanted.cend(),
@@ -45,6 +49,7 @@ struct Told {
         sorted.sort();
         return sorted;
     }
+    QMetaObject::Connection connection;
     QStringList keys;
     bool onMainThread = true;
 };
