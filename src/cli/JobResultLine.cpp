@@ -3,6 +3,7 @@
 #include "history/ByteCountText.h"
 #include "model/ControlCharacters.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 
 #include <cmath>
@@ -28,12 +29,14 @@ QString format(const Job& job) {
                    ByteCountText::format(inputSize) + u" -> "_s + ByteCountText::format(outputSize);
     if (inputSize > 0) {
         const double percent = 100.0 * double(inputSize - outputSize) / double(inputSize);
-        line += (percent >= 0 ? u", saved "_s : u", grew "_s) +
+        line += (percent >= 0 ? QCoreApplication::translate("JobResultLine", ", saved ")
+                              : QCoreApplication::translate("JobResultLine", ", grew ")) +
                 QString::number(std::abs(percent), 'f', 0) + u'%';
     }
     line += u", "_s + seconds + u')';
     for (const QString& note : job.notes())
-        line += u"\n  note: "_s + ControlCharacters::escaped(note);
+        line += QCoreApplication::translate("JobResultLine", "\n  note: ") +
+                ControlCharacters::escaped(note);
     return line;
 }
 

@@ -1,5 +1,6 @@
 #include "process/ToolFailureText.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QRegularExpression>
 
@@ -96,8 +97,10 @@ QString describe(const ProcessOutcome& outcome, const BuiltCommand& command) {
     if (outcome.launchError || outcome.terminated || outcome.crashed ||
         command.exitMessages.contains(outcome.exitCode))
         return outcome.failureMessage(command);
-    QString message = u"%1 failed with exit status %2"_s.arg(QFileInfo(command.program).fileName())
-                          .arg(outcome.exitCode);
+    QString message =
+        QCoreApplication::translate("ToolFailureText", "%1 failed with exit status %2")
+            .arg(QFileInfo(command.program).fileName())
+            .arg(outcome.exitCode);
     const QString why =
         reason(outcome.recentErrorLines.isEmpty() ? QStringList{outcome.lastErrorLine}
                                                   : outcome.recentErrorLines);

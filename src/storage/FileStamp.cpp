@@ -1,5 +1,6 @@
 #include "storage/FileStamp.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QStringList>
 
@@ -21,11 +22,12 @@ std::optional<FileStamp> FileStamp::of(const QByteArray& path) {
 
 QString FileStamp::difference(const FileStamp& before, const FileStamp& now) {
     if (before.device != now.device || before.inode != now.inode)
-        return u"it was replaced by another file"_s;
+        return QCoreApplication::translate("FileStamp", "it was replaced by another file");
     QStringList changes;
     if (before.size != now.size)
-        changes.append(u"its size"_s);
+        changes.append(QCoreApplication::translate("FileStamp", "its size"));
     if (before.modifiedNanoseconds != now.modifiedNanoseconds)
-        changes.append(u"its modification time"_s);
-    return changes.join(u" and "_s) + u" changed"_s;
+        changes.append(QCoreApplication::translate("FileStamp", "its modification time"));
+    return changes.join(QCoreApplication::translate("FileStamp", " and ")) +
+           QCoreApplication::translate("FileStamp", " changed");
 }

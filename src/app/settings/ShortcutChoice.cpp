@@ -1,5 +1,6 @@
 #include "app/settings/ShortcutChoice.h"
 
+#include <QCoreApplication>
 #include <QKeySequence>
 
 using namespace Qt::Literals::StringLiterals;
@@ -55,18 +56,27 @@ std::optional<QString> problem(QKeyCombination combination, std::optional<QKeyCo
                                const QString& otherName) {
     const QString text = displayText(combination);
     if (!isGrabbable(combination.key()))
-        return u"%1 cannot be used as a global shortcut. Choose a letter, digit, punctuation or "
-               "function key."_s.arg(text);
+        return QCoreApplication::translate(
+                   "ShortcutChoice",
+                   "%1 cannot be used as a global shortcut. Choose a letter, digit, punctuation or "
+                   "function key.")
+            .arg(text);
     const Qt::KeyboardModifiers held = combination.keyboardModifiers();
     if (!isFunctionKey(combination.key()) &&
         !(held & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
-        return u"%1 would take the key from every application. Hold Ctrl, Alt or Super with "
-               "it."_s.arg(text);
+        return QCoreApplication::translate(
+                   "ShortcutChoice",
+                   "%1 would take the key from every application. Hold Ctrl, Alt or Super with "
+                   "it.")
+            .arg(text);
     for (const Reserved& r : reserved)
         if (r.combination == combination)
-            return u"%1 is already used by Ovalith to %2."_s.arg(text, QString::fromUtf16(r.use));
+            return QCoreApplication::translate("ShortcutChoice",
+                                               "%1 is already used by Ovalith to %2.")
+                .arg(text, QString::fromUtf16(r.use));
     if (other && *other == combination)
-        return u"%1 is already the shortcut to %2."_s.arg(text, otherName);
+        return QCoreApplication::translate("ShortcutChoice", "%1 is already the shortcut to %2.")
+            .arg(text, otherName);
     return std::nullopt;
 }
 
