@@ -24,6 +24,7 @@
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QFileInfo>
+#include <QLocale>
 #include <QScopeGuard>
 #include <QSet>
 
@@ -227,7 +228,7 @@ std::optional<QString> parse(const QByteArrayList& raw, Arguments& arguments) {
 }
 
 QString seconds(double value) {
-    return QString::number(value, 'f', 1) + u" s"_s;
+    return QLocale().toString(value, 'f', 1) + u" s"_s; // "2,5 s" in German
 }
 
 OptionSet jobOptions(const Arguments& arguments, const QList<QUrl>& inputs) {

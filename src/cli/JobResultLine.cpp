@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QLocale>
 
 #include <cmath>
 
@@ -18,7 +19,7 @@ bool succeeded(const Job& job) {
 
 QString format(const Job& job) {
     const QString input = ControlCharacters::escaped(job.inputFileURL().toLocalFile());
-    const QString seconds = QString::number(job.totalTime(), 'f', 1) + u" s"_s;
+    const QString seconds = QLocale().toString(job.totalTime(), 'f', 1) + u" s"_s;
     if (const auto error = job.error())
         return u"FAILED "_s + input + u": "_s + ControlCharacters::escaped(*error);
     const QString outputPath = job.outputFileURL().toLocalFile();

@@ -80,7 +80,8 @@ JobSpec JobSpec::make(const QUrl& inputFileURL, const OutputType& outputType,
 QString JobSpec::outputSuffix(const QString& format, const QDateTime& now) {
     if (format.isEmpty())
         return {};
-    const QLocale locale;
+    // A file name, the same in every language: digits and separators of the C locale.
+    const QLocale locale = QLocale::c();
     QString suffix = format;
     suffix.replace(u"{timestamp}"_s, QString::number(now.toSecsSinceEpoch()));
     suffix.replace(u"{datetime}"_s, locale.toString(now, u"yyyy-MM-dd'T'HHmmss"_s));

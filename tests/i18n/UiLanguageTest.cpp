@@ -96,6 +96,11 @@ TEST_F(UiLanguageTest, GermanShowsNumbersSizesAndDatesInGermanForm) {
     EXPECT_EQ(QLocale().toString(QDate(2027, 1, 5), QLocale::LongFormat),
               u"Dienstag, 5. Januar 2027"_s);
 
+    // What the history file keeps is the same in every language.
+    EXPECT_EQ(ByteCountText::stored(1'500'000), u"1.5 MB"_s);
+    EXPECT_EQ(ByteCountText::stored(1), u"1 byte"_s);
+    EXPECT_EQ(DurationText::stored(86400 * 1234 + 1), u"1234 days, 1 second"_s);
+
     UiLanguage::install({});
     EXPECT_EQ(ByteCountText::format(1'500'000), u"1.5 MB"_s);
     EXPECT_EQ(DurationText::format(3725), u"1 hour, 2 minutes, 5 seconds"_s);
