@@ -880,7 +880,7 @@ Exit-Status: 0, wenn jeder Auftrag gelang, 1, wenn einer fehlschlug, 2 bei einem
     </message>
     <message>
         <source>Custom</source>
-        <translation>Eigene</translation>
+        <translation>Benutzerdefiniert</translation>
     </message>
     <message>
         <source>Replace</source>
@@ -940,7 +940,7 @@ Exit-Status: 0, wenn jeder Auftrag gelang, 1, wenn einer fehlschlug, 2 bei einem
     </message>
     <message>
         <source>Custom (%1)</source>
-        <translation>Eigene (%1)</translation>
+        <translation>Benutzerdefiniert (%1)</translation>
     </message>
     <message>
         <source>Image</source>
@@ -1748,7 +1748,7 @@ Optionen:
     </message>
     <message>
         <source>Compressing</source>
-        <translation>Komprimiere</translation>
+        <translation>Wird komprimiert</translation>
     </message>
 </context>
 <context>
@@ -2005,7 +2005,7 @@ Optionen:
     </message>
     <message>
         <source>Stop</source>
-        <translation>Stopp</translation>
+        <translation>Stoppen</translation>
     </message>
     <message>
         <source>Minimise</source>
@@ -2470,22 +2470,22 @@ Exit-Status: 0, wenn jeder Auftrag gelang, 1, wenn einer fehlschlug oder nichts 
     <name>ProgressReader</name>
     <message>
         <source>Compressing</source>
-        <translation>Komprimiere</translation>
+        <translation>Wird komprimiert</translation>
     </message>
     <message>
         <source>Converting</source>
-        <translation>Wandle um</translation>
+        <translation>Wird umgewandelt</translation>
     </message>
     <message>
         <source>Finalizing</source>
-        <translation>Schließe ab</translation>
+        <translation>Wird abgeschlossen</translation>
     </message>
 </context>
 <context>
     <name>ProgressView</name>
     <message>
         <source>Starting</source>
-        <translation>Starte</translation>
+        <translation>Wird gestartet</translation>
     </message>
     <message>
         <source>[%1 done/%2] </source>
@@ -2619,6 +2619,26 @@ Exit-Status: 0, wenn jeder Auftrag gelang, 1, wenn einer fehlschlug oder nichts 
         <source>%1 is already the shortcut to %2.</source>
         <translation>%1 ist bereits das Tastenkürzel, um %2.</translation>
     </message>
+    <message>
+        <source>show the main window</source>
+        <translation>das Hauptfenster zu zeigen</translation>
+    </message>
+    <message>
+        <source>show the compression history</source>
+        <translation>den Komprimierungsverlauf zu zeigen</translation>
+    </message>
+    <message>
+        <source>open the settings</source>
+        <translation>die Einstellungen zu öffnen</translation>
+    </message>
+    <message>
+        <source>quit</source>
+        <translation>das Programm zu beenden</translation>
+    </message>
+    <message>
+        <source>paste files</source>
+        <translation>Dateien einzufügen</translation>
+    </message>
 </context>
 <context>
     <name>ShortcutRecorder</name>
@@ -2728,7 +2748,7 @@ Exit-Status: 0, wenn jeder Auftrag gelang, 1, wenn einer fehlschlug oder nichts 
     </message>
     <message>
         <source>Custom…</source>
-        <translation>Eigene …</translation>
+        <translation>Benutzerdefiniert …</translation>
     </message>
     <message>
         <source>Type a size such as 12 MB, 500 kB or 1.5 MiB</source>
@@ -2782,6 +2802,10 @@ Exit-Status: 0, wenn jeder Auftrag gelang, 1, wenn einer fehlschlug oder nichts 
         <source>%1 failed with exit status %2</source>
         <translation>%1 ist mit dem Exit-Status %2 fehlgeschlagen</translation>
     </message>
+    <message>
+        <source>The file size limit was reached</source>
+        <translation>Die Dateigrößenbegrenzung wurde erreicht</translation>
+    </message>
 </context>
 <context>
     <name>ToolRoute</name>
@@ -2791,15 +2815,15 @@ Exit-Status: 0, wenn jeder Auftrag gelang, 1, wenn einer fehlschlug oder nichts 
     </message>
     <message>
         <source>Compressing</source>
-        <translation>Komprimiere</translation>
+        <translation>Wird komprimiert</translation>
     </message>
     <message>
         <source>Converting</source>
-        <translation>Wandle um</translation>
+        <translation>Wird umgewandelt</translation>
     </message>
     <message>
         <source>Preparing</source>
-        <translation>Bereite vor</translation>
+        <translation>Wird vorbereitet</translation>
     </message>
     <message>
         <source>%1 finished but wrote no result</source>
@@ -2888,11 +2912,11 @@ Exit-Status: 0, wenn alle drei Werkzeuge vorhanden sind, sonst 1, 2 bei einem Au
     </message>
     <message>
         <source>Downloading tools: </source>
-        <translation>Lade Werkzeuge herunter: </translation>
+        <translation>Werkzeuge werden heruntergeladen: </translation>
     </message>
     <message>
         <source>Checking and unpacking tools</source>
-        <translation>Prüfe und entpacke Werkzeuge</translation>
+        <translation>Werkzeuge werden geprüft und entpackt</translation>
     </message>
     <message>
         <source>Installing </source>
@@ -2904,7 +2928,7 @@ Exit-Status: 0, wenn alle drei Werkzeuge vorhanden sind, sonst 1, 2 bei einem Au
     </message>
     <message>
         <source>Installing packages: </source>
-        <translation>Installiere Pakete: </translation>
+        <translation>Pakete werden installiert: </translation>
     </message>
     <message>
         <source>Tools installed.</source>

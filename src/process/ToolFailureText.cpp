@@ -65,7 +65,9 @@ QString plainPaths(QString line) {
 
 // "File too large" is how the system words a file size limit, which it does not mention.
 QString namedCause(QString text) {
-    return text.replace(u"File too large"_s, u"The file size limit was reached"_s);
+    return text.replace(
+        u"File too large"_s,
+        QCoreApplication::translate("ToolFailureText", "The file size limit was reached"));
 }
 
 QString causeIn(const QStringList& lines) {

@@ -1,5 +1,7 @@
 #include "app/settings/ShortcutChoice.h"
 
+#include "model/EnumTable.h" // OVALITH_LABEL
+
 #include <QCoreApplication>
 #include <QKeySequence>
 
@@ -34,11 +36,11 @@ struct Reserved {
 };
 // The application's own keys (its menus and windows).
 const Reserved reserved[] = {
-    {Qt::CTRL | Qt::Key_M, u"show the main window"},
-    {Qt::CTRL | Qt::Key_Y, u"show the compression history"},
-    {Qt::CTRL | Qt::Key_Comma, u"open the settings"},
-    {Qt::CTRL | Qt::Key_Q, u"quit"},
-    {Qt::CTRL | Qt::Key_V, u"paste files"},
+    {Qt::CTRL | Qt::Key_M, OVALITH_LABEL("ShortcutChoice", "show the main window")},
+    {Qt::CTRL | Qt::Key_Y, OVALITH_LABEL("ShortcutChoice", "show the compression history")},
+    {Qt::CTRL | Qt::Key_Comma, OVALITH_LABEL("ShortcutChoice", "open the settings")},
+    {Qt::CTRL | Qt::Key_Q, OVALITH_LABEL("ShortcutChoice", "quit")},
+    {Qt::CTRL | Qt::Key_V, OVALITH_LABEL("ShortcutChoice", "paste files")},
 };
 
 } // namespace
@@ -73,7 +75,8 @@ std::optional<QString> problem(QKeyCombination combination, std::optional<QKeyCo
         if (r.combination == combination)
             return QCoreApplication::translate("ShortcutChoice",
                                                "%1 is already used by Ovalith to %2.")
-                .arg(text, QString::fromUtf16(r.use));
+                .arg(text, QCoreApplication::translate(
+                               "ShortcutChoice", QString::fromUtf16(r.use).toUtf8().constData()));
     if (other && *other == combination)
         return QCoreApplication::translate("ShortcutChoice", "%1 is already the shortcut to %2.")
             .arg(text, otherName);
