@@ -102,7 +102,7 @@ WebM-Ergebnisse verwenden immer VP9.</translation>
     </message>
     <message>
         <source>the input was kept because %1 while it was being compressed</source>
-        <translation>die Eingabe wurde behalten, weil sich während der Komprimierung Folgendes geändert hat: %1</translation>
+        <translation>die Eingabe wurde behalten, weil sie während der Komprimierung verändert wurde (%1)</translation>
     </message>
     <message>
         <source>the input was kept because it is read-only</source>
@@ -424,10 +424,6 @@ Exit-Status: 0, wenn jeder Auftrag gelang, 1, wenn einer fehlschlug, 2 bei einem
         <translation>ovalith compress: keine Dateien angegeben (siehe „ovalith compress --help“)</translation>
     </message>
     <message>
-        <source>Skipped </source>
-        <translation>Übersprungen: </translation>
-    </message>
-    <message>
         <source>not a supported video, image or GIF</source>
         <translation>kein unterstütztes Video, Bild oder GIF</translation>
     </message>
@@ -440,16 +436,12 @@ Exit-Status: 0, wenn jeder Auftrag gelang, 1, wenn einer fehlschlug, 2 bei einem
         <translation>: Komprimierung abgebrochen</translation>
     </message>
     <message>
-        <source> succeeded, </source>
-        <translation> erfolgreich, </translation>
+        <source>Skipped %1: %2</source>
+        <translation>Übersprungen: %1: %2</translation>
     </message>
     <message>
-        <source> failed; </source>
-        <translation> fehlgeschlagen; </translation>
-    </message>
-    <message>
-        <source> saved in </source>
-        <translation> gespart in </translation>
+        <source>%1 succeeded, %2 failed; %3 saved in %4</source>
+        <translation>%1 erfolgreich, %2 fehlgeschlagen; %3 gespart in %4</translation>
     </message>
 </context>
 <context>
@@ -634,20 +626,12 @@ Exit-Status: 0, wenn jeder Auftrag gelang, 1, wenn einer fehlschlug, 2 bei einem
         <translation>Befehl übersprungen: targetSize „%1“ ist keine Größe (schreiben Sie 10MB, 10 MB oder 1.5MiB)</translation>
     </message>
     <message>
-        <source>Skipped </source>
-        <translation>Übersprungen: </translation>
+        <source>Skipped %1: the file name is not valid UTF-8 and cannot be processed.</source>
+        <translation>Übersprungen: %1: Der Dateiname ist kein gültiges UTF-8 und kann nicht verarbeitet werden.</translation>
     </message>
     <message>
-        <source>: the file name is not valid UTF-8 and cannot be processed.</source>
-        <translation>: Der Dateiname ist kein gültiges UTF-8 und kann nicht verarbeitet werden.</translation>
-    </message>
-    <message>
-        <source>: the output folder </source>
-        <translation>: Der Ausgabeordner </translation>
-    </message>
-    <message>
-        <source> leads out of the home folder.</source>
-        <translation> führt aus dem persönlichen Ordner hinaus.</translation>
+        <source>Skipped %1: the output folder %2 leads out of the home folder.</source>
+        <translation>Übersprungen: %1: Der Ausgabeordner %2 führt aus dem persönlichen Ordner hinaus.</translation>
     </message>
 </context>
 <context>
@@ -1146,23 +1130,19 @@ Das entfernte Video finden Sie im Papierkorb.</translation>
     <name>FileStamp</name>
     <message>
         <source>it was replaced by another file</source>
-        <translation>sie wurde durch eine andere Datei ersetzt</translation>
+        <translation>durch eine andere Datei ersetzt</translation>
     </message>
     <message>
-        <source>its size</source>
-        <translation>ihre Größe</translation>
+        <source>its size and its modification time changed</source>
+        <translation>Größe und Änderungszeitpunkt geändert</translation>
     </message>
     <message>
-        <source>its modification time</source>
-        <translation>ihr Änderungszeitpunkt</translation>
+        <source>its size changed</source>
+        <translation>Größe geändert</translation>
     </message>
     <message>
-        <source> and </source>
-        <translation> und </translation>
-    </message>
-    <message>
-        <source> changed</source>
-        <translation> hat sich geändert</translation>
+        <source>its modification time changed</source>
+        <translation>Änderungszeitpunkt geändert</translation>
     </message>
 </context>
 <context>
@@ -1199,14 +1179,6 @@ Das entfernte Video finden Sie im Papierkorb.</translation>
         <translation>die Systemgrenze für Ordnerüberwachungen ist erreicht (fs.inotify.max_user_instances)</translation>
     </message>
     <message>
-        <source>Failed to fetch file list of </source>
-        <translation>Die Dateiliste konnte nicht gelesen werden: </translation>
-    </message>
-    <message>
-        <source>Cannot watch </source>
-        <translation>Kann nicht überwacht werden: </translation>
-    </message>
-    <message>
         <source>the folder was deleted</source>
         <translation>der Ordner wurde gelöscht</translation>
     </message>
@@ -1223,20 +1195,24 @@ Das entfernte Video finden Sie im Papierkorb.</translation>
         <translation>der Ordner kann nicht mehr überwacht werden</translation>
     </message>
     <message>
-        <source>Stopped watching </source>
-        <translation>Überwachung beendet: </translation>
+        <source>Failed to fetch file list of %1: %2</source>
+        <translation>Die Dateiliste von %1 konnte nicht gelesen werden: %2</translation>
     </message>
     <message>
-        <source>Error listing directory contents of </source>
-        <translation>Fehler beim Auflisten des Ordnerinhalts: </translation>
+        <source>Cannot watch %1: %2.</source>
+        <translation>%1 kann nicht überwacht werden: %2.</translation>
     </message>
     <message>
-        <source>Skipped </source>
-        <translation>Übersprungen: </translation>
+        <source>Stopped watching %1: %2.</source>
+        <translation>Überwachung von %1 beendet: %2.</translation>
     </message>
     <message>
-        <source>: the file name is not valid UTF-8 and cannot be processed.</source>
-        <translation>: Der Dateiname ist kein gültiges UTF-8 und kann nicht verarbeitet werden.</translation>
+        <source>Error listing directory contents of %1: %2</source>
+        <translation>Fehler beim Auflisten des Inhalts von %1: %2</translation>
+    </message>
+    <message>
+        <source>Skipped %1: the file name is not valid UTF-8 and cannot be processed.</source>
+        <translation>Übersprungen: %1: Der Dateiname ist kein gültiges UTF-8 und kann nicht verarbeitet werden.</translation>
     </message>
 </context>
 <context>
@@ -1393,12 +1369,12 @@ Optionen:
         <translation>Letzte Komprimierungen: Die Daten werden lokal auf Ihrem Gerät gespeichert.</translation>
     </message>
     <message>
-        <source> reduced (</source>
-        <translation> eingespart (</translation>
-    </message>
-    <message>
         <source>ovalith history: unknown argument &quot;%1&quot; (see &apos;ovalith history --help&apos;)</source>
         <translation>ovalith history: unbekanntes Argument „%1“ (siehe „ovalith history --help“)</translation>
+    </message>
+    <message>
+        <source>%1 reduced (%2%)</source>
+        <translation>%1 eingespart (%2 %)</translation>
     </message>
 </context>
 <context>
@@ -1415,8 +1391,8 @@ Optionen:
 <context>
     <name>HistoryListModel</name>
     <message>
-        <source> reduced (</source>
-        <translation> eingespart (</translation>
+        <source>%1 reduced (%2%)</source>
+        <translation>%1 eingespart (%2 %)</translation>
     </message>
 </context>
 <context>
@@ -1744,7 +1720,7 @@ Optionen:
     </message>
     <message>
         <source>The input changed while it was being compressed (%1), so its result was discarded</source>
-        <translation>Die Eingabe hat sich während der Komprimierung geändert (%1), daher wurde ihr Ergebnis verworfen</translation>
+        <translation>Die Eingabe wurde während der Komprimierung verändert (%1), daher wurde ihr Ergebnis verworfen</translation>
     </message>
     <message>
         <source>Compressing</source>
@@ -2146,10 +2122,6 @@ Exit-Status: 0, wenn jeder Auftrag gelang, 1, wenn einer fehlschlug oder nichts 
         <translation>ovalith open: nichts zu öffnen (siehe „ovalith open --help“)</translation>
     </message>
     <message>
-        <source>Skipped </source>
-        <translation>Übersprungen: </translation>
-    </message>
-    <message>
         <source>&quot;import&quot; hands files to the main window</source>
         <translation>„import“ übergibt Dateien an das Hauptfenster</translation>
     </message>
@@ -2166,12 +2138,12 @@ Exit-Status: 0, wenn jeder Auftrag gelang, 1, wenn einer fehlschlug oder nichts 
         <translation>: Komprimierung abgebrochen</translation>
     </message>
     <message>
-        <source> succeeded, </source>
-        <translation> erfolgreich, </translation>
+        <source>Skipped %1: %2</source>
+        <translation>Übersprungen: %1: %2</translation>
     </message>
     <message>
-        <source> failed</source>
-        <translation> fehlgeschlagen</translation>
+        <source>%1 succeeded, %2 failed</source>
+        <translation>%1 erfolgreich, %2 fehlgeschlagen</translation>
     </message>
 </context>
 <context>
@@ -2895,22 +2867,6 @@ Exit-Status: 0, wenn alle drei Werkzeuge vorhanden sind, sonst 1, 2 bei einem Au
         <translation>Unbekannte Aktion „%1“</translation>
     </message>
     <message>
-        <source>not set up; found </source>
-        <translation>nicht eingerichtet; gefunden: </translation>
-    </message>
-    <message>
-        <source> (adopted by &apos;ovalith tools install&apos;)</source>
-        <translation> (wird von „ovalith tools install“ übernommen)</translation>
-    </message>
-    <message>
-        <source>missing (&quot;</source>
-        <translation>fehlt („</translation>
-    </message>
-    <message>
-        <source>&quot; is not an executable)</source>
-        <translation>“ ist kein ausführbares Programm)</translation>
-    </message>
-    <message>
         <source>Downloading tools: </source>
         <translation>Werkzeuge werden heruntergeladen: </translation>
     </message>
@@ -2919,20 +2875,24 @@ Exit-Status: 0, wenn alle drei Werkzeuge vorhanden sind, sonst 1, 2 bei einem Au
         <translation>Werkzeuge werden geprüft und entpackt</translation>
     </message>
     <message>
-        <source>Installing </source>
-        <translation>Installiere </translation>
-    </message>
-    <message>
-        <source> with PackageKit; the system may ask for authorisation.</source>
-        <translation> mit PackageKit; das System fragt womöglich nach einer Berechtigung.</translation>
-    </message>
-    <message>
         <source>Installing packages: </source>
         <translation>Pakete werden installiert: </translation>
     </message>
     <message>
         <source>Tools installed.</source>
         <translation>Werkzeuge installiert.</translation>
+    </message>
+    <message>
+        <source>not set up; found %1 (adopted by &apos;ovalith tools install&apos;)</source>
+        <translation>nicht eingerichtet; gefunden: %1 (wird von „ovalith tools install“ übernommen)</translation>
+    </message>
+    <message>
+        <source>missing (&quot;%1&quot; is not an executable)</source>
+        <translation>fehlt („%1“ ist kein ausführbares Programm)</translation>
+    </message>
+    <message>
+        <source>Installing %1 with PackageKit; the system may ask for authorisation.</source>
+        <translation>Installiere %1 mit PackageKit; das System fragt womöglich nach einer Berechtigung.</translation>
     </message>
 </context>
 <context>
@@ -3189,14 +3149,6 @@ Exit-Status: 0 nach einem sauberen Ende oder einer erledigten Änderung, 1, wenn
         <translation>Überwache </translation>
     </message>
     <message>
-        <source>Stopped watching </source>
-        <translation>Überwachung beendet: </translation>
-    </message>
-    <message>
-        <source>: it is no longer in the list.</source>
-        <translation>: Er steht nicht mehr in der Liste.</translation>
-    </message>
-    <message>
         <source>: compression stopped</source>
         <translation>: Komprimierung abgebrochen</translation>
     </message>
@@ -3227,6 +3179,10 @@ Exit-Status: 0 nach einem sauberen Ende oder einer erledigten Änderung, 1, wenn
     <message>
         <source>ovalith watch: unknown arguments (see &apos;ovalith watch --help&apos;)</source>
         <translation>ovalith watch: unbekannte Argumente (siehe „ovalith watch --help“)</translation>
+    </message>
+    <message>
+        <source>Stopped watching %1: it is no longer in the list.</source>
+        <translation>Überwachung von %1 beendet: Er steht nicht mehr in der Liste.</translation>
     </message>
 </context>
 <context>
@@ -3262,20 +3218,16 @@ Exit-Status: 0 nach einem sauberen Ende oder einer erledigten Änderung, 1, wenn
         <translation>Die andere Überwachung ist beendet; dieser Prozess überwacht die Ordner jetzt.</translation>
     </message>
     <message>
-        <source>Another Ovalith process</source>
-        <translation>Ein anderer Ovalith-Prozess</translation>
-    </message>
-    <message>
-        <source> (PID %1)</source>
-        <translation> (PID %1)</translation>
-    </message>
-    <message>
-        <source> is watching the folders; waiting to take over when it ends.</source>
-        <translation> überwacht die Ordner; warte darauf, zu übernehmen, wenn er endet.</translation>
-    </message>
-    <message>
         <source>Watching without knowing of other watchers: </source>
         <translation>Überwache, ohne von anderen Überwachungen zu wissen: </translation>
+    </message>
+    <message>
+        <source>Another Ovalith process (PID %1) is watching the folders; waiting to take over when it ends.</source>
+        <translation>Ein anderer Ovalith-Prozess (PID %1) überwacht die Ordner; warte darauf, zu übernehmen, wenn er endet.</translation>
+    </message>
+    <message>
+        <source>Another Ovalith process is watching the folders; waiting to take over when it ends.</source>
+        <translation>Ein anderer Ovalith-Prozess überwacht die Ordner; warte darauf, zu übernehmen, wenn er endet.</translation>
     </message>
 </context>
 <context>

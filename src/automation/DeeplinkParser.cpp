@@ -239,11 +239,10 @@ QList<JobPtr> DeeplinkParser::openCommand(const QueryItems& items) const {
             // A name that is not valid text cannot be handed on as a path: it would name
             // another file, or none.
             if (!FolderListing::isUsableName(name)) {
-                note(QCoreApplication::translate("DeeplinkParser", "Skipped ") +
-                     FolderListing::printable(QFile::encodeName(folder) + name) +
-                     QCoreApplication::translate(
+                note(QCoreApplication::translate(
                          "DeeplinkParser",
-                         ": the file name is not valid UTF-8 and cannot be processed."));
+                         "Skipped %1: the file name is not valid UTF-8 and cannot be processed.")
+                         .arg(FolderListing::printable(QFile::encodeName(folder) + name)));
                 continue;
             }
             const QString entry = folder + QFile::decodeName(name);
@@ -279,10 +278,10 @@ JobPtr DeeplinkParser::jobForFile(const QUrl& fileURL, const QueryItems& items) 
     if (folderValue && !folderValue->isEmpty()) {
         const auto inHome = outputFolderInHome(*folderValue);
         if (!inHome) {
-            note(QCoreApplication::translate("DeeplinkParser", "Skipped ") + fileURL.toLocalFile() +
-                 QCoreApplication::translate("DeeplinkParser", ": the output folder ") +
-                 *folderValue +
-                 QCoreApplication::translate("DeeplinkParser", " leads out of the home folder."));
+            note(QCoreApplication::translate(
+                     "DeeplinkParser",
+                     "Skipped %1: the output folder %2 leads out of the home folder.")
+                     .arg(fileURL.toLocalFile(), *folderValue));
             return nullptr;
         }
         options.outputFolder = OutputFolder::custom;

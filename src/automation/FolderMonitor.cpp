@@ -101,8 +101,8 @@ void FolderMonitor::fetchFileList() {
     if (auto listing = FolderListing::entries(QFile::encodeName(m_folderPath), &error)) {
         remember(*listing);
     } else if (QFileInfo::exists(m_folderPath)) { // a missing folder is told of when started
-        report(QCoreApplication::translate("FolderMonitor", "Failed to fetch file list of ") +
-               m_folderPath + u": "_s + error);
+        report(QCoreApplication::translate("FolderMonitor", "Failed to fetch file list of %1: %2")
+                   .arg(m_folderPath, error));
     }
 }
 
@@ -125,8 +125,8 @@ void FolderMonitor::startMonitoring(Callback onNewEntry) {
         if (m_inotifyFd >= 0)
             ::close(m_inotifyFd);
         m_inotifyFd = -1;
-        report(QCoreApplication::translate("FolderMonitor", "Cannot watch ") + m_folderPath +
-               u": "_s + watchFailure(error) + u'.');
+        report(QCoreApplication::translate("FolderMonitor", "Cannot watch %1: %2.")
+                   .arg(m_folderPath, watchFailure(error)));
         return;
     }
     m_stopped = false;
@@ -235,8 +235,8 @@ bool FolderMonitor::handleEvents(int inotifyFd) {
         }
     }
     if (!gone.isEmpty()) {
-        report(QCoreApplication::translate("FolderMonitor", "Stopped watching ") + m_folderPath +
-               u": "_s + gone + u'.');
+        report(QCoreApplication::translate("FolderMonitor", "Stopped watching %1: %2.")
+                   .arg(m_folderPath, gone));
         return false;
     }
     // News of files already waiting: a writer at work, or one that has closed.
@@ -271,9 +271,9 @@ void FolderMonitor::handleListingChange(const QHash<QByteArray, Seen>& seen) {
     QString error;
     auto listing = FolderListing::entries(QFile::encodeName(m_folderPath), &error);
     if (!listing) {
-        report(
-            QCoreApplication::translate("FolderMonitor", "Error listing directory contents of ") +
-            m_folderPath + u": "_s + error);
+        report(QCoreApplication::translate("FolderMonitor",
+                                           "Error listing directory contents of %1: %2")
+                   .arg(m_folderPath, error));
         m_cpuNanoseconds += threadCpuNanoseconds() - start;
         return;
     }
@@ -291,11 +291,11 @@ void FolderMonitor::handleListingChange(const QHash<QByteArray, Seen>& seen) {
     const qint64 time = now();
     for (const QByteArray& name : added) {
         if (!FolderListing::isUsableName(name)) {
-            report(QCoreApplication::translate("FolderMonitor", "Skipped ") +
-                   FolderListing::printable(QFile::encodeName(m_folderPath) + '/' + name) +
-                   QCoreApplication::translate(
-                       "FolderMonitor",
-                       ": the file name is not valid UTF-8 and cannot be processed."));
+            report(
+                QCoreApplication::translate(
+                    "FolderMonitor",
+                    "Skipped %1: the file name is not valid UTF-8 and cannot be processed.")
+                    .arg(FolderListing::printable(QFile::encodeName(m_folderPath) + '/' + name)));
             continue;
         }
         Waiting state;

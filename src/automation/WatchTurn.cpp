@@ -21,11 +21,13 @@ void WatchTurn::begin() {
         return;
     }
     const qint64 holder = m_lock.holderPid();
-    emit told(
-        QCoreApplication::translate("WatchTurn", "Another Ovalith process") +
-        (holder ? QCoreApplication::translate("WatchTurn", " (PID %1)").arg(holder) : QString()) +
-        QCoreApplication::translate(
-            "WatchTurn", " is watching the folders; waiting to take over when it ends."));
+    emit told(holder ? QCoreApplication::translate(
+                           "WatchTurn", "Another Ovalith process (PID %1) is watching "
+                                        "the folders; waiting to take over when it ends.")
+                           .arg(holder)
+                     : QCoreApplication::translate("WatchTurn",
+                                                   "Another Ovalith process is watching the "
+                                                   "folders; waiting to take over when it ends."));
     m_lock.waitForTurn();
 }
 

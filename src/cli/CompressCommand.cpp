@@ -279,8 +279,8 @@ int run(const CliContext& context) {
 
     const InputList inputs = InputList::fromArguments(arguments.paths);
     for (const auto& rejected : inputs.rejected) {
-        context.err << QCoreApplication::translate("CompressCommand", "Skipped ")
-                    << ControlCharacters::escaped(rejected.path) << u": "_s << rejected.reason
+        context.err << QCoreApplication::translate("CompressCommand", "Skipped %1: %2")
+                           .arg(ControlCharacters::escaped(rejected.path), rejected.reason)
                     << Qt::endl;
         if (!arguments.dryRun)
             emitObject(JobJson::refused(rejected.path, rejected.rawPath, JobJson::Status::failed,
@@ -289,8 +289,9 @@ int run(const CliContext& context) {
     const QString unsupported =
         QCoreApplication::translate("CompressCommand", "not a supported video, image or GIF");
     for (const QString& path : inputs.unsupported) {
-        context.err << QCoreApplication::translate("CompressCommand", "Skipped ")
-                    << ControlCharacters::escaped(path) << u": "_s << unsupported << Qt::endl;
+        context.err << QCoreApplication::translate("CompressCommand", "Skipped %1: %2")
+                           .arg(ControlCharacters::escaped(path), unsupported)
+                    << Qt::endl;
         if (!arguments.dryRun)
             emitObject(JobJson::refused(path, {}, JobJson::Status::skipped, unsupported));
     }
@@ -393,11 +394,11 @@ int run(const CliContext& context) {
         summary.stopped = interrupted;
         context.out << JobJson::line(summary.object()) << Qt::endl;
     } else {
-        context.out << succeeded << QCoreApplication::translate("CompressCommand", " succeeded, ")
-                    << failed << QCoreApplication::translate("CompressCommand", " failed; ")
-                    << ByteCountText::format(saved)
-                    << QCoreApplication::translate("CompressCommand", " saved in ")
-                    << seconds(totalTime) << Qt::endl;
+        context.out << QCoreApplication::translate("CompressCommand",
+                                                   "%1 succeeded, %2 failed; %3 saved in %4")
+                           .arg(QLocale().toString(succeeded), QLocale().toString(failed),
+                                ByteCountText::format(saved), seconds(totalTime))
+                    << Qt::endl;
     }
     return failed == 0 && !interrupted ? exitSuccess : exitFailure;
 }

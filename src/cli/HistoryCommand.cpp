@@ -90,9 +90,10 @@ void printText(const CliContext& context, const HistoryCounters& counters, const
                                        "Latest compression: Data is stored locally on your device.")
         << Qt::endl;
     list.newestFirst([&](const CompressionHistory& r) {
-        out << ControlCharacters::escaped(r.displayName()) << u" • "_s << r.reducedSize
-            << QCoreApplication::translate("HistoryCommand", " reduced (") << r.percent()
-            << u"%)  "_s << r.originalSize << u" → "_s << r.compressedSize << u'\n';
+        out << ControlCharacters::escaped(r.displayName()) << u" • "_s
+            << QCoreApplication::translate("HistoryCommand", "%1 reduced (%2%)")
+                   .arg(r.reducedSize, QString::number(r.percent()))
+            << u"  "_s << r.originalSize << u" → "_s << r.compressedSize << u'\n';
     });
     out.flush();
 }

@@ -18,6 +18,7 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
 #include <QScopeGuard>
 #include <QSet>
 
@@ -125,13 +126,12 @@ int run(const CliContext& context) {
         const QList<JobPtr> found = DeeplinkParser::shared().jobsForURL(text);
         if (found.isEmpty()) {
             const bool isImport = text.startsWith(u"ovalith://import"_s, Qt::CaseInsensitive);
-            context.err << QCoreApplication::translate("OpenCommand", "Skipped ")
-                        << ControlCharacters::escaped(text) << u": "_s
-                        << (isImport
-                                ? QCoreApplication::translate(
-                                      "OpenCommand", "\"import\" hands files to the main window")
-                                : QCoreApplication::translate("OpenCommand",
-                                                              "no files to compress"))
+            const QString why =
+                isImport ? QCoreApplication::translate("OpenCommand",
+                                                       "\"import\" hands files to the main window")
+                         : QCoreApplication::translate("OpenCommand", "no files to compress");
+            context.err << QCoreApplication::translate("OpenCommand", "Skipped %1: %2")
+                               .arg(ControlCharacters::escaped(text), why)
                         << Qt::endl;
         }
         jobs += found;
@@ -210,9 +210,10 @@ int run(const CliContext& context) {
         summary.stopped = interrupted;
         context.out << JobJson::line(summary.object()) << Qt::endl;
     } else {
-        context.out << (jobs.size() - failed)
-                    << QCoreApplication::translate("OpenCommand", " succeeded, ") << failed
-                    << QCoreApplication::translate("OpenCommand", " failed") << Qt::endl;
+        context.out << QCoreApplication::translate("OpenCommand", "%1 succeeded, %2 failed")
+                           .arg(QLocale().toString(qlonglong(jobs.size() - failed)),
+                                QLocale().toString(failed))
+                    << Qt::endl;
     }
     return failed == 0 && !interrupted ? exitSuccess : exitFailure;
 }

@@ -99,17 +99,19 @@ bool printStatus(const CliContext& context, const InstallationManager& installer
         }
         allPresent = false;
         if (const auto found = locator.findInstalled(tool))
-            context.out << name << QCoreApplication::translate("ToolsCommand", "not set up; found ")
-                        << *found
-                        << QCoreApplication::translate("ToolsCommand",
-                                                       " (adopted by 'ovalith tools install')")
+            context.out << name
+                        << QCoreApplication::translate(
+                               "ToolsCommand",
+                               "not set up; found %1 (adopted by 'ovalith tools install')")
+                               .arg(*found)
                         << Qt::endl;
         else if (stored.isEmpty())
             context.out << name << u"missing"_s << Qt::endl;
         else
-            context.out << name << QCoreApplication::translate("ToolsCommand", "missing (\"")
-                        << stored
-                        << QCoreApplication::translate("ToolsCommand", "\" is not an executable)")
+            context.out << name
+                        << QCoreApplication::translate("ToolsCommand",
+                                                       "missing (\"%1\" is not an executable)")
+                               .arg(stored)
                         << Qt::endl;
     }
     return allPresent;
@@ -213,11 +215,10 @@ int run(const CliContext& context, InstallationManager& installer) {
     const bool throughPackageKit =
         arguments.action == Action::install && installer.canInstallWithPackageKit();
     if (throughPackageKit)
-        context.out << QCoreApplication::translate("ToolsCommand", "Installing ")
-                    << installer.missingPackages().join(u", "_s)
-                    << QCoreApplication::translate(
+        context.out << QCoreApplication::translate(
                            "ToolsCommand",
-                           " with PackageKit; the system may ask for authorisation.")
+                           "Installing %1 with PackageKit; the system may ask for authorisation.")
+                           .arg(installer.missingPackages().join(u", "_s))
                     << Qt::endl;
     ProgressLine progress(context, installer,
                           throughPackageKit

@@ -106,9 +106,9 @@ int watch(const CliContext& context) {
                     << ControlCharacters::escaped(folder) << Qt::endl;
     });
     QObject::connect(&watcher, &Watcher::folderRemoved, &loop, [&](const QString& folder) {
-        context.err << QCoreApplication::translate("WatchCommand", "Stopped watching ")
-                    << ControlCharacters::escaped(folder)
-                    << QCoreApplication::translate("WatchCommand", ": it is no longer in the list.")
+        context.err << QCoreApplication::translate(
+                           "WatchCommand", "Stopped watching %1: it is no longer in the list.")
+                           .arg(ControlCharacters::escaped(folder))
                     << Qt::endl;
     });
     // One process of the user watches at a time (the desktop application or another

@@ -2,7 +2,6 @@
 
 #include <QCoreApplication>
 #include <QFile>
-#include <QStringList>
 
 #include <sys/stat.h>
 
@@ -23,11 +22,14 @@ std::optional<FileStamp> FileStamp::of(const QByteArray& path) {
 QString FileStamp::difference(const FileStamp& before, const FileStamp& now) {
     if (before.device != now.device || before.inode != now.inode)
         return QCoreApplication::translate("FileStamp", "it was replaced by another file");
-    QStringList changes;
-    if (before.size != now.size)
-        changes.append(QCoreApplication::translate("FileStamp", "its size"));
-    if (before.modifiedNanoseconds != now.modifiedNanoseconds)
-        changes.append(QCoreApplication::translate("FileStamp", "its modification time"));
-    return changes.join(QCoreApplication::translate("FileStamp", " and ")) +
-           QCoreApplication::translate("FileStamp", " changed");
+    const bool size = before.size != now.size;
+    const bool time = before.modifiedNanoseconds != now.modifiedNanoseconds;
+    if (size && time)
+        return QCoreApplication::translate("FileStamp",
+                                           "its size and its modification time changed");
+    if (size)
+        return QCoreApplication::translate("FileStamp", "its size changed");
+    if (time)
+        return QCoreApplication::translate("FileStamp", "its modification time changed");
+    return u" changed"_s; // the same file, unchanged: callers ask only about changed ones
 }

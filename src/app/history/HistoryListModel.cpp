@@ -53,8 +53,8 @@ QHash<int, QByteArray> HistoryListModel::roleNames() const {
 }
 
 QString HistoryListModel::reducedText(const CompressionHistory& record) {
-    return record.reducedSize + QCoreApplication::translate("HistoryListModel", " reduced (") +
-           QString::number(record.percent()) + u"%)"_s;
+    return QCoreApplication::translate("HistoryListModel", "%1 reduced (%2%)")
+        .arg(record.reducedSize, QString::number(record.percent()));
 }
 
 QString HistoryListModel::sizesText(const CompressionHistory& record) {
