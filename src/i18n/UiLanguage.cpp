@@ -116,8 +116,11 @@ QString install(const QStringList& languages) {
             break;
         if (const auto found = translationOf(language)) {
             installFile(u"ovalith_"_s + found->language, found->folder);
-            // Qt's catalogue of its own texts (qt_de pulls in qtbase_de, qtdeclarative_de, ...).
-            installFile(u"qt_"_s + language, QLibraryInfo::path(QLibraryInfo::TranslationsPath));
+            // Qt's own texts: qt_de pulls in qtbase_de and qtmultimedia_de; Qt Quick's controls
+            // and dialogs are in qtdeclarative_de.
+            for (const QString& catalogue : {u"qt_"_s, u"qtdeclarative_"_s})
+                installFile(catalogue + language,
+                            QLibraryInfo::path(QLibraryInfo::TranslationsPath));
             chosen = found->language;
             break;
         }

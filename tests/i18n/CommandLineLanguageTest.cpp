@@ -119,8 +119,9 @@ TEST(CommandLineLanguage, JsonOutputStaysEnglishWhateverTheLanguage) {
     const QString missing = TestEnvironment::path(u"nothing-here.mp4"_s);
     const ProgramRun json = ovalith({u"compress"_s, u"--json"_s, missing}, inLanguage(u"de"_s));
     EXPECT_EQ(json.status, 1);
-    EXPECT_TRUE(json.err.contains(u"no such file or folder"_s)) << json.err.toStdString();
-    EXPECT_FALSE(json.out.contains(u"Auftr"_s)) << json.out.toStdString();
+    EXPECT_TRUE(json.out.contains(u"\"error\":\"no such file or folder\""_s))
+        << json.out.toStdString();
+    EXPECT_TRUE(json.err.contains(u"Skipped "_s)) << json.err.toStdString();
 }
 
 // A pseudo-translation marks the start of every translated line; every line the command line

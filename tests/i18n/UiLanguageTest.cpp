@@ -6,6 +6,8 @@
 
 #include <QCoreApplication>
 #include <QDate>
+#include <QFile>
+#include <QLibraryInfo>
 #include <QLocale>
 
 #include <gtest/gtest.h>
@@ -77,9 +79,13 @@ TEST_F(UiLanguageTest, FirstTranslatedLanguageWinsAndEnglishIsTheFallback) {
             << c.languages.join(u':').toStdString();
         EXPECT_EQ(label(ImageQuality::high), c.shown) << c.languages.join(u':').toStdString();
     }
-    // The English picker text stays what the command line accepts.
     UiLanguage::install({u"de"_s});
+    // The English picker text stays what the command line accepts.
     EXPECT_EQ(englishLabel(ImageQuality::high), u"High"_s);
+    // Qt's own texts follow when the system has Qt's German translation.
+    if (QFile::exists(QLibraryInfo::path(QLibraryInfo::TranslationsPath) + u"/qtbase_de.qm"_s)) {
+        EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "&Yes"), u"&Ja"_s);
+    }
 }
 
 // Under a plain C locale (as in the tests' environment) German texts come with German numbers,
