@@ -10,6 +10,7 @@
 #include "settings/OptionSources.h"
 #include "settings/Preferences.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -204,11 +205,15 @@ QList<JobPtr> DeeplinkParser::openCommand(const QueryItems& items) const {
         return {};
     if (const auto format = value(items, u"fileNameFormat"_s))
         if (const auto problem = OutputSettings::nameFormatProblem(*format))
-            note(u"Ignored fileNameFormat: "_s + *problem);
+            note(QCoreApplication::translate("DeeplinkParser", "Ignored fileNameFormat: ") +
+                 *problem);
     // A size the result must fit in is not guessed at: a malformed one gives no jobs.
     if (const auto size = value(items, u"targetSize"_s); size && !TargetSize::parse(*size)) {
-        note(u"Skipped the command: targetSize \"%1\" is not a size (write it as 10MB, "
-             "10 MB or 1.5MiB)"_s.arg(ControlCharacters::escaped(*size)));
+        note(QCoreApplication::translate(
+                 "DeeplinkParser",
+                 "Skipped the command: targetSize \"%1\" is not a size (write it as 10MB, "
+                 "10 MB or 1.5MiB)")
+                 .arg(ControlCharacters::escaped(*size)));
         return {};
     }
     QList<JobPtr> jobs;
@@ -234,8 +239,10 @@ QList<JobPtr> DeeplinkParser::openCommand(const QueryItems& items) const {
             // A name that is not valid text cannot be handed on as a path: it would name
             // another file, or none.
             if (!FolderListing::isUsableName(name)) {
-                note(u"Skipped "_s + FolderListing::printable(QFile::encodeName(folder) + name) +
-                     u": the file name is not valid UTF-8 and cannot be processed."_s);
+                note(QCoreApplication::translate(
+                         "DeeplinkParser",
+                         "Skipped %1: the file name is not valid UTF-8 and cannot be processed.")
+                         .arg(FolderListing::printable(QFile::encodeName(folder) + name)));
                 continue;
             }
             const QString entry = folder + QFile::decodeName(name);
@@ -271,8 +278,10 @@ JobPtr DeeplinkParser::jobForFile(const QUrl& fileURL, const QueryItems& items) 
     if (folderValue && !folderValue->isEmpty()) {
         const auto inHome = outputFolderInHome(*folderValue);
         if (!inHome) {
-            note(u"Skipped "_s + fileURL.toLocalFile() + u": the output folder "_s + *folderValue +
-                 u" leads out of the home folder."_s);
+            note(QCoreApplication::translate(
+                     "DeeplinkParser",
+                     "Skipped %1: the output folder %2 leads out of the home folder.")
+                     .arg(fileURL.toLocalFile(), *folderValue));
             return nullptr;
         }
         options.outputFolder = OutputFolder::custom;

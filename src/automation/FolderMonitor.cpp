@@ -2,6 +2,7 @@
 
 #include "automation/FolderListing.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 
@@ -41,16 +42,19 @@ qint64 steadyMilliseconds() {
 QString watchFailure(int error) {
     switch (error) {
     case ENOENT:
-        return u"the folder does not exist"_s;
+        return QCoreApplication::translate("FolderMonitor", "the folder does not exist");
     case ENOTDIR:
-        return u"it is not a folder"_s;
+        return QCoreApplication::translate("FolderMonitor", "it is not a folder");
     case EACCES:
-        return u"permission denied"_s;
+        return QCoreApplication::translate("FolderMonitor", "permission denied");
     case ENOSPC:
-        return u"the system's limit of watched folders is reached (fs.inotify.max_user_watches)"_s;
+        return QCoreApplication::translate(
+            "FolderMonitor",
+            "the system's limit of watched folders is reached (fs.inotify.max_user_watches)");
     case EMFILE:
-        return u"the system's limit of folder watchers is reached "
-               u"(fs.inotify.max_user_instances)"_s;
+        return QCoreApplication::translate("FolderMonitor",
+                                           "the system's limit of folder watchers is reached "
+                                           "(fs.inotify.max_user_instances)");
     default:
         return QString::fromLocal8Bit(std::strerror(error));
     }
@@ -97,7 +101,8 @@ void FolderMonitor::fetchFileList() {
     if (auto listing = FolderListing::entries(QFile::encodeName(m_folderPath), &error)) {
         remember(*listing);
     } else if (QFileInfo::exists(m_folderPath)) { // a missing folder is told of when started
-        report(u"Failed to fetch file list of "_s + m_folderPath + u": "_s + error);
+        report(QCoreApplication::translate("FolderMonitor", "Failed to fetch file list of %1: %2")
+                   .arg(m_folderPath, error));
     }
 }
 
@@ -120,7 +125,8 @@ void FolderMonitor::startMonitoring(Callback onNewEntry) {
         if (m_inotifyFd >= 0)
             ::close(m_inotifyFd);
         m_inotifyFd = -1;
-        report(u"Cannot watch "_s + m_folderPath + u": "_s + watchFailure(error) + u'.');
+        report(QCoreApplication::translate("FolderMonitor", "Cannot watch %1: %2.")
+                   .arg(m_folderPath, watchFailure(error)));
         return;
     }
     m_stopped = false;
@@ -202,13 +208,16 @@ bool FolderMonitor::handleEvents(int inotifyFd) {
                 continue;
             }
             if (mask & IN_DELETE_SELF)
-                gone = u"the folder was deleted"_s;
+                gone = QCoreApplication::translate("FolderMonitor", "the folder was deleted");
             else if (mask & IN_MOVE_SELF)
-                gone = u"the folder was moved or renamed"_s;
+                gone =
+                    QCoreApplication::translate("FolderMonitor", "the folder was moved or renamed");
             else if ((mask & IN_UNMOUNT) && gone.isEmpty())
-                gone = u"its file system was unmounted"_s;
+                gone =
+                    QCoreApplication::translate("FolderMonitor", "its file system was unmounted");
             else if ((mask & IN_IGNORED) && gone.isEmpty())
-                gone = u"the folder can no longer be watched"_s;
+                gone = QCoreApplication::translate("FolderMonitor",
+                                                   "the folder can no longer be watched");
             if (event->len == 0)
                 continue;
             const QByteArray name(event->name); // NUL-padded by the kernel
@@ -226,7 +235,8 @@ bool FolderMonitor::handleEvents(int inotifyFd) {
         }
     }
     if (!gone.isEmpty()) {
-        report(u"Stopped watching "_s + m_folderPath + u": "_s + gone + u'.');
+        report(QCoreApplication::translate("FolderMonitor", "Stopped watching %1: %2.")
+                   .arg(m_folderPath, gone));
         return false;
     }
     // News of files already waiting: a writer at work, or one that has closed.
@@ -261,7 +271,9 @@ void FolderMonitor::handleListingChange(const QHash<QByteArray, Seen>& seen) {
     QString error;
     auto listing = FolderListing::entries(QFile::encodeName(m_folderPath), &error);
     if (!listing) {
-        report(u"Error listing directory contents of "_s + m_folderPath + u": "_s + error);
+        report(QCoreApplication::translate("FolderMonitor",
+                                           "Error listing directory contents of %1: %2")
+                   .arg(m_folderPath, error));
         m_cpuNanoseconds += threadCpuNanoseconds() - start;
         return;
     }
@@ -279,9 +291,11 @@ void FolderMonitor::handleListingChange(const QHash<QByteArray, Seen>& seen) {
     const qint64 time = now();
     for (const QByteArray& name : added) {
         if (!FolderListing::isUsableName(name)) {
-            report(u"Skipped "_s +
-                   FolderListing::printable(QFile::encodeName(m_folderPath) + '/' + name) +
-                   u": the file name is not valid UTF-8 and cannot be processed."_s);
+            report(
+                QCoreApplication::translate(
+                    "FolderMonitor",
+                    "Skipped %1: the file name is not valid UTF-8 and cannot be processed.")
+                    .arg(FolderListing::printable(QFile::encodeName(m_folderPath) + '/' + name)));
             continue;
         }
         Waiting state;

@@ -6,6 +6,7 @@
 #include "storage/SafeFile.h"
 #include "storage/StoreNotices.h"
 
+#include <QCoreApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QUuid>
@@ -102,14 +103,20 @@ bool keepUnreadableListAside() {
     if (auto problem = SafeFile::replace(backup, text.toUtf8())) {
         StoreNotices::shared().post(
             StoreNotices::Kind::writeFailed,
-            u"Could not save the list of watched folders: %1 (keeping the unreadable list in "
-            "%2 failed). It was left as it was."_s.arg(*problem, backup));
+            QCoreApplication::translate(
+                "WatchSetting",
+                "Could not save the list of watched folders: %1 (keeping the unreadable list in "
+                "%2 failed). It was left as it was.")
+                .arg(*problem, backup));
         PreferenceStore::abandonUpdate();
         return false;
     }
-    StoreNotices::shared().post(StoreNotices::Kind::movedAside,
-                                u"The list of watched folders could not be read. It was kept as "
-                                "%1 and a new list was started."_s.arg(backup));
+    StoreNotices::shared().post(
+        StoreNotices::Kind::movedAside,
+        QCoreApplication::translate("WatchSetting",
+                                    "The list of watched folders could not be read. It was kept as "
+                                    "%1 and a new list was started.")
+            .arg(backup));
     return true;
 }
 

@@ -60,9 +60,9 @@ struct WatchSetting {
 template <> struct EnumTable<WatchSetting::FileType> {
     using F = WatchSetting::FileType;
     static constexpr std::array<EnumCase<F>, 3> cases{{
-        {F::image, u"image", u"Image"},
-        {F::video, u"video", u"Video"},
-        {F::all, u"all", u"Video and image"},
+        {F::image, u"image", OVALITH_LABEL("EnumLabel", "Image")},
+        {F::video, u"video", OVALITH_LABEL("EnumLabel", "Video")},
+        {F::all, u"all", OVALITH_LABEL("EnumLabel", "Video and image")},
     }};
 };
 

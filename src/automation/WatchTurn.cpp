@@ -1,11 +1,14 @@
 #include "automation/WatchTurn.h"
 
+#include <QCoreApplication>
+
 using namespace Qt::Literals::StringLiterals;
 
 WatchTurn::WatchTurn(Start start, const QString& lockPath, QObject* parent)
     : QObject(parent), m_start(std::move(start)), m_lock(lockPath) {
     connect(&m_lock, &WatchLock::taken, this, [this] {
-        emit told(u"The other watcher has ended; this process watches the folders now."_s);
+        emit told(QCoreApplication::translate(
+            "WatchTurn", "The other watcher has ended; this process watches the folders now."));
         startWatching();
     });
 }
@@ -18,13 +21,20 @@ void WatchTurn::begin() {
         return;
     }
     const qint64 holder = m_lock.holderPid();
-    emit told(u"Another Ovalith process"_s + (holder ? u" (PID %1)"_s.arg(holder) : QString()) +
-              u" is watching the folders; waiting to take over when it ends."_s);
+    emit told(holder ? QCoreApplication::translate(
+                           "WatchTurn", "Another Ovalith process (PID %1) is watching "
+                                        "the folders; waiting to take over when it ends.")
+                           .arg(holder)
+                     : QCoreApplication::translate("WatchTurn",
+                                                   "Another Ovalith process is watching the "
+                                                   "folders; waiting to take over when it ends."));
     m_lock.waitForTurn();
 }
 
 void WatchTurn::startWatching() {
     if (!m_lock.problem().isEmpty())
-        emit told(u"Watching without knowing of other watchers: "_s + m_lock.problem());
+        emit told(QCoreApplication::translate("WatchTurn",
+                                              "Watching without knowing of other watchers: ") +
+                  m_lock.problem());
     m_start();
 }

@@ -9,6 +9,7 @@
 #include "cli/ToolsCommand.h"
 #include "cli/WatchCommand.h"
 #include "history/HistoryRecording.h"
+#include "i18n/UiLanguage.h"
 
 #include <QCoreApplication>
 #include <QIODevice>
@@ -20,7 +21,7 @@ using namespace Qt::Literals::StringLiterals;
 namespace CommandLine {
 
 QString usage() {
-    return uR"(Usage: ovalith COMMAND [ARGS]
+    return QCoreApplication::translate("CommandLine", R"(Usage: ovalith COMMAND [ARGS]
 
 Commands:
   compress [--set KEY=VALUE]... PATH...   Compress videos, images and GIFs
@@ -32,7 +33,7 @@ Commands:
   -V, --version                            Show the version and the tools' versions
 
 Run 'ovalith COMMAND --help' for the options of a command.
-)"_s;
+)");
 }
 
 } // namespace CommandLine
@@ -65,7 +66,8 @@ int runCommand(const QByteArray& command, CliContext& context,
         context.arguments.prepend(command);
         return OpenCommand::run(context);
     }
-    context.err << u"ovalith: unknown command \"%1\"\n\n"_s.arg(QString::fromLocal8Bit(command))
+    context.err << QCoreApplication::translate("CommandLine", "ovalith: unknown command \"%1\"\n\n")
+                       .arg(QString::fromLocal8Bit(command))
                 << CommandLine::usage();
     return exitUsage;
 }
@@ -82,6 +84,9 @@ int run(int argc, char** argv, const VersionCommand::BuildInfo& build) {
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(u"ovalith"_s);
     QCoreApplication::setOrganizationName(u"ovalith"_s);
+    // JSON output is for programs: its messages stay in English, whatever the user's language.
+    if (!arguments.contains("--json"))
+        UiLanguage::install();
     HistoryRecording::follow();
 
     QTextStream out(stdout);
@@ -98,8 +103,8 @@ int run(int argc, char** argv, const VersionCommand::BuildInfo& build) {
     out.flush();
     if (out.status() == QTextStream::Ok)
         return status;
-    err << u"ovalith: cannot write to standard output: "_s << out.device()->errorString()
-        << Qt::endl;
+    err << QCoreApplication::translate("CommandLine", "ovalith: cannot write to standard output: ")
+        << out.device()->errorString() << Qt::endl;
     return status == exitSuccess ? exitFailure : status;
 }
 

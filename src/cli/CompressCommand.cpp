@@ -24,6 +24,7 @@
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QFileInfo>
+#include <QLocale>
 #include <QScopeGuard>
 #include <QSet>
 
@@ -34,7 +35,8 @@ using namespace Qt::Literals::StringLiterals;
 namespace CompressCommand {
 
 QString help() {
-    return uR"(Usage: ovalith compress [options] PATH...
+    return QCoreApplication::translate("CompressCommand",
+                                       R"(Usage: ovalith compress [options] PATH...
 
 Compresses videos, images and GIFs with the options of the main window. Folders are expanded
 one level; files that are not a supported video, image or GIF are skipped and listed. Results
@@ -43,8 +45,10 @@ Every option below applies to this run only; the stored preferences are never ch
 are accepted by name or label in any letter case, or by a beginning that names only one.
 
 Options for the results:
-)"_s + CompressOptions::helpText() +
-           uR"(      --fps N              Frame rate of videos made into GIFs (10 to 50, default 30).
+)") + CompressOptions::helpText() +
+           QCoreApplication::translate(
+               "CompressCommand",
+               R"(      --fps N              Frame rate of videos made into GIFs (10 to 50, default 30).
       --preserve-transparency
                            Keep the alpha channel of videos that have one.
       --set KEY=VALUE      Use VALUE for the preference KEY in this run only (repeatable), with
@@ -70,7 +74,7 @@ Progress is shown on the terminal: on standard output, or on standard error when
 is redirected.
 
 Exit status: 0 when every job succeeded, 1 when any failed, 2 for a usage error.
-)"_s;
+)");
 }
 
 QStringList optionNames() {
@@ -119,7 +123,8 @@ std::optional<QString> parse(const QByteArrayList& raw, Arguments& arguments) {
             continue;
         }
         if (!isValidUtf8(argument))
-            return u"Unknown option \"%1\""_s.arg(InputList::printable(argument));
+            return QCoreApplication::translate("CompressCommand", "Unknown option \"%1\"")
+                .arg(InputList::printable(argument));
 
         // --name=value, --name value, -x value and -xvalue.
         QString name = QString::fromUtf8(argument);
@@ -142,19 +147,22 @@ std::optional<QString> parse(const QByteArrayList& raw, Arguments& arguments) {
             if (inlineValue)
                 return inlineValue;
             if (i + 1 >= raw.size()) {
-                problem = name + u" needs a value"_s;
+                problem = name + QCoreApplication::translate("CompressCommand", " needs a value");
                 return std::nullopt;
             }
             const QByteArray& next = raw.at(++i);
             if (!isValidUtf8(next)) {
-                problem = u"The value of %1 is not valid UTF-8"_s.arg(name);
+                problem = QCoreApplication::translate("CompressCommand",
+                                                      "The value of %1 is not valid UTF-8")
+                              .arg(name);
                 return std::nullopt;
             }
             return QString::fromUtf8(next);
         };
         auto noValueFor = [&]() -> std::optional<QString> {
             if (inlineValue)
-                return u"%1 takes no value"_s.arg(name);
+                return QCoreApplication::translate("CompressCommand", "%1 takes no value")
+                    .arg(name);
             return std::nullopt;
         };
 
@@ -173,7 +181,7 @@ std::optional<QString> parse(const QByteArrayList& raw, Arguments& arguments) {
         } else if (name == u"--set") {
             const auto assignment = value();
             if (!assignment)
-                return u"--set needs KEY=VALUE"_s;
+                return QCoreApplication::translate("CompressCommand", "--set needs KEY=VALUE");
             if (auto wrong = PreferenceOverrides::apply(*assignment))
                 return wrong;
         } else if (name == u"-j" || name == u"--jobs") {
@@ -181,7 +189,10 @@ std::optional<QString> parse(const QByteArrayList& raw, Arguments& arguments) {
             bool ok = false;
             const int number = jobs ? jobs->trimmed().toInt(&ok) : -1;
             if (!ok || number < 0 || number > prefs::mostConcurrentJobs)
-                return u"%1 needs a whole number from 0 (as many as the cores) to 16"_s.arg(name);
+                return QCoreApplication::translate(
+                           "CompressCommand",
+                           "%1 needs a whole number from 0 (as many as the cores) to 16")
+                    .arg(name);
             PreferenceOverrides::apply(prefs::maxConcurrentJobs.keyString() + u'=' +
                                        QString::number(number));
         } else if (name == u"--fps") {
@@ -189,7 +200,8 @@ std::optional<QString> parse(const QByteArrayList& raw, Arguments& arguments) {
             bool ok = false;
             const int number = fps ? fps->toInt(&ok) : 0;
             if (!ok || number < 10 || number > 50)
-                return u"--fps needs a whole number from 10 to 50"_s;
+                return QCoreApplication::translate("CompressCommand",
+                                                   "--fps needs a whole number from 10 to 50");
             arguments.fps = number;
         } else if (bool off = false; const auto* option = CompressOptions::find(name, &off)) {
             QString text;
@@ -199,8 +211,8 @@ std::optional<QString> parse(const QByteArrayList& raw, Arguments& arguments) {
             } else {
                 const auto given = value();
                 if (!given && option->kind == CompressOptions::Option::Kind::choice)
-                    return u"%1; accepted: %2"_s.arg(problem,
-                                                     CompressOptions::acceptedValues(*option));
+                    return QCoreApplication::translate("CompressCommand", "%1; accepted: %2")
+                        .arg(problem, CompressOptions::acceptedValues(*option));
                 if (!given)
                     return problem;
                 text = *given;
@@ -208,14 +220,15 @@ std::optional<QString> parse(const QByteArrayList& raw, Arguments& arguments) {
             if (auto wrong = CompressOptions::apply(*option, text, off))
                 return wrong;
         } else {
-            return u"Unknown option \"%1\""_s.arg(name);
+            return QCoreApplication::translate("CompressCommand", "Unknown option \"%1\"")
+                .arg(name);
         }
     }
     return std::nullopt;
 }
 
 QString seconds(double value) {
-    return QString::number(value, 'f', 1) + u" s"_s;
+    return QLocale().toString(value, 'f', 1) + u" s"_s; // "2,5 s" in German
 }
 
 OptionSet jobOptions(const Arguments& arguments, const QList<QUrl>& inputs) {
@@ -247,7 +260,9 @@ int run(const CliContext& context) {
         return exitSuccess;
     }
     if (arguments.paths.isEmpty()) {
-        context.err << u"ovalith compress: no files given (see 'ovalith compress --help')"_s
+        context.err << QCoreApplication::translate(
+                           "CompressCommand",
+                           "ovalith compress: no files given (see 'ovalith compress --help')")
                     << Qt::endl;
         return exitUsage;
     }
@@ -264,21 +279,25 @@ int run(const CliContext& context) {
 
     const InputList inputs = InputList::fromArguments(arguments.paths);
     for (const auto& rejected : inputs.rejected) {
-        context.err << u"Skipped "_s << ControlCharacters::escaped(rejected.path) << u": "_s
-                    << rejected.reason << Qt::endl;
+        context.err << QCoreApplication::translate("CompressCommand", "Skipped %1: %2")
+                           .arg(ControlCharacters::escaped(rejected.path), rejected.reason)
+                    << Qt::endl;
         if (!arguments.dryRun)
             emitObject(JobJson::refused(rejected.path, rejected.rawPath, JobJson::Status::failed,
                                         rejected.reason));
     }
-    const QString unsupported = u"not a supported video, image or GIF"_s;
+    const QString unsupported =
+        QCoreApplication::translate("CompressCommand", "not a supported video, image or GIF");
     for (const QString& path : inputs.unsupported) {
-        context.err << u"Skipped "_s << ControlCharacters::escaped(path) << u": "_s << unsupported
+        context.err << QCoreApplication::translate("CompressCommand", "Skipped %1: %2")
+                           .arg(ControlCharacters::escaped(path), unsupported)
                     << Qt::endl;
         if (!arguments.dryRun)
             emitObject(JobJson::refused(path, {}, JobJson::Status::skipped, unsupported));
     }
     if (inputs.urls.isEmpty()) {
-        context.err << u"Nothing to compress."_s << Qt::endl;
+        context.err << QCoreApplication::translate("CompressCommand", "Nothing to compress.")
+                    << Qt::endl;
         if (arguments.json)
             context.out << JobJson::line(summary.object()) << Qt::endl;
         return exitFailure;
@@ -354,7 +373,9 @@ int run(const CliContext& context) {
             else
                 context.out << u"SKIPPED "_s
                             << ControlCharacters::escaped(job->inputFileURL().toLocalFile())
-                            << u": compression stopped"_s << Qt::endl;
+                            << QCoreApplication::translate("CompressCommand",
+                                                           ": compression stopped")
+                            << Qt::endl;
             continue;
         }
         totalTime += job->totalTime();
@@ -373,8 +394,10 @@ int run(const CliContext& context) {
         summary.stopped = interrupted;
         context.out << JobJson::line(summary.object()) << Qt::endl;
     } else {
-        context.out << succeeded << u" succeeded, "_s << failed << u" failed; "_s
-                    << ByteCountText::format(saved) << u" saved in "_s << seconds(totalTime)
+        context.out << QCoreApplication::translate("CompressCommand",
+                                                   "%1 succeeded, %2 failed; %3 saved in %4")
+                           .arg(QLocale().toString(succeeded), QLocale().toString(failed),
+                                ByteCountText::format(saved), seconds(totalTime))
                     << Qt::endl;
     }
     return failed == 0 && !interrupted ? exitSuccess : exitFailure;

@@ -3,6 +3,7 @@
 #include "cli/PreferenceOverrides.h"
 #include "settings/Preferences.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 
@@ -19,7 +20,7 @@ template <typename T> QString key(const Preference<T>& preference) {
 template <typename E> QList<Choice> enumChoices(const QStringList& keys) {
     QList<Choice> choices;
     for (E value : allCases<E>()) {
-        Choice choice{rawValue(value), label(value), {}, {}};
+        Choice choice{rawValue(value), englishLabel(value), {}, {}};
         for (const QString& k : keys)
             choice.assignments.append({k, rawValue(value)});
         choices.append(choice);
@@ -31,7 +32,7 @@ template <typename E> QList<Choice> enumChoices(const QStringList& keys) {
 // is stored but does not parse), so each case is named by its label without spaces, in lower
 // camel case: the spelling the quality parser accepts.
 QString qualityName(const VideoQuality& quality) {
-    QString name = quality.label();
+    QString name = quality.rawValue();
     name.remove(u' ');
     if (!name.isEmpty())
         name[0] = name[0].toLower();
@@ -45,7 +46,7 @@ QList<Choice> qualityChoices(const QStringList& keys, const QString& imageKey = 
     QList<Choice> choices;
     for (int k = int(Kind::highest); k <= int(Kind::fullHD); ++k) {
         const VideoQuality quality{Kind(k)};
-        Choice choice{qualityName(quality), quality.label(), {}, {}};
+        Choice choice{qualityName(quality), quality.rawValue(), {}, {}};
         for (const QString& videoKey : keys)
             choice.assignments.append({videoKey, choice.name});
         if (!imageKey.isEmpty()) {
@@ -57,7 +58,8 @@ QList<Choice> qualityChoices(const QStringList& keys, const QString& imageKey = 
                 }
             }
             if (!inImageTable)
-                choice.note = u"videos and GIFs only"_s;
+                choice.note =
+                    QCoreApplication::translate("CompressOptions", "videos and GIFs only");
         }
         choices.append(choice);
     }
@@ -74,7 +76,8 @@ QList<Option> makeOptions() {
          u"--quality"_s,
          K::choice,
          u"Q"_s,
-         u"Quality of every result: videos, GIFs and images."_s,
+         QCoreApplication::translate("CompressOptions",
+                                     "Quality of every result: videos, GIFs and images."),
          {},
          qualityChoices({videoQuality, gifQualities[0], gifQualities[1]},
                         key(prefs::imageQuality))},
@@ -82,116 +85,134 @@ QList<Option> makeOptions() {
          u"--video-quality"_s,
          K::choice,
          u"Q"_s,
-         u"Quality of video results."_s,
+         QCoreApplication::translate("CompressOptions", "Quality of video results."),
          {},
          qualityChoices({videoQuality})},
         {{},
          u"--gif-quality"_s,
          K::choice,
          u"Q"_s,
-         u"Quality of GIF results (videos made into GIFs, GIFs made smaller)."_s,
+         QCoreApplication::translate(
+             "CompressOptions",
+             "Quality of GIF results (videos made into GIFs, GIFs made smaller)."),
          {},
          qualityChoices({gifQualities[0], gifQualities[1]})},
         {{},
          u"--image-quality"_s,
          K::choice,
          u"Q"_s,
-         u"Quality of image results."_s,
+         QCoreApplication::translate("CompressOptions", "Quality of image results."),
          {},
          enumChoices<ImageQuality>({key(prefs::imageQuality)})},
         {{},
          u"--video-format"_s,
          K::choice,
          u"F"_s,
-         u"Format of video results; gif makes videos into animated GIFs."_s,
+         QCoreApplication::translate(
+             "CompressOptions", "Format of video results; gif makes videos into animated GIFs."),
          {},
          enumChoices<VideoFormat>({key(prefs::outputFormat)})},
         {{},
          u"--image-format"_s,
          K::choice,
          u"F"_s,
-         u"Format of image results."_s,
+         QCoreApplication::translate("CompressOptions", "Format of image results."),
          {},
          enumChoices<ImageFormat>({key(prefs::outputImageFormat)})},
         {{},
          u"--resolution"_s,
          K::choice,
          u"R"_s,
-         u"Largest size of video results, named by the short side."_s,
+         QCoreApplication::translate("CompressOptions",
+                                     "Largest size of video results, named by the short side."),
          {},
          enumChoices<VideoDimension>({key(prefs::videoDimension)})},
         {{},
          u"--image-size"_s,
          K::choice,
          u"S"_s,
-         u"Size of image results, as a share of the input's width."_s,
+         QCoreApplication::translate("CompressOptions",
+                                     "Size of image results, as a share of the input's width."),
          {},
          enumChoices<ImageDimension>({key(prefs::imageDimension)})},
         {{},
          u"--gif-size"_s,
          K::choice,
          u"S"_s,
-         u"Size of GIF results, as a share of the input's width."_s,
+         QCoreApplication::translate("CompressOptions",
+                                     "Size of GIF results, as a share of the input's width."),
          {},
          enumChoices<GifDimension>(gifDimensions)},
         {{},
          u"--codec"_s,
          K::choice,
          u"C"_s,
-         u"Encoder of MP4 and same-format video results."_s,
+         QCoreApplication::translate("CompressOptions",
+                                     "Encoder of MP4 and same-format video results."),
          {},
          enumChoices<Codec>({key(prefs::encodingCodec)})},
         {{},
          u"--max-fps"_s,
          K::choice,
          u"N"_s,
-         u"Frame-rate cap of video results."_s,
+         QCoreApplication::translate("CompressOptions", "Frame-rate cap of video results."),
          {},
          enumChoices<TargetVideoFPS>({key(prefs::targetVideoFPS)})},
         {{},
          u"--target-size"_s,
          K::text,
          u"SIZE"_s,
-         u"Make every result fit in SIZE, at the best quality that fits (found with trial "
-         "encodes); an input that fits already is compressed as usual. SIZE is in bytes or with "
-         "a unit: B, kB, MB, GB (powers of 1000), KiB, MiB, GiB (powers of 1024), as in 10MB, "
-         "\"10 MB\" or 1.5MiB; off turns it off."_s,
+         QCoreApplication::translate(
+             "CompressOptions",
+             "Make every result fit in SIZE, at the best quality that fits (found with trial "
+             "encodes); an input that fits already is compressed as usual. SIZE is in bytes or "
+             "with "
+             "a unit: B, kB, MB, GB (powers of 1000), KiB, MiB, GiB (powers of 1024), as in 10MB, "
+             "\"10 MB\" or 1.5MiB; off turns it off."),
          {key(prefs::targetSize)},
          {}},
         {u"-o"_s,
          u"--output-folder"_s,
          K::folder,
          u"DIR"_s,
-         u"Write the results into DIR (created when missing) instead of next to the inputs."_s,
+         QCoreApplication::translate(
+             "CompressOptions",
+             "Write the results into DIR (created when missing) instead of next to the inputs."),
          {key(prefs::outputFolder), key(prefs::customOutputFolder)},
          {}},
         {{},
          u"--name-format"_s,
          K::text,
          u"FORMAT"_s,
-         u"Add FORMAT to the results' names; {date}, {time}, {datetime} and {timestamp} are "
-         "replaced. Empty: results keep the input's name."_s,
+         QCoreApplication::translate(
+             "CompressOptions",
+             "Add FORMAT to the results' names; {date}, {time}, {datetime} and {timestamp} are "
+             "replaced. Empty: results keep the input's name."),
          {key(prefs::outputFileNameFormat)},
          {}},
         {{},
          u"--remove-input"_s,
          K::flag,
          {},
-         u"Move each input to the Trash once its result is complete and good."_s,
+         QCoreApplication::translate(
+             "CompressOptions",
+             "Move each input to the Trash once its result is complete and good."),
          {key(prefs::removeFileAfterCompress)},
          {}},
         {{},
          u"--keep-metadata"_s,
          K::flag,
          {},
-         u"Carry images' metadata (EXIF, GPS, IPTC, XMP) over to their results."_s,
+         QCoreApplication::translate(
+             "CompressOptions",
+             "Carry images' metadata (EXIF, GPS, IPTC, XMP) over to their results."),
          {key(prefs::retainImageMetadata)},
          {}},
         {{},
          u"--remove-audio"_s,
          K::flag,
          {},
-         u"Leave the sound out of video results."_s,
+         QCoreApplication::translate("CompressOptions", "Leave the sound out of video results."),
          {key(prefs::removeAudio)},
          {}},
     };
@@ -278,13 +299,18 @@ Match match(const Option& option, const QString& value) {
     if (found.size() == 1)
         return {found.front(), {}};
     if (found.isEmpty())
-        return {nullptr, u"Unknown value \"%1\" for %2; accepted: %3"_s.arg(
-                             value, option.longName, acceptedValues(option))};
+        return {nullptr, QCoreApplication::translate("CompressOptions",
+                                                     "Unknown value \"%1\" for %2; accepted: %3")
+                             .arg(value, option.longName, acceptedValues(option))};
     QStringList names;
     for (const Choice* choice : std::as_const(found))
         names.append(choice->name);
-    return {nullptr, u"Ambiguous value \"%1\" for %2 (it could be %3); accepted: %4"_s.arg(
-                         value, option.longName, names.join(u" or "_s), acceptedValues(option))};
+    return {nullptr,
+            QCoreApplication::translate(
+                "CompressOptions", "Ambiguous value \"%1\" for %2 (it could be %3); accepted: %4")
+                .arg(value, option.longName,
+                     names.join(QCoreApplication::translate("CompressOptions", " or ")),
+                     acceptedValues(option))};
 }
 
 std::optional<QString> apply(const Option& option, const QString& value, bool switchedOff) {
@@ -303,10 +329,12 @@ std::optional<QString> apply(const Option& option, const QString& value, bool sw
         break;
     case Option::Kind::folder: {
         if (value.isEmpty())
-            return u"%1 needs a folder"_s.arg(option.longName);
+            return QCoreApplication::translate("CompressOptions", "%1 needs a folder")
+                .arg(option.longName);
         const QFileInfo folder(value);
         if (folder.exists() && !folder.isDir())
-            return u"%1: \"%2\" is not a folder"_s.arg(option.longName, value);
+            return QCoreApplication::translate("CompressOptions", "%1: \"%2\" is not a folder")
+                .arg(option.longName, value);
         assignments = {{option.keys.at(0), rawValue(OutputFolder::custom)},
                        {option.keys.at(1), QDir::cleanPath(folder.absoluteFilePath())}};
         break;
@@ -341,7 +369,9 @@ QString helpText() {
         if (option.kind == Option::Kind::choice)
             description += u" "_s + option.valueName + u": "_s + acceptedValues(option) + u'.';
         if (option.kind == Option::Kind::flag)
-            description += u" (--no-"_s + option.longName.mid(2) + u" turns it off.)"_s;
+            description +=
+                QCoreApplication::translate("CompressOptions", " (--no-%1 turns it off.)")
+                    .arg(option.longName.mid(2));
         text += line + wrapped(description, column, width) + u'\n';
     }
     return text;

@@ -7,6 +7,8 @@
 #include "settings/Preferences.h"
 #include "tools/ToolLocator.h"
 
+#include <QCoreApplication>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace DryRun {
@@ -54,8 +56,14 @@ int showPlans(const CliContext& context, const QList<JobPtr>& jobs, bool json, i
                                       {u"failed"_s, refused}})
                     << u'\n';
     else
-        context.out << jobs.size() << (jobs.size() == 1 ? u" job"_s : u" jobs"_s)
-                    << u" would run; nothing was written."_s << u'\n';
+        // English keeps its singular as a text of its own; translations give every plural form.
+        context.out << (jobs.size() == 1
+                            ? QCoreApplication::translate(
+                                  "DryRun", "%n job would run; nothing was written.", nullptr, 1)
+                            : QCoreApplication::translate("DryRun",
+                                                          "%n jobs would run; nothing was written.",
+                                                          nullptr, int(jobs.size())))
+                    << u'\n';
     context.out.flush();
     return refused == 0 ? exitSuccess : exitFailure;
 }

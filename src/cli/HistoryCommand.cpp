@@ -8,6 +8,7 @@
 #include "settings/PreferenceStore.h"
 #include "settings/Preferences.h"
 
+#include <QCoreApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -17,7 +18,7 @@ using namespace Qt::Literals::StringLiterals;
 namespace HistoryCommand {
 
 QString help() {
-    return uR"(Usage: ovalith history [--json]
+    return QCoreApplication::translate("HistoryCommand", R"(Usage: ovalith history [--json]
 
 Shows the compression statistics and the history list, newest first, as the history window
 does. The history is kept while "shouldSaveCompressionHistory" is on.
@@ -27,7 +28,7 @@ Options:
               have the stored keys (id, fileName, originalSize, compressedSize, reducedSize,
               timeTaken, reducePercentage), newest first.
   -h, --help  Show this help.
-)"_s;
+)");
 }
 
 namespace {
@@ -68,20 +69,31 @@ struct StoredList {
 void printText(const CliContext& context, const HistoryCounters& counters, const StoredList& list,
                bool keeping) {
     QTextStream& out = context.out;
-    out << u"Total compressed files: "_s << counters.totalCompressed() << Qt::endl;
-    out << u"Total reduced size: "_s << ByteCountText::format(counters.sizeReduced) << Qt::endl;
-    out << u"Keep compression history: "_s << (keeping ? u"on"_s : u"off"_s) << Qt::endl;
+    out << QCoreApplication::translate("HistoryCommand", "Total compressed files: ")
+        << counters.totalCompressed() << Qt::endl;
+    out << QCoreApplication::translate("HistoryCommand", "Total reduced size: ")
+        << ByteCountText::format(counters.sizeReduced) << Qt::endl;
+    out << QCoreApplication::translate("HistoryCommand", "Keep compression history: ")
+        << (keeping ? QCoreApplication::translate("HistoryCommand", "on")
+                    : QCoreApplication::translate("HistoryCommand", "off"))
+        << Qt::endl;
     out << Qt::endl;
     if (list.spans.isEmpty()) {
-        out << u"No files has been compressed"_s << Qt::endl;
-        out << u"Your compression history will appear here."_s << Qt::endl;
+        out << QCoreApplication::translate("HistoryCommand", "No files has been compressed")
+            << Qt::endl;
+        out << QCoreApplication::translate("HistoryCommand",
+                                           "Your compression history will appear here.")
+            << Qt::endl;
         return;
     }
-    out << u"Latest compression: Data is stored locally on your device."_s << Qt::endl;
+    out << QCoreApplication::translate("HistoryCommand",
+                                       "Latest compression: Data is stored locally on your device.")
+        << Qt::endl;
     list.newestFirst([&](const CompressionHistory& r) {
-        out << ControlCharacters::escaped(r.displayName()) << u" • "_s << r.reducedSize
-            << u" reduced ("_s << r.percent() << u"%)  "_s << r.originalSize << u" → "_s
-            << r.compressedSize << u'\n';
+        out << ControlCharacters::escaped(r.displayName()) << u" • "_s
+            << QCoreApplication::translate("HistoryCommand", "%1 reduced (%2%)")
+                   .arg(r.reducedSize, QString::number(r.percent()))
+            << u"  "_s << r.originalSize << u" → "_s << r.compressedSize << u'\n';
     });
     out.flush();
 }
@@ -147,8 +159,10 @@ int run(const CliContext& context) {
             return exitSuccess;
         } else {
             context.err
-                << u"ovalith history: unknown argument \"%1\" (see 'ovalith history --help')"_s.arg(
-                       QString::fromLocal8Bit(argument))
+                << QCoreApplication::translate(
+                       "HistoryCommand",
+                       "ovalith history: unknown argument \"%1\" (see 'ovalith history --help')")
+                       .arg(QString::fromLocal8Bit(argument))
                 << Qt::endl;
             return exitUsage;
         }

@@ -5,6 +5,7 @@
 #include "model/FileType.h"
 #include "platform/FileAttributes.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -17,12 +18,15 @@ QString InputList::printable(const QByteArray& rawPath) {
 }
 
 namespace {
-const QString notRegular =
-    u"not a regular file (a pipe, device or socket), which cannot be compressed"_s;
+QString notRegular() {
+    return QCoreApplication::translate(
+        "InputList", "not a regular file (a pipe, device or socket), which cannot be compressed");
+}
 } // namespace
 
 InputList InputList::fromArguments(const QByteArrayList& paths) {
-    const QString notUtf8 = u"the file name is not valid UTF-8 and cannot be processed"_s;
+    const QString notUtf8 = QCoreApplication::translate(
+        "InputList", "the file name is not valid UTF-8 and cannot be processed");
     InputList list;
     QList<QString> files;
     QList<QString> folders;
@@ -34,11 +38,12 @@ InputList InputList::fromArguments(const QByteArrayList& paths) {
         }
         const QFileInfo info(path);
         if (!info.exists()) {
-            list.rejected.append({path, u"no such file or folder"_s});
+            list.rejected.append(
+                {path, QCoreApplication::translate("InputList", "no such file or folder")});
             continue;
         }
         if (!info.isDir() && !FileAttributes::isRegularFile(path)) {
-            list.rejected.append({path, notRegular});
+            list.rejected.append({path, notRegular()});
             continue;
         }
         (info.isDir() ? folders : files).append(info.absoluteFilePath());
@@ -46,7 +51,8 @@ InputList InputList::fromArguments(const QByteArrayList& paths) {
     for (const QString& folder : std::as_const(folders)) {
         const QDir dir(folder);
         if (!dir.isReadable()) {
-            list.rejected.append({folder, u"the folder cannot be read"_s});
+            list.rejected.append(
+                {folder, QCoreApplication::translate("InputList", "the folder cannot be read")});
             continue;
         }
         // One level, in name order; subfolders are left out. A name that is not valid UTF-8
@@ -66,7 +72,7 @@ InputList InputList::fromArguments(const QByteArrayList& paths) {
             if (FileAttributes::isRegularFile(entry))
                 entries.append(entry);
             else if (FileType::classify(entry).isSupported())
-                list.rejected.append({entry, notRegular});
+                list.rejected.append({entry, notRegular()});
         }
         std::sort(entries.begin(), entries.end());
         files += entries;

@@ -7,6 +7,7 @@
 #include "model/ControlCharacters.h"
 #include "model/PathNames.h"
 
+#include <QCoreApplication>
 #include <QJsonArray>
 #include <QRegularExpression>
 
@@ -34,15 +35,15 @@ QString routeName(ImageRoute route) {
 
 QString routeText(const QString& route) {
     if (route == u"jpegEncoder")
-        return u"JPEG encoder, in process"_s;
+        return QCoreApplication::translate("JobPlan", "JPEG encoder, in process");
     if (route == u"webpEncoder")
-        return u"WebP encoder, in process"_s;
+        return QCoreApplication::translate("JobPlan", "WebP encoder, in process");
     if (route == u"svgProcessor")
-        return u"SVG renderer, in process"_s;
+        return QCoreApplication::translate("JobPlan", "SVG renderer, in process");
     if (route == u"tiffProcessor")
-        return u"TIFF encoder, in process"_s;
+        return QCoreApplication::translate("JobPlan", "TIFF encoder, in process");
     if (route == u"transparentExport")
-        return u"HEVC with alpha through ffmpeg"_s;
+        return QCoreApplication::translate("JobPlan", "HEVC with alpha through ffmpeg");
     return {};
 }
 
@@ -54,7 +55,7 @@ JobPlan JobPlan::of(const Job& job, const JobQueue& builder, const RunSettings& 
     plan.input = userInput.toLocalFile();
     plan.output = job.outputFileURL().toLocalFile();
     if (auto problem = OutputGuard::inputProblem(job))
-        plan.notes.append(u"would fail: "_s + *problem);
+        plan.notes.append(QCoreApplication::translate("JobPlan", "would fail: ") + *problem);
 
     const OutputType type = job.outputType();
     const auto* video = std::get_if<VideoOutput>(&type);
@@ -64,16 +65,19 @@ JobPlan JobPlan::of(const Job& job, const JobQueue& builder, const RunSettings& 
         plan.route = u"transparentExport"_s;
         plan.command = QStringList{settings.tools.ffmpeg} +
                        TransparentExport::arguments(plan.input, plan.output, video->videoQuality);
-        plan.notes.append(u"the run first checks that ffmpeg can encode HEVC with alpha"_s);
+        plan.notes.append(QCoreApplication::translate(
+            "JobPlan", "the run first checks that ffmpeg can encode HEVC with alpha"));
         return plan;
     }
     if (const TargetSize target = targetSizeOf(type); target.isSet())
-        plan.notes.append(
-            u"the run searches for the best result that fits in %1 with trial "
-            "encodes; the command shown runs when the input fits already"_s.arg(target.label()));
+        plan.notes.append(QCoreApplication::translate(
+                              "JobPlan",
+                              "the run searches for the best result that fits in %1 with trial "
+                              "encodes; the command shown runs when the input fits already")
+                              .arg(target.label()));
     plan.route = job.kind() == OutputKind::image ? routeName(ImageRoutes::choose(job)) : u"tool"_s;
     if (plan.route == u"refused") {
-        plan.notes.append(u"would fail: "_s +
+        plan.notes.append(QCoreApplication::translate("JobPlan", "would fail: ") +
                           ImageRoutes::run(ImageRoute::refused, job).value_or(QString()));
         return plan;
     }
@@ -82,10 +86,12 @@ JobPlan JobPlan::of(const Job& job, const JobQueue& builder, const RunSettings& 
     const BuiltCommand command = builder.buildProcess(job, settings);
     plan.command = QStringList{command.program} + command.arguments;
     if (command.message)
-        plan.notes.append(u"would fail: "_s + *command.message);
+        plan.notes.append(QCoreApplication::translate("JobPlan", "would fail: ") +
+                          *command.message);
     const QString ext = PathNames::lowerExtension(userInput);
     if (ext == u"heic" || ext == u"dng")
-        plan.notes.append(u"the tool reads a temporary JPEG copy of the input"_s);
+        plan.notes.append(QCoreApplication::translate(
+            "JobPlan", "the tool reads a temporary JPEG copy of the input"));
     return plan;
 }
 

@@ -3,7 +3,9 @@
 #include "history/ByteCountText.h"
 #include "model/ControlCharacters.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
+#include <QLocale>
 
 #include <cmath>
 
@@ -17,7 +19,7 @@ bool succeeded(const Job& job) {
 
 QString format(const Job& job) {
     const QString input = ControlCharacters::escaped(job.inputFileURL().toLocalFile());
-    const QString seconds = QString::number(job.totalTime(), 'f', 1) + u" s"_s;
+    const QString seconds = QLocale().toString(job.totalTime(), 'f', 1) + u" s"_s;
     if (const auto error = job.error())
         return u"FAILED "_s + input + u": "_s + ControlCharacters::escaped(*error);
     const QString outputPath = job.outputFileURL().toLocalFile();
@@ -28,12 +30,14 @@ QString format(const Job& job) {
                    ByteCountText::format(inputSize) + u" -> "_s + ByteCountText::format(outputSize);
     if (inputSize > 0) {
         const double percent = 100.0 * double(inputSize - outputSize) / double(inputSize);
-        line += (percent >= 0 ? u", saved "_s : u", grew "_s) +
+        line += (percent >= 0 ? QCoreApplication::translate("JobResultLine", ", saved ")
+                              : QCoreApplication::translate("JobResultLine", ", grew ")) +
                 QString::number(std::abs(percent), 'f', 0) + u'%';
     }
     line += u", "_s + seconds + u')';
     for (const QString& note : job.notes())
-        line += u"\n  note: "_s + ControlCharacters::escaped(note);
+        line += QCoreApplication::translate("JobResultLine", "\n  note: ") +
+                ControlCharacters::escaped(note);
     return line;
 }
 

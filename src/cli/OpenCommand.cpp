@@ -14,9 +14,11 @@
 #include "model/ControlCharacters.h"
 #include "tools/ToolLocator.h"
 
+#include <QCoreApplication>
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
 #include <QScopeGuard>
 #include <QSet>
 
@@ -25,7 +27,8 @@ using namespace Qt::Literals::StringLiterals;
 namespace OpenCommand {
 
 QString help() {
-    return uR"(Usage: ovalith open [--dry-run] [--json] [--verbose] [--] URL|FILE...
+    return QCoreApplication::translate(
+        "OpenCommand", R"(Usage: ovalith open [--dry-run] [--json] [--verbose] [--] URL|FILE...
 
 Compresses what the URLs name, in the background runner, as the desktop does when another
 program sends them:
@@ -48,7 +51,7 @@ Options:
 
 Exit status: 0 when every job succeeded, 1 when any failed or nothing was found, 2 for a usage
 error.
-)"_s;
+)");
 }
 
 namespace {
@@ -95,14 +98,19 @@ int run(const CliContext& context) {
             dryRun = true;
         } else {
             // Taken for a file name, a mistyped option would run the real jobs.
-            context.err << u"ovalith open: unknown option \"%1\" (see 'ovalith open --help')"_s.arg(
-                               InputList::printable(argument))
+            context.err << QCoreApplication::translate(
+                               "OpenCommand",
+                               "ovalith open: unknown option \"%1\" (see 'ovalith open --help')")
+                               .arg(InputList::printable(argument))
                         << Qt::endl;
             return exitUsage;
         }
     }
     if (targets.isEmpty()) {
-        context.err << u"ovalith open: nothing to open (see 'ovalith open --help')"_s << Qt::endl;
+        context.err << QCoreApplication::translate(
+                           "OpenCommand",
+                           "ovalith open: nothing to open (see 'ovalith open --help')")
+                    << Qt::endl;
         return exitUsage;
     }
 
@@ -118,9 +126,12 @@ int run(const CliContext& context) {
         const QList<JobPtr> found = DeeplinkParser::shared().jobsForURL(text);
         if (found.isEmpty()) {
             const bool isImport = text.startsWith(u"ovalith://import"_s, Qt::CaseInsensitive);
-            context.err << u"Skipped "_s << ControlCharacters::escaped(text) << u": "_s
-                        << (isImport ? u"\"import\" hands files to the main window"_s
-                                     : u"no files to compress"_s)
+            const QString why =
+                isImport ? QCoreApplication::translate("OpenCommand",
+                                                       "\"import\" hands files to the main window")
+                         : QCoreApplication::translate("OpenCommand", "no files to compress");
+            context.err << QCoreApplication::translate("OpenCommand", "Skipped %1: %2")
+                               .arg(ControlCharacters::escaped(text), why)
                         << Qt::endl;
         }
         jobs += found;
@@ -129,7 +140,8 @@ int run(const CliContext& context) {
     jobs = UniqueInputs::withoutDuplicates(jobs); // "p.jpg|p.jpg" runs and is reported once
     JobJson::Summary summary;
     if (jobs.isEmpty()) {
-        context.err << u"Nothing to compress."_s << Qt::endl;
+        context.err << QCoreApplication::translate("OpenCommand", "Nothing to compress.")
+                    << Qt::endl;
         if (json)
             context.out << JobJson::line(summary.object()) << Qt::endl;
         return exitFailure;
@@ -187,7 +199,8 @@ int run(const CliContext& context) {
             } else {
                 context.out << u"SKIPPED "_s
                             << ControlCharacters::escaped(job->inputFileURL().toLocalFile())
-                            << u": compression stopped"_s << Qt::endl;
+                            << QCoreApplication::translate("OpenCommand", ": compression stopped")
+                            << Qt::endl;
             }
         } else if (!JobResultLine::succeeded(*job)) {
             ++failed;
@@ -197,7 +210,9 @@ int run(const CliContext& context) {
         summary.stopped = interrupted;
         context.out << JobJson::line(summary.object()) << Qt::endl;
     } else {
-        context.out << (jobs.size() - failed) << u" succeeded, "_s << failed << u" failed"_s
+        context.out << QCoreApplication::translate("OpenCommand", "%1 succeeded, %2 failed")
+                           .arg(QLocale().toString(qlonglong(jobs.size() - failed)),
+                                QLocale().toString(failed))
                     << Qt::endl;
     }
     return failed == 0 && !interrupted ? exitSuccess : exitFailure;

@@ -4,6 +4,8 @@
 
 #include "settings/Preferences.h"
 
+#include <QCoreApplication>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace PreferenceOverrides {
@@ -48,37 +50,51 @@ QStringList valuesOf(const QString& typeName) {
 namespace {
 QString allowedValues(const QString& typeName) {
     if (typeName == u"VideoQuality")
-        return valuesOf(typeName).join(u", "_s) + u" (any letter case)"_s;
+        return valuesOf(typeName).join(u", "_s) +
+               QCoreApplication::translate("PreferenceOverrides", " (any letter case)");
     if (typeName == u"Int")
-        return u"a whole number"_s;
+        return QCoreApplication::translate("PreferenceOverrides", "a whole number");
     if (typeName == u"JobCount")
-        return u"a whole number from 0 (as many as the cores) to 16"_s;
+        return QCoreApplication::translate("PreferenceOverrides",
+                                           "a whole number from 0 (as many as the cores) to 16");
     if (typeName == u"Folder")
-        return u"an absolute local folder path (starting with \"/\"), or nothing"_s;
+        return QCoreApplication::translate(
+            "PreferenceOverrides",
+            "an absolute local folder path (starting with \"/\"), or nothing");
     if (typeName == u"Size")
-        return u"a size in bytes, or with a unit: B, kB, MB, GB (powers of 1000) or KiB, MiB, "
-               "GiB (powers of 1024), as in 10MB, \"10 MB\" or 1.5MiB; or off"_s;
+        return QCoreApplication::translate(
+            "PreferenceOverrides",
+            "a size in bytes, or with a unit: B, kB, MB, GB (powers of 1000) or KiB, MiB, "
+            "GiB (powers of 1024), as in 10MB, \"10 MB\" or 1.5MiB; or off");
     if (typeName == u"NameFormat")
-        return u"text without \"/\" or control characters"_s;
+        return QCoreApplication::translate("PreferenceOverrides",
+                                           "text without \"/\" or control characters");
     const QStringList values = valuesOf(typeName);
-    return values.isEmpty() ? u"any text"_s : values.join(u", "_s);
+    return values.isEmpty() ? QCoreApplication::translate("PreferenceOverrides", "any text")
+                            : values.join(u", "_s);
 }
 } // namespace
 
 std::optional<QString> problemOf(const QString& assignment) {
     const qsizetype equals = assignment.indexOf(u'=');
     if (equals <= 0)
-        return u"--set expects KEY=VALUE, got \"%1\""_s.arg(assignment);
+        return QCoreApplication::translate("PreferenceOverrides",
+                                           "--set expects KEY=VALUE, got \"%1\"")
+            .arg(assignment);
     const QString key = assignment.left(equals);
     const QString value = assignment.mid(equals + 1);
     const auto& keys = prefs::allKeys();
     const auto it = std::find_if(keys.cbegin(), keys.cend(),
                                  [&](const prefs::KeyInfo& info) { return info.key == key; });
     if (it == keys.cend())
-        return u"Unknown preference key \"%1\" (see 'ovalith compress --help')"_s.arg(key);
+        return QCoreApplication::translate(
+                   "PreferenceOverrides",
+                   "Unknown preference key \"%1\" (see 'ovalith compress --help')")
+            .arg(key);
     if (!it->isValidText(value))
-        return u"Invalid value \"%1\" for \"%2\"; expected %3"_s.arg(
-            ControlCharacters::escaped(value), key, allowedValues(it->typeName));
+        return QCoreApplication::translate("PreferenceOverrides",
+                                           "Invalid value \"%1\" for \"%2\"; expected %3")
+            .arg(ControlCharacters::escaped(value), key, allowedValues(it->typeName));
     return std::nullopt;
 }
 

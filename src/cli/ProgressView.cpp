@@ -3,6 +3,7 @@
 #include "engine/JobQueue.h"
 #include "model/ControlCharacters.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 
 #include <sys/ioctl.h>
@@ -58,7 +59,9 @@ void ProgressView::update() {
         // A line per change of any running job's status, each with the job's own place.
         const QList<JobPtr> all = m_manager.jobs();
         for (const JobPtr& job : m_manager.runningJobs()) {
-            const QString status = job->status().isEmpty() ? u"Starting"_s : job->status();
+            const QString status = job->status().isEmpty()
+                                       ? QCoreApplication::translate("ProgressView", "Starting")
+                                       : job->status();
             if (m_lastStatus.value(job.get()) == status)
                 continue;
             m_lastStatus.insert(job.get(), status);
@@ -86,9 +89,13 @@ QString ProgressView::liveLine() const {
         QStringList parts;
         for (const JobPtr& job : running)
             parts.append(fileNameOf(job) + u' ' +
-                         (job->status().isEmpty() ? u"Starting"_s : job->status()) +
+                         (job->status().isEmpty()
+                              ? QCoreApplication::translate("ProgressView", "Starting")
+                              : job->status()) +
                          percentOf(job));
-        return u"[%1 done/%2] "_s.arg(m_manager.finishedCount()).arg(count) +
+        return QCoreApplication::translate("ProgressView", "[%1 done/%2] ")
+                   .arg(m_manager.finishedCount())
+                   .arg(count) +
                parts.join(u" \u00b7 "_s);
     }
     const JobPtr job = m_manager.currentJob();

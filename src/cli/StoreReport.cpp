@@ -4,6 +4,8 @@
 #include "history/CompressionHistoryStore.h"
 #include "storage/StoreNotices.h"
 
+#include <QCoreApplication>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace StoreReport {

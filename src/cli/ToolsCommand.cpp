@@ -7,6 +7,7 @@
 #include "tools/InstallerFace.h"
 #include "tools/ToolLocator.h"
 
+#include <QCoreApplication>
 #include <QEventLoop>
 #include <QProcess>
 #include <QUrl>
@@ -16,7 +17,8 @@ using namespace Qt::Literals::StringLiterals;
 namespace ToolsCommand {
 
 QString help() {
-    return uR"(Usage: ovalith tools [status|install|reinstall] [--server URL]
+    return QCoreApplication::translate(
+        "ToolsCommand", R"(Usage: ovalith tools [status|install|reinstall] [--server URL]
 
 Shows or installs the external tools Ovalith runs: ffmpeg, pngquant and the GIF encoder.
 
@@ -34,7 +36,7 @@ Options:
   -h, --help     Show this help.
 
 Exit status: 0 when all three tools are in place, 1 otherwise, 2 for a usage error.
-)"_s;
+)");
 }
 
 namespace {
@@ -59,21 +61,24 @@ std::optional<QString> parse(const QByteArrayList& raw, Arguments& arguments) {
             else if (i + 1 < raw.size())
                 arguments.server = QString::fromUtf8(raw.at(++i));
             if (!arguments.server || arguments.server->isEmpty())
-                return u"--server needs a URL"_s;
+                return QCoreApplication::translate("ToolsCommand", "--server needs a URL");
             const QUrl url(*arguments.server, QUrl::StrictMode);
             if (!url.isValid() || url.isRelative() || url.host().isEmpty())
-                return u"\"%1\" is not a valid server address"_s.arg(*arguments.server);
+                return QCoreApplication::translate("ToolsCommand",
+                                                   "\"%1\" is not a valid server address")
+                    .arg(*arguments.server);
         } else if (text.startsWith(u'-')) {
-            return u"Unknown option \"%1\""_s.arg(text);
+            return QCoreApplication::translate("ToolsCommand", "Unknown option \"%1\"").arg(text);
         } else if (actionGiven) {
-            return u"Only one of status, install and reinstall may be given"_s;
+            return QCoreApplication::translate(
+                "ToolsCommand", "Only one of status, install and reinstall may be given");
         } else if (text == u"status" || text == u"install" || text == u"reinstall") {
             actionGiven = true;
             arguments.action = text == u"status"    ? Action::status
                                : text == u"install" ? Action::install
                                                     : Action::reinstall;
         } else {
-            return u"Unknown action \"%1\""_s.arg(text);
+            return QCoreApplication::translate("ToolsCommand", "Unknown action \"%1\"").arg(text);
         }
     }
     return std::nullopt;
@@ -94,12 +99,19 @@ bool printStatus(const CliContext& context, const InstallationManager& installer
         }
         allPresent = false;
         if (const auto found = locator.findInstalled(tool))
-            context.out << name << u"not set up; found "_s << *found
-                        << u" (adopted by 'ovalith tools install')"_s << Qt::endl;
+            context.out << name
+                        << QCoreApplication::translate(
+                               "ToolsCommand",
+                               "not set up; found %1 (adopted by 'ovalith tools install')")
+                               .arg(*found)
+                        << Qt::endl;
         else if (stored.isEmpty())
             context.out << name << u"missing"_s << Qt::endl;
         else
-            context.out << name << u"missing (\""_s << stored << u"\" is not an executable)"_s
+            context.out << name
+                        << QCoreApplication::translate("ToolsCommand",
+                                                       "missing (\"%1\" is not an executable)")
+                               .arg(stored)
                         << Qt::endl;
     }
     return allPresent;
@@ -108,7 +120,7 @@ bool printStatus(const CliContext& context, const InstallationManager& installer
 class ProgressLine {
 public:
     ProgressLine(const CliContext& context, const InstallationManager& installer,
-                 QString label = u"Downloading tools: "_s)
+                 QString label = QCoreApplication::translate("ToolsCommand", "Downloading tools: "))
         : m_context(context), m_installer(installer), m_label(std::move(label)) {}
 
     void update() {
@@ -118,7 +130,7 @@ public:
         if (state.kind == K::installing || state.kind == K::idle)
             line = m_label + InstallerFace::percentText(m_installer.overallProgress());
         else if (state.kind == K::validating)
-            line = u"Checking and unpacking tools"_s;
+            line = QCoreApplication::translate("ToolsCommand", "Checking and unpacking tools");
         else
             return;
         if (m_context.outIsTerminal) {
@@ -203,11 +215,15 @@ int run(const CliContext& context, InstallationManager& installer) {
     const bool throughPackageKit =
         arguments.action == Action::install && installer.canInstallWithPackageKit();
     if (throughPackageKit)
-        context.out << u"Installing "_s << installer.missingPackages().join(u", "_s)
-                    << u" with PackageKit; the system may ask for authorisation."_s << Qt::endl;
+        context.out << QCoreApplication::translate(
+                           "ToolsCommand",
+                           "Installing %1 with PackageKit; the system may ask for authorisation.")
+                           .arg(installer.missingPackages().join(u", "_s))
+                    << Qt::endl;
     ProgressLine progress(context, installer,
-                          throughPackageKit ? u"Installing packages: "_s
-                                            : u"Downloading tools: "_s);
+                          throughPackageKit
+                              ? QCoreApplication::translate("ToolsCommand", "Installing packages: ")
+                              : QCoreApplication::translate("ToolsCommand", "Downloading tools: "));
     QEventLoop loop;
     QObject::connect(&installer, &InstallationManager::overallProgressChanged, &loop,
                      [&] { progress.update(); });
@@ -233,7 +249,7 @@ int run(const CliContext& context, InstallationManager& installer) {
         printStatus(context, installer);
         return exitFailure;
     }
-    context.out << u"Tools installed."_s << Qt::endl;
+    context.out << QCoreApplication::translate("ToolsCommand", "Tools installed.") << Qt::endl;
     return printStatus(context, installer) ? exitSuccess : exitFailure;
 }
 

@@ -3,6 +3,7 @@
 #include "cli/ToolsCommand.h"
 #include "tools/ToolLocator.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 
 using namespace Qt::Literals::StringLiterals;
@@ -10,9 +11,10 @@ using namespace Qt::Literals::StringLiterals;
 namespace VersionCommand {
 
 QString firstLine(const BuildInfo& build) {
-    QString line = u"ovalith "_s + build.version + u" (build "_s + build.buildNumber;
+    QString line = u"ovalith "_s + build.version +
+                   QCoreApplication::translate("VersionCommand", " (build ") + build.buildNumber;
     if (!build.commit.isEmpty())
-        line += u", commit "_s + build.commit;
+        line += QCoreApplication::translate("VersionCommand", ", commit ") + build.commit;
     return line + u')';
 }
 
@@ -33,11 +35,17 @@ int run(const CliContext& context, const BuildInfo& build) {
         if (!ToolLocator::isUsable(path))
             path = locator.findInstalled(tool).value_or(QString());
         if (path.isEmpty()) {
-            context.out << name << u"missing (see 'ovalith tools')"_s << Qt::endl;
+            context.out << name
+                        << QCoreApplication::translate("VersionCommand",
+                                                       "missing (see 'ovalith tools')")
+                        << Qt::endl;
             continue;
         }
         const QString version = ToolsCommand::versionOf(tool, path);
-        context.out << name << (version.isEmpty() ? u"version unknown"_s : versionNumber(version))
+        context.out << name
+                    << (version.isEmpty()
+                            ? QCoreApplication::translate("VersionCommand", "version unknown")
+                            : versionNumber(version))
                     << u"  "_s << path << Qt::endl;
     }
     return exitSuccess;

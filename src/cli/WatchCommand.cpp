@@ -22,7 +22,8 @@ using namespace Qt::Literals::StringLiterals;
 namespace WatchCommand {
 
 QString help() {
-    return uR"(Usage: ovalith watch [--add FOLDER | --remove FOLDER | --list]
+    return QCoreApplication::translate(
+        "WatchCommand", R"(Usage: ovalith watch [--add FOLDER | --remove FOLDER | --list]
 
 Without options: watches every folder of the stored "watchSettings" and compresses files that
 appear in them with each folder's options, until interrupted (SIGINT or SIGTERM). A file is
@@ -43,20 +44,22 @@ Options:
 
 Exit status: 0 after a clean stop or a done change, 1 when there is nothing to watch or the
 folder is unknown, 2 for a usage error.
-)"_s;
+)");
 }
 
 namespace {
 
 QString describe(const WatchSetting& record) {
-    QString line = record.folder + u"  ["_s + rawValue(record.fileType) + u", video "_s +
+    QString line = record.folder + u"  ["_s + rawValue(record.fileType) +
+                   QCoreApplication::translate("WatchCommand", ", video ") +
                    record.videoQuality.rawValue() + u' ' + rawValue(record.videoFormat) +
-                   u", image "_s + rawValue(record.imageQuality) + u' ' +
+                   QCoreApplication::translate("WatchCommand", ", image ") +
+                   rawValue(record.imageQuality) + u' ' +
                    rawValue(record.imageFormat.value_or(ImageFormat::same));
     if (record.outputFolder == OutputFolder::custom && !record.customOutputFolder.isEmpty())
-        line += u", into "_s + record.customOutputFolder;
+        line += QCoreApplication::translate("WatchCommand", ", into ") + record.customOutputFolder;
     if (record.removeFileAfterCompression.value_or(false))
-        line += u", inputs to Trash"_s;
+        line += QCoreApplication::translate("WatchCommand", ", inputs to Trash");
     return line + u']';
 }
 
@@ -67,8 +70,9 @@ QString absoluteFolder(const QByteArray& raw) {
 int watch(const CliContext& context) {
     const QList<WatchSetting> records = WatchSettings::read();
     if (records.isEmpty()) {
-        context.err << u"ovalith watch: no watched folders; add one with "
-                       u"'ovalith watch --add FOLDER'"_s
+        context.err << QCoreApplication::translate(
+                           "WatchCommand", "ovalith watch: no watched folders; add one with "
+                                           "'ovalith watch --add FOLDER'")
                     << Qt::endl;
         return exitFailure;
     }
@@ -98,18 +102,22 @@ int watch(const CliContext& context) {
         context.err << ControlCharacters::escaped(line) << Qt::endl;
     });
     QObject::connect(&watcher, &Watcher::folderAdded, &loop, [&](const QString& folder) {
-        context.err << u"Watching "_s << ControlCharacters::escaped(folder) << Qt::endl;
+        context.err << QCoreApplication::translate("WatchCommand", "Watching ")
+                    << ControlCharacters::escaped(folder) << Qt::endl;
     });
     QObject::connect(&watcher, &Watcher::folderRemoved, &loop, [&](const QString& folder) {
-        context.err << u"Stopped watching "_s << ControlCharacters::escaped(folder)
-                    << u": it is no longer in the list."_s << Qt::endl;
+        context.err << QCoreApplication::translate(
+                           "WatchCommand", "Stopped watching %1: it is no longer in the list.")
+                           .arg(ControlCharacters::escaped(folder))
+                    << Qt::endl;
     });
     // One process of the user watches at a time (the desktop application or another
     // `ovalith watch`); this one waits for its turn rather than compress every file again.
     WatchTurn turn([&] {
         const QList<WatchSetting> current = WatchSettings::read(); // as stored by now
         for (const WatchSetting& record : current)
-            context.err << u"Watching "_s << ControlCharacters::escaped(record.folder) << Qt::endl;
+            context.err << QCoreApplication::translate("WatchCommand", "Watching ")
+                        << ControlCharacters::escaped(record.folder) << Qt::endl;
         watcher.startWatching(current);
         watcher.followStoredList(); // folders added, edited or removed meanwhile apply at once
     });
@@ -139,9 +147,10 @@ int watch(const CliContext& context) {
         finished.insert(job.get());
         context.out << u"SKIPPED "_s
                     << ControlCharacters::escaped(job->userInputURL().toLocalFile())
-                    << u": compression stopped"_s << Qt::endl;
+                    << QCoreApplication::translate("WatchCommand", ": compression stopped")
+                    << Qt::endl;
     }
-    context.err << u"Stopped."_s << Qt::endl;
+    context.err << QCoreApplication::translate("WatchCommand", "Stopped.") << Qt::endl;
     return exitSuccess;
 }
 
@@ -164,13 +173,17 @@ int run(const CliContext& context) {
     if (option == "--add" && args.size() == 2) {
         const QString folder = absoluteFolder(args.at(1));
         if (!QFileInfo(folder).isDir()) {
-            context.err << u"ovalith watch: not a folder: "_s << folder << Qt::endl;
+            context.err << QCoreApplication::translate("WatchCommand",
+                                                       "ovalith watch: not a folder: ")
+                        << folder << Qt::endl;
             return exitFailure;
         }
         if (WatchSettings::addFolder(folder))
-            context.out << u"Added "_s << folder << Qt::endl;
+            context.out << QCoreApplication::translate("WatchCommand", "Added ") << folder
+                        << Qt::endl;
         else
-            context.out << u"Already watched: "_s << folder << Qt::endl;
+            context.out << QCoreApplication::translate("WatchCommand", "Already watched: ")
+                        << folder << Qt::endl;
         return exitSuccess;
     }
     if (option == "--remove" && args.size() == 2) {
@@ -180,13 +193,19 @@ int run(const CliContext& context) {
             if (record.folder == folder || record.folder == QFile::decodeName(args.at(1)))
                 removed = WatchSettings::remove(record.id) || removed;
         if (!removed) {
-            context.err << u"ovalith watch: not watched: "_s << folder << Qt::endl;
+            context.err << QCoreApplication::translate("WatchCommand",
+                                                       "ovalith watch: not watched: ")
+                        << folder << Qt::endl;
             return exitFailure;
         }
-        context.out << u"Removed "_s << folder << Qt::endl;
+        context.out << QCoreApplication::translate("WatchCommand", "Removed ") << folder
+                    << Qt::endl;
         return exitSuccess;
     }
-    context.err << u"ovalith watch: unknown arguments (see 'ovalith watch --help')"_s << Qt::endl;
+    context.err << QCoreApplication::translate(
+                       "WatchCommand",
+                       "ovalith watch: unknown arguments (see 'ovalith watch --help')")
+                << Qt::endl;
     return exitUsage;
 }
 

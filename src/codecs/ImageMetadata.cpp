@@ -2,6 +2,7 @@
 
 #include "storage/SafeFile.h"
 
+#include <QCoreApplication>
 #include <QFile>
 
 #include <exiv2/exiv2.hpp>
@@ -105,7 +106,9 @@ std::optional<QString> carry(const QString& inputPath, const QString& outputPath
     setUpExiv2();
     QFile file(outputPath);
     if (!file.open(QIODevice::ReadOnly))
-        return u"The result could not be read to add its metadata: %1"_s.arg(file.errorString());
+        return QCoreApplication::translate("ImageMetadata",
+                                           "The result could not be read to add its metadata: %1")
+            .arg(file.errorString());
     const QByteArray result = file.readAll();
     file.close();
     // An input whose properties Exiv2 cannot read (an SVG, a damaged header) has none to give,
@@ -133,7 +136,9 @@ std::optional<QString> carry(const QString& inputPath, const QString& outputPath
     if (rewritten.isEmpty())
         return std::nullopt;
     if (const auto problem = SafeFile::replace(outputPath, rewritten))
-        return u"The result could not be written with its metadata: %1"_s.arg(*problem);
+        return QCoreApplication::translate("ImageMetadata",
+                                           "The result could not be written with its metadata: %1")
+            .arg(*problem);
     return std::nullopt;
 }
 
@@ -147,19 +152,27 @@ std::optional<MetadataError> copyExif(const QString& inputPath, const QString& o
         output = open(outputPath);
         output->readMetadata();
     } catch (const std::exception&) {
-        return MetadataError{exifDomain, 1, u"Unable to create image sources."_s};
+        return MetadataError{
+            exifDomain, 1,
+            QCoreApplication::translate("ImageMetadata", "Unable to create image sources.")};
     }
     if (!input || !output)
-        return MetadataError{exifDomain, 1, u"Unable to create image sources."_s};
+        return MetadataError{
+            exifDomain, 1,
+            QCoreApplication::translate("ImageMetadata", "Unable to create image sources.")};
     if (!holdsAnyMetadata(*output))
-        return MetadataError{exifDomain, 2, u"Unable to create image destination."_s};
+        return MetadataError{
+            exifDomain, 2,
+            QCoreApplication::translate("ImageMetadata", "Unable to create image destination.")};
 
     // Exiv2 rewrites only the metadata blocks; the compressed pixels are copied as they are.
     try {
         copyProperties(*input, *output);
         output->writeMetadata();
     } catch (const std::exception&) {
-        return MetadataError{exifDomain, 3, u"Failed to finalize the image destination."_s};
+        return MetadataError{exifDomain, 3,
+                             QCoreApplication::translate(
+                                 "ImageMetadata", "Failed to finalize the image destination.")};
     }
     return std::nullopt;
 }
@@ -172,25 +185,35 @@ std::optional<MetadataError> copyIptc(const QString& inputPath, const QString& o
         input = open(inputPath);
         output = open(outputPath);
     } catch (const std::exception&) {
-        return MetadataError{iptcDomain, 1, u"Unable to create image sources"_s};
+        return MetadataError{
+            iptcDomain, 1,
+            QCoreApplication::translate("ImageMetadata", "Unable to create image sources")};
     }
     if (!input || !output)
-        return MetadataError{iptcDomain, 1, u"Unable to create image sources"_s};
+        return MetadataError{
+            iptcDomain, 1,
+            QCoreApplication::translate("ImageMetadata", "Unable to create image sources")};
     try {
         input->readMetadata();
         output->readMetadata();
     } catch (const std::exception&) {
-        return MetadataError{iptcDomain, 2, u"Unable to get image properties"_s};
+        return MetadataError{
+            iptcDomain, 2,
+            QCoreApplication::translate("ImageMetadata", "Unable to get image properties")};
     }
     if (!holdsAnyMetadata(*output))
-        return MetadataError{iptcDomain, 3, u"Unable to create image destination"_s};
+        return MetadataError{
+            iptcDomain, 3,
+            QCoreApplication::translate("ImageMetadata", "Unable to create image destination")};
 
     try {
         if (!input->iptcData().empty() && writable(*output, Exiv2::mdIptc))
             output->setIptcData(input->iptcData());
         output->writeMetadata();
     } catch (const std::exception&) {
-        return MetadataError{iptcDomain, 4, u"Failed to finalize the image destination"_s};
+        return MetadataError{iptcDomain, 4,
+                             QCoreApplication::translate(
+                                 "ImageMetadata", "Failed to finalize the image destination")};
     }
     return std::nullopt;
 }

@@ -1,5 +1,6 @@
 #include "codecs/ImageStructure.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QtEndian>
 
@@ -68,14 +69,18 @@ std::optional<QString> problem(const QString& path) {
     const QByteArray head = file.read(64);
     if (head.startsWith("RIFF") && head.mid(8, 4) == "WEBP") {
         if (isAnimatedWebP(head))
-            return u"This WebP image is animated, and every result would keep only one frame; "
-                   "animated WebP images are left as they are"_s;
+            return QCoreApplication::translate(
+                "ImageStructure",
+                "This WebP image is animated, and every result would keep only one frame; "
+                "animated WebP images are left as they are");
         return std::nullopt;
     }
     if (head.startsWith("\x89PNG\r\n\x1a\n")) {
         if (isAnimatedPng(file))
-            return u"This PNG image is animated (APNG), and every result would keep only one "
-                   "frame; animated PNG images are left as they are"_s;
+            return QCoreApplication::translate(
+                "ImageStructure",
+                "This PNG image is animated (APNG), and every result would keep only one "
+                "frame; animated PNG images are left as they are");
         return std::nullopt;
     }
     // Classic and big TIFF, in either byte order.
@@ -83,8 +88,11 @@ std::optional<QString> problem(const QString& path) {
         head.startsWith(QByteArray("MM\0*", 4)) || head.startsWith(QByteArray("MM\0+", 4))) {
         file.close();
         if (const int pages = tiffPageCount(path); pages > 1)
-            return u"This TIFF image has %1 pages, and every result would keep only the first; "
-                   "multi-page TIFF images are left as they are"_s.arg(pages);
+            return QCoreApplication::translate(
+                       "ImageStructure",
+                       "This TIFF image has %1 pages, and every result would keep only the first; "
+                       "multi-page TIFF images are left as they are")
+                .arg(pages);
     }
     return std::nullopt;
 }

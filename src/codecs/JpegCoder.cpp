@@ -6,6 +6,7 @@
 #include "codecs/LumaSsim.h"
 
 #include <QColorSpace>
+#include <QCoreApplication>
 #include <QFile>
 
 #include <algorithm>
@@ -532,14 +533,17 @@ std::optional<QString> JpegCoder::encode(const QString& inputPath, const QString
                                          ImageQuality quality, ImageDimension dimension) {
     const QImage image = prepare(inputPath, dimension);
     if (image.isNull())
-        return DecodeFailure::describe(inputPath, u"Failed to load image"_s);
+        return DecodeFailure::describe(
+            inputPath, QCoreApplication::translate("JpegCoder", "Failed to load image"));
     QString why;
     const QByteArray data =
         encodeImage(image, chooseSettings(inputPath, image, quality, dimension), &why);
     if (data.isEmpty())
-        return why.isEmpty() ? u"Failed to encode JPEG image"_s
-                             : u"Failed to encode JPEG image: "_s + why;
+        return why.isEmpty()
+                   ? QCoreApplication::translate("JpegCoder", "Failed to encode JPEG image")
+                   : QCoreApplication::translate("JpegCoder", "Failed to encode JPEG image: ") +
+                         why;
     if (auto error = ImageFileWriter::write(outputPath, data))
-        return u"Failed to write JPEG image: "_s + *error;
+        return QCoreApplication::translate("JpegCoder", "Failed to write JPEG image: ") + *error;
     return std::nullopt;
 }

@@ -6,6 +6,7 @@
 #include "codecs/WebPCoder.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QFile>
 #include <QImageWriter>
 
@@ -39,7 +40,7 @@ std::optional<QString> SVGProcessor::process(const QString& input, const QString
                                              ImageDimension dimension) {
     const std::optional<SvgDocument> document = SvgDocument::open(input);
     if (!document)
-        return u"Failed to initialize SVG"_s;
+        return QCoreApplication::translate("SVGProcessor", "Failed to initialize SVG");
 
     if (format == ImageFormat::webp) // the route choice sends these to the WebP encoder
         return WebPCoder::encode(input, output, quality, dimension);
@@ -78,12 +79,12 @@ std::optional<QString> SVGProcessor::process(const QString& input, const QString
     }
 
     if (image.isNull())
-        return u"Failed to initialize PNG"_s;
+        return QCoreApplication::translate("SVGProcessor", "Failed to initialize PNG");
     // Qt reads a PNG "quality" of 90 as no compression at all; the compression is set instead.
     auto png =
         encode(image.convertToFormat(QImage::Format_ARGB32), "png", qualityPercent, pngCompression);
     const auto* data = std::get_if<QByteArray>(&png);
     if (!data || data->isEmpty())
-        return u"Failed to initialize PNG"_s;
+        return QCoreApplication::translate("SVGProcessor", "Failed to initialize PNG");
     return ImageFileWriter::write(output, *data);
 }

@@ -6,6 +6,7 @@
 
 #include <QBuffer>
 #include <QColorSpace>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -163,13 +164,16 @@ Result create(const QString& inputPath) {
             return NotDecoded{};
     }
     const auto notWritten = [](const QString& reason) {
-        return NotWritten{u"The temporary copy of the input could not be written in %1: %2"_s.arg(
-            QDir::tempPath(), reason)};
+        return NotWritten{
+            QCoreApplication::translate(
+                "StandInJpeg", "The temporary copy of the input could not be written in %1: %2")
+                .arg(QDir::tempPath(), reason)};
     };
     const QString folder = QDir::temp().filePath(
         QString::fromLatin1(folderPrefix) + QUuid::createUuid().toString(QUuid::WithoutBraces));
     if (!QDir().mkpath(folder))
-        return notWritten(u"the folder cannot be created"_s);
+        return notWritten(
+            QCoreApplication::translate("StandInJpeg", "the folder cannot be created"));
     const QString path = QDir(folder).filePath(PathNames::lastComponent(inputPath));
     QFile file(path);
     const bool written = file.open(QIODevice::WriteOnly | QIODevice::NewOnly) &&

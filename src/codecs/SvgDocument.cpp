@@ -1,5 +1,6 @@
 #include "codecs/SvgDocument.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QImageReader>
 
@@ -85,12 +86,16 @@ std::variant<QImage, QString> SvgDocument::render(const QSizeF& target, bool opa
     const int width = int(target.width());
     const int height = int(target.height());
     if (width <= 0 || height <= 0)
-        return u"The SVG document has no size to render at"_s;
+        return QCoreApplication::translate("SvgDocument",
+                                           "The SVG document has no size to render at");
     // The same ceiling as for decoded images: a document that asks for a gigantic canvas is
     // refused instead of exhausting memory.
     const qint64 limitBytes = qint64(QImageReader::allocationLimit()) * 1024 * 1024;
     if (limitBytes > 0 && qint64(width) * height * 4 > limitBytes)
-        return u"The SVG document is too large to render (%1 × %2 pixels)"_s.arg(width).arg(height);
+        return QCoreApplication::translate(
+                   "SvgDocument", "The SVG document is too large to render (%1 × %2 pixels)")
+            .arg(width)
+            .arg(height);
 
     std::unique_ptr<cairo_surface_t, CairoRelease> surface(
         svg().cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height));

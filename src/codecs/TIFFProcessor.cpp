@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include <QCoreApplication>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
@@ -168,10 +170,11 @@ std::optional<QString> TIFFProcessor::process(const QString& input, const QStrin
                                               std::optional<QSizeF> target) {
     const QImage image = ImageSizing::decode(input);
     if (image.isNull())
-        return DecodeFailure::describe(input, u"Failed to initialize TIFF"_s);
+        return DecodeFailure::describe(
+            input, QCoreApplication::translate("TIFFProcessor", "Failed to initialize TIFF"));
     const QByteArray data = encode(ImageSizing::resize(image, target));
     if (data.isEmpty())
-        return u"Failed to initialize TIFF"_s;
+        return QCoreApplication::translate("TIFFProcessor", "Failed to initialize TIFF");
     return ImageFileWriter::write(output, data);
 }
 

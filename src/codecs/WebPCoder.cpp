@@ -6,13 +6,16 @@
 
 #include <webp/encode.h>
 
+#include <QCoreApplication>
+
 using namespace Qt::Literals::StringLiterals;
 
 std::optional<QString> WebPCoder::encode(const QString& inputPath, const QString& outputPath,
                                          ImageQuality quality, ImageDimension dimension) {
     const QImage image = ImageSizing::decode(inputPath);
     if (image.isNull())
-        return DecodeFailure::describe(inputPath, u"Failed to load image"_s);
+        return DecodeFailure::describe(
+            inputPath, QCoreApplication::translate("WebPCoder", "Failed to load image"));
 
     // Header first; a file whose header says nothing useful is measured as decoded (Qt images
     // carry one pixel per point, so the point size is the pixel size).
@@ -27,18 +30,23 @@ std::optional<QString> WebPCoder::encode(const QString& inputPath, const QString
     const QImage resized = fullSize ? image : ImageSizing::resize(image, target);
 
     if (resized.width() > WEBP_MAX_DIMENSION || resized.height() > WEBP_MAX_DIMENSION)
-        return u"Failed to encode WebP image: it would be %1 × %2 pixels, and WebP holds at most "
-               "%3 pixels a side; choose a smaller size, or JPG or PNG"_s.arg(resized.width())
-                   .arg(resized.height())
-                   .arg(WEBP_MAX_DIMENSION);
+        return QCoreApplication::translate("WebPCoder",
+                                           "Failed to encode WebP image: it would be %1 × %2 "
+                                           "pixels, and WebP holds at most "
+                                           "%3 pixels a side; choose a smaller size, or JPG or PNG")
+            .arg(resized.width())
+            .arg(resized.height())
+            .arg(WEBP_MAX_DIMENSION);
     QString why;
     const QByteArray data = encodeImage(resized, float(100 * ImageSizing::qualityFactor(quality)),
                                         image.hasAlphaChannel(), &why);
     if (data.isEmpty())
-        return why.isEmpty() ? u"Failed to encode WebP image"_s
-                             : u"Failed to encode WebP image: "_s + why;
+        return why.isEmpty()
+                   ? QCoreApplication::translate("WebPCoder", "Failed to encode WebP image")
+                   : QCoreApplication::translate("WebPCoder", "Failed to encode WebP image: ") +
+                         why;
     if (auto error = ImageFileWriter::write(outputPath, data))
-        return u"Failed to write WebP image: "_s + *error;
+        return QCoreApplication::translate("WebPCoder", "Failed to write WebP image: ") + *error;
     return std::nullopt;
 }
 
@@ -49,13 +57,14 @@ QString encoderReason(WebPEncodingError error) {
     switch (error) {
     case VP8_ENC_ERROR_OUT_OF_MEMORY:
     case VP8_ENC_ERROR_BITSTREAM_OUT_OF_MEMORY:
-        return u"there was not enough memory"_s;
+        return QCoreApplication::translate("WebPCoder", "there was not enough memory");
     case VP8_ENC_ERROR_BAD_DIMENSION:
-        return u"WebP holds at most %1 pixels a side"_s.arg(WEBP_MAX_DIMENSION);
+        return QCoreApplication::translate("WebPCoder", "WebP holds at most %1 pixels a side")
+            .arg(WEBP_MAX_DIMENSION);
     case VP8_ENC_ERROR_PARTITION0_OVERFLOW:
     case VP8_ENC_ERROR_PARTITION_OVERFLOW:
     case VP8_ENC_ERROR_FILE_TOO_BIG:
-        return u"the image is too large for one WebP file"_s;
+        return QCoreApplication::translate("WebPCoder", "the image is too large for one WebP file");
     default:
         return {};
     }

@@ -2,6 +2,7 @@
 
 #include "codecs/MediaProbe.h"
 
+#include <QCoreApplication>
 #include <QImageReader>
 
 #include <algorithm>
@@ -90,7 +91,7 @@ QStringList gifCompressArguments(const VideoQuality& quality, GifDimension dimen
 std::optional<QString> toolPathProblem(const QString& toolPath) {
     if (toolPath.toLower().endsWith(u"gifski"_s))
         return std::nullopt;
-    return u"gifski setting is incorrect"_s;
+    return QCoreApplication::translate("GifCommand", "gifski setting is incorrect");
 }
 
 BuiltCommand build(const CommandTarget& target, const ToolPaths& tools) {

@@ -5,6 +5,7 @@
 #include "media/LiteralMediaFile.h"
 #include "model/PathNames.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QImageWriter>
@@ -146,17 +147,23 @@ std::optional<QString> toolPathProblem(Tool tool, const QString& location) {
     const QString lower = location.toLower();
     if (tool == Tool::pngquant)
         return lower.endsWith(u"pngquant") ? std::nullopt
-                                           : std::optional(u"pngquant setting is incorrect"_s);
+                                           : std::optional(QCoreApplication::translate(
+                                                 "ImageCommand", "pngquant setting is incorrect"));
     return lower.endsWith(u"ffmpeg") ? std::nullopt
-                                     : std::optional(u"FFmpeg setting is incorrect"_s);
+                                     : std::optional(QCoreApplication::translate(
+                                           "ImageCommand", "FFmpeg setting is incorrect"));
 }
 
 QHash<int, QString> pngquantExitMessages() {
     // pngquant writes nothing in these cases and says nothing about why.
     return {
-        {98, u"pngquant did not write the image because the result would have been larger"_s},
-        {99, u"pngquant could not keep this image at the chosen quality, so no result was "
-             "written; choose a lower image quality, or JPG or WebP"_s},
+        {98, QCoreApplication::translate(
+                 "ImageCommand",
+                 "pngquant did not write the image because the result would have been larger")},
+        {99, QCoreApplication::translate(
+                 "ImageCommand",
+                 "pngquant could not keep this image at the chosen quality, so no result was "
+                 "written; choose a lower image quality, or JPG or WebP")},
     };
 }
 

@@ -1,5 +1,6 @@
 #include "commands/ProgressReader.h"
 
+#include <QCoreApplication>
 #include <QStringDecoder>
 
 #include <cmath>
@@ -117,10 +118,10 @@ double ProgressReader::clamp(double fraction) {
 std::optional<QString> ProgressReader::statusFor(OutputKind kind, double fraction,
                                                  bool finalizingAllowed) {
     if (kind == OutputKind::video && fraction > 0.01)
-        return u"Compressing"_s;
+        return QCoreApplication::translate("ProgressReader", "Compressing");
     if ((kind == OutputKind::gif || kind == OutputKind::gifCompress) && fraction > 0.01)
-        return u"Converting"_s;
+        return QCoreApplication::translate("ProgressReader", "Converting");
     if (finalizingAllowed && fraction >= 1)
-        return u"Finalizing"_s;
+        return QCoreApplication::translate("ProgressReader", "Finalizing");
     return std::nullopt;
 }

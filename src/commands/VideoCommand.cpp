@@ -4,6 +4,7 @@
 #include "commands/VideoStreamMap.h"
 #include "model/PathNames.h"
 
+#include <QCoreApplication>
 #include <QLocale>
 
 #include <algorithm>
@@ -47,11 +48,12 @@ QStringList webmLosses(const QString& inputPath, const VideoOutput& options,
         subtitles = subtitles || stream.kind == MediaStream::Kind::subtitle;
     }
     if (pictures > 1)
-        lost << u"Only the first video track was kept"_s;
+        lost << QCoreApplication::translate("VideoCommand", "Only the first video track was kept");
     if (cover)
-        lost << u"The cover image was left out: WebM cannot hold one"_s;
+        lost << QCoreApplication::translate("VideoCommand",
+                                            "The cover image was left out: WebM cannot hold one");
     if (subtitles)
-        lost << u"The subtitles were left out"_s;
+        lost << QCoreApplication::translate("VideoCommand", "The subtitles were left out");
     return lost;
 }
 
@@ -114,7 +116,7 @@ bool writesWebM(const QString& inputPath, VideoFormat format) {
 std::optional<QString> pathProblem(const QString& ffmpegPath) {
     if (ffmpegPath.toLower().endsWith(u"ffmpeg"_s))
         return std::nullopt;
-    return u"FFmpeg setting is not correct"_s;
+    return QCoreApplication::translate("VideoCommand", "FFmpeg setting is not correct");
 }
 
 QString diagnosticLine(const QStringList& arguments) {

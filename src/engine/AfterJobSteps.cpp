@@ -8,6 +8,7 @@
 #include "platform/FileMoves.h"
 #include "storage/FileStamp.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
@@ -104,27 +105,34 @@ std::optional<QString> reasonToKeep(const Job& job, const QFileInfo& output) {
     const bool converted = formatOf(input) != formatOf(output.filePath());
     const bool chosen = converted && formatWasChosen(job.jobSpec().outputType);
     if (!chosen && output.size() >= inputSize)
-        return u"the result is not smaller than the input, so the input was kept and the "
-               "result is beside it"_s;
+        return QCoreApplication::translate(
+            "AfterJobSteps",
+            "the result is not smaller than the input, so the input was kept and the "
+            "result is beside it");
     // Nor is one that lost what the input's pixels held, in a format the user did not choose.
     if (converted && !chosen && job.kind() == OutputKind::image) {
         const PixelTraits from = traitsOf(input);
         const PixelTraits to = traitsOf(output.filePath());
         if (from.alpha && !to.alpha)
-            return u"the input was kept because the result lost its transparency"_s;
+            return QCoreApplication::translate(
+                "AfterJobSteps", "the input was kept because the result lost its transparency");
         if (from.deep && !to.deep)
-            return u"the input was kept because the result lost its colour depth"_s;
+            return QCoreApplication::translate(
+                "AfterJobSteps", "the input was kept because the result lost its colour depth");
     }
     const std::optional<FileStamp> now = FileStamp::of(input);
     if (!now)
-        return u"the input is no longer where it was"_s;
+        return QCoreApplication::translate("AfterJobSteps", "the input is no longer where it was");
     if (before && !(*now == *before))
-        return u"the input was kept because %1 while it was being compressed"_s.arg(
-            FileStamp::difference(*before, *now));
+        return QCoreApplication::translate(
+                   "AfterJobSteps", "the input was kept because %1 while it was being compressed")
+            .arg(FileStamp::difference(*before, *now));
     if (isWriteProtected(input))
-        return u"the input was kept because it is read-only"_s;
+        return QCoreApplication::translate("AfterJobSteps",
+                                           "the input was kept because it is read-only");
     if (isOpenForWriting(input))
-        return u"the input was kept because another program is still writing it"_s;
+        return QCoreApplication::translate(
+            "AfterJobSteps", "the input was kept because another program is still writing it");
     return std::nullopt;
 }
 
@@ -141,11 +149,14 @@ void cleanUpInput(Job& job) {
         return;
     const QString input = job.inputFileURL().toLocalFile();
     if (const auto reason = reasonToKeep(job, output)) {
-        job.addNote(u"Not removed: "_s + *reason);
+        job.addNote(QCoreApplication::translate("AfterJobSteps", "Not removed: ") + *reason);
         return;
     }
     if (const auto why = DesktopServices::workspace().trash(input, job.inputIdentity())) {
-        job.addNote(u"Not removed: the input could not be moved to the Trash: "_s + *why);
+        job.addNote(
+            QCoreApplication::translate(
+                "AfterJobSteps", "Not removed: the input could not be moved to the Trash: ") +
+            *why);
         return;
     }
     const QUrl target = job.targetOutputURL();

@@ -17,6 +17,7 @@
 #include "process/CommandlineHelper.h"
 #include "storage/FileStamp.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QThread>
 
@@ -377,14 +378,14 @@ void JobQueue::terminate() {
 }
 
 QString JobQueue::stoppedMessage() {
-    return u"Compression stopped"_s;
+    return QCoreApplication::translate("JobQueue", "Compression stopped");
 }
 
 std::optional<QString> JobQueue::runJob(JobSlot& slot, const JobPtr& job, StandInLease& standIn) {
     if (auto problem = job->outputProblem())
         return problem;
     if (!FileType::classify(job->inputFileURL()).isSupported())
-        return u"File format is not supported"_s;
+        return QCoreApplication::translate("JobQueue", "File format is not supported");
     if (auto problem = OutputGuard::inputProblem(*job))
         return problem;
     // What the job reads, to tell later whether the input is still that file (the user's file,
@@ -413,8 +414,11 @@ std::optional<QString> JobQueue::runJob(JobSlot& slot, const JobPtr& job, StandI
     if (!error)
         if (const auto change = OutputGuard::inputChange(*job)) {
             job->setInputChangedWhileRunning();
-            error = u"The input changed while it was being compressed (%1), so its result was "
-                    "discarded"_s.arg(*change);
+            error = QCoreApplication::translate(
+                        "JobQueue",
+                        "The input changed while it was being compressed (%1), so its result was "
+                        "discarded")
+                        .arg(*change);
         }
     if (error) {
         OutputGuard::discard(*job, staged, m_staging);
@@ -429,7 +433,7 @@ std::optional<QString> JobQueue::runRoute(const JobPtr& job) {
     // input that already fits, or a result no search handles, goes on as usual.
     if (route.kind != Route::Kind::transparentExport && route.imageRoute != ImageRoute::refused &&
         TargetSizeRoute::applies(*job)) {
-        setStatus(job, u"Compressing"_s);
+        setStatus(job, QCoreApplication::translate("JobQueue", "Compressing"));
         sendHeldChanges();
         const TargetSizeRoute::Outcome fitted = TargetSizeRoute::run(
             *job, m_settings,
@@ -446,7 +450,7 @@ std::optional<QString> JobQueue::runRoute(const JobPtr& job) {
     case Route::Kind::transparentExport:
         return runTransparentExport(job);
     case Route::Kind::inProcessImage: {
-        setStatus(job, u"Compressing"_s);
+        setStatus(job, QCoreApplication::translate("JobQueue", "Compressing"));
         sendHeldChanges();
         std::optional<QString> error = ImageRoutes::run(route.imageRoute, *job);
         holdChanges();

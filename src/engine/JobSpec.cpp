@@ -4,6 +4,7 @@
 #include "model/PathNames.h"
 #include "platform/FileAttributes.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QImage>
 #include <QImageReader>
@@ -58,10 +59,14 @@ JobSpec JobSpec::make(const QUrl& inputFileURL, const OutputType& outputType,
     const QString tail = suffix + u'.' + extension;
     const QString fittedBase = PathNames::fitBaseName(baseName, tail);
     if (fittedBase != baseName) {
-        made.notes.append(u"The result's name was shortened to fit the file system's limit of "
-                          "%1 bytes"_s.arg(PathNames::maxNameBytes));
+        made.notes.append(QCoreApplication::translate(
+                              "JobSpec",
+                              "The result's name was shortened to fit the file system's limit of "
+                              "%1 bytes")
+                              .arg(PathNames::maxNameBytes));
         if (fittedBase.isEmpty())
-            made.outputProblem = u"The output file name format is too long for a file name"_s;
+            made.outputProblem = QCoreApplication::translate(
+                "JobSpec", "The output file name format is too long for a file name");
     }
     const QString firstPath = joinPath(folder, fittedBase + tail);
     made.targetOutput = QUrl::fromLocalFile(firstPath);
@@ -75,7 +80,8 @@ JobSpec JobSpec::make(const QUrl& inputFileURL, const OutputType& outputType,
 QString JobSpec::outputSuffix(const QString& format, const QDateTime& now) {
     if (format.isEmpty())
         return {};
-    const QLocale locale;
+    // A file name, the same in every language: digits and separators of the C locale.
+    const QLocale locale = QLocale::c();
     QString suffix = format;
     suffix.replace(u"{timestamp}"_s, QString::number(now.toSecsSinceEpoch()));
     suffix.replace(u"{datetime}"_s, locale.toString(now, u"yyyy-MM-dd'T'HHmmss"_s));

@@ -8,6 +8,7 @@
 #include "platform/FileAttributes.h"
 #include "platform/FileMoves.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -70,26 +71,33 @@ std::optional<QString> contentProblem(const QString& path) {
     const QString name = QFileInfo(path).fileName();
     // One call to arg(): a name holding "%1" must stay as it is.
     const auto holds = [&](const QString& namedAs, const QString& holding) {
-        return u"%1 is named as %2 but holds %3; give it the extension of what it holds to "
-               "compress it"_s.arg(name, namedAs, holding);
+        return QCoreApplication::translate(
+                   "OutputGuard",
+                   "%1 is named as %2 but holds %3; give it the extension of what it holds to "
+                   "compress it")
+            .arg(name, namedAs, holding);
     };
-    const QString what = content.kind == C::video ? u"a video (%1)"_s.arg(content.format)
-                         : content.kind == C::gif ? u"a GIF"_s
-                                                  : u"a %1 image"_s.arg(content.format);
+    const QString what =
+        content.kind == C::video
+            ? QCoreApplication::translate("OutputGuard", "a video (%1)").arg(content.format)
+        : content.kind == C::gif
+            ? QCoreApplication::translate("OutputGuard", "a GIF")
+            : QCoreApplication::translate("OutputGuard", "a %1 image").arg(content.format);
     switch (FileType::classify(path).kind()) {
     case FileType::Kind::image:
         if (content.kind == C::video)
-            return holds(u"an image"_s, what);
+            return holds(QCoreApplication::translate("OutputGuard", "an image"), what);
         if (content.kind == C::gif && QImageReader(path, "gif").imageCount() > 1)
-            return holds(u"a still image"_s, u"an animated GIF"_s);
+            return holds(QCoreApplication::translate("OutputGuard", "a still image"),
+                         QCoreApplication::translate("OutputGuard", "an animated GIF"));
         break;
     case FileType::Kind::gif:
         if (content.kind != C::gif)
-            return holds(u"a GIF"_s, what);
+            return holds(QCoreApplication::translate("OutputGuard", "a GIF"), what);
         break;
     case FileType::Kind::video:
         if (content.kind == C::stillImage)
-            return holds(u"a video"_s, what);
+            return holds(QCoreApplication::translate("OutputGuard", "a video"), what);
         break;
     case FileType::Kind::notSupported:
         break;
@@ -102,16 +110,19 @@ std::optional<QString> contentProblem(const QString& path) {
 std::optional<QString> inputProblem(const Job& job) {
     const QFileInfo input(job.inputFileURL().toLocalFile());
     if (!input.exists())
-        return u"Input file does not exist"_s;
+        return QCoreApplication::translate("OutputGuard", "Input file does not exist");
     if (input.isDir())
-        return u"Input is a folder, not a file"_s;
+        return QCoreApplication::translate("OutputGuard", "Input is a folder, not a file");
     // A pipe, device or socket would keep a tool (or the probe) waiting forever.
     if (!FileAttributes::isRegularFile(input.filePath()))
-        return u"Input is not a regular file (a pipe, device or socket) and cannot be compressed"_s;
+        return QCoreApplication::translate(
+            "OutputGuard",
+            "Input is not a regular file (a pipe, device or socket) and cannot be compressed");
     if (!input.isReadable())
-        return u"Input file cannot be read (permission denied)"_s;
+        return QCoreApplication::translate("OutputGuard",
+                                           "Input file cannot be read (permission denied)");
     if (input.size() == 0)
-        return u"Input file is empty"_s;
+        return QCoreApplication::translate("OutputGuard", "Input file is empty");
     return contentProblem(input.filePath());
 }
 
@@ -140,8 +151,9 @@ std::variant<Staging, QString> stage(Job& job, StagingFolders& folders, int slot
     const QFileInfo finalInfo(finalURL.toLocalFile());
     const StagingFolders::Folder folder = folders.folderFor(finalInfo.absolutePath(), slot);
     if (folder.path.isEmpty())
-        return u"Cannot write into the output folder %1: %2"_s.arg(finalInfo.absolutePath(),
-                                                                   folder.error);
+        return QCoreApplication::translate("OutputGuard",
+                                           "Cannot write into the output folder %1: %2")
+            .arg(finalInfo.absolutePath(), folder.error);
     job.setOutputFileURL(QUrl::fromLocalFile(folder.path + u'/' + finalInfo.fileName()));
     return Staging{folder.path, finalURL};
 }
@@ -163,12 +175,16 @@ std::optional<QString> publish(Job& job, const Staging& staging, StagingFolders&
         if (moved.result == FileMoves::Result::moved) {
             job.setOutputFileURL(QUrl::fromLocalFile(target));
             if (target != wanted)
-                job.addNote(u"%1 appeared while the job ran, so the result is named %2"_s.arg(
-                    QFileInfo(wanted).fileName(), QFileInfo(target).fileName()));
+                job.addNote(
+                    QCoreApplication::translate(
+                        "OutputGuard", "%1 appeared while the job ran, so the result is named %2")
+                        .arg(QFileInfo(wanted).fileName(), QFileInfo(target).fileName()));
             break;
         }
         if (moved.result == FileMoves::Result::failed) {
-            error = u"The result could not be moved to %1: %2"_s.arg(target, moved.error);
+            error = QCoreApplication::translate("OutputGuard",
+                                                "The result could not be moved to %1: %2")
+                        .arg(target, moved.error);
             job.setOutputFileURL(staging.finalURL);
             break;
         }

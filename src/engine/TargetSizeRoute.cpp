@@ -6,6 +6,7 @@
 #include "engine/fit/VideoFit.h"
 #include "model/PathNames.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 
@@ -20,7 +21,10 @@ QString sizeText(qint64 bytes) {
 }
 
 QString encodesText(int encodes) {
-    return encodes == 1 ? u"1 encode"_s : u"%1 encodes"_s.arg(encodes);
+    // English keeps its singular as a text of its own; translations give every plural form.
+    return encodes == 1
+               ? QCoreApplication::translate("TargetSizeRoute", "%n encode", nullptr, 1)
+               : QCoreApplication::translate("TargetSizeRoute", "%n encodes", nullptr, encodes);
 }
 
 } // namespace
@@ -30,8 +34,9 @@ bool applies(const Job& job) {
 }
 
 QString tooSmallMessage(TargetSize target, qint64 smallestBytes) {
-    return u"Cannot fit in %1: the smallest result reached was %2"_s.arg(target.label(),
-                                                                         sizeText(smallestBytes));
+    return QCoreApplication::translate("TargetSizeRoute",
+                                       "Cannot fit in %1: the smallest result reached was %2")
+        .arg(target.label(), sizeText(smallestBytes));
 }
 
 Outcome run(Job& job, const RunSettings& settings, const Hooks& hooks) {
@@ -44,14 +49,18 @@ Outcome run(Job& job, const RunSettings& settings, const Hooks& hooks) {
     if (kind == OutputKind::image) {
         encoder = PhotoFit::encoderFor(QFileInfo(output).suffix().toLower());
         if (!encoder) {
-            job.addNote(u"A target size applies to JPEG, PNG and WebP images; this one was "
-                        "compressed as usual"_s);
+            job.addNote(QCoreApplication::translate(
+                "TargetSizeRoute",
+                "A target size applies to JPEG, PNG and WebP images; this one was "
+                "compressed as usual"));
             return {};
         }
     }
     // A video made into a GIF is a new kind of file: its own size says nothing of the GIF's.
     if (kind != OutputKind::gif && job.inputFileSize() && *job.inputFileSize() <= target.bytes()) {
-        job.addNote(u"The input already fits in %1: compressed as usual"_s.arg(target.label()));
+        job.addNote(QCoreApplication::translate("TargetSizeRoute",
+                                                "The input already fits in %1: compressed as usual")
+                        .arg(target.label()));
         return {};
     }
 
@@ -90,14 +99,18 @@ Outcome run(Job& job, const RunSettings& settings, const Hooks& hooks) {
         return {true, error};
     if (!trials.bestPath()) {
         if (!trials.smallestBytes())
-            return {true, u"No trial encode finished, so nothing fits in %1"_s.arg(target.label())};
+            return {true, QCoreApplication::translate(
+                              "TargetSizeRoute", "No trial encode finished, so nothing fits in %1")
+                              .arg(target.label())};
         return {true, tooSmallMessage(target, *trials.smallestBytes())};
     }
     if (!QFile::rename(*trials.bestPath(), output))
-        return {true, u"The result that fits could not be moved into place"_s};
+        return {true, QCoreApplication::translate(
+                          "TargetSizeRoute", "The result that fits could not be moved into place")};
     trials.finish();
-    job.addNote(u"Fitted in %1: %2, after %3"_s.arg(target.label(), sizeText(trials.bestBytes()),
-                                                    encodesText(trials.encodes())));
+    job.addNote(
+        QCoreApplication::translate("TargetSizeRoute", "Fitted in %1: %2, after %3")
+            .arg(target.label(), sizeText(trials.bestBytes()), encodesText(trials.encodes())));
     return {true, std::nullopt};
 }
 

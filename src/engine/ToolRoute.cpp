@@ -4,6 +4,7 @@
 #include "process/CommandlineHelper.h"
 #include "process/ToolFailureText.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 
@@ -13,12 +14,12 @@ namespace ToolRoute {
 
 QString initialStatus(OutputKind kind, const QString& lowerInputExtension, bool isRetry) {
     if (isRetry)
-        return u"Retrying"_s;
+        return QCoreApplication::translate("ToolRoute", "Retrying");
     if (lowerInputExtension == u"mkv" || kind == OutputKind::image)
-        return u"Compressing"_s;
+        return QCoreApplication::translate("ToolRoute", "Compressing");
     if (kind == OutputKind::gif || kind == OutputKind::gifCompress)
-        return u"Converting"_s;
-    return u"Preparing"_s;
+        return QCoreApplication::translate("ToolRoute", "Converting");
+    return QCoreApplication::translate("ToolRoute", "Preparing");
 }
 
 Outcome run(Job& job, const BuiltCommand& command, const std::optional<ProgressReader>& reader,
@@ -59,7 +60,8 @@ Outcome run(Job& job, const BuiltCommand& command, const std::optional<ProgressR
     if (command.message)
         return {command.message, false};
     if (!output.isFile() || output.size() <= 0)
-        return {u"%1 finished but wrote no result"_s.arg(QFileInfo(command.program).fileName()),
+        return {QCoreApplication::translate("ToolRoute", "%1 finished but wrote no result")
+                    .arg(QFileInfo(command.program).fileName()),
                 false};
     return {};
 }

@@ -1,5 +1,6 @@
 #include "engine/TransparentExport.h"
 
+#include <QCoreApplication>
 #include <QHash>
 #include <QMutex>
 #include <QProcess>
@@ -114,14 +115,20 @@ Capability capability(const QString& ffmpegPath) {
 }
 
 QString unavailableMessage(const QString& ffmpegPath, Capability capability) {
-    const QString advice = u" Choose WebM as the output format to keep transparency."_s;
+    const QString advice = QCoreApplication::translate(
+        "TransparentExport", " Choose WebM as the output format to keep transparency.");
     if (capability == Capability::notRunnable)
-        return u"Keeping transparency in an MP4 or MOV file needs ffmpeg, and no working ffmpeg "
-               u"is set up."_s +
+        return QCoreApplication::translate(
+                   "TransparentExport",
+                   "Keeping transparency in an MP4 or MOV file needs ffmpeg, and no working ffmpeg "
+                   "is set up.") +
                advice;
-    return u"Keeping transparency in an MP4 or MOV file needs ffmpeg 7.1 or later with an x265 "
-           u"4 encoder built with alpha support; the ffmpeg at %1 cannot encode HEVC with "
-           u"alpha."_s.arg(ffmpegPath) +
+    return QCoreApplication::translate(
+               "TransparentExport",
+               "Keeping transparency in an MP4 or MOV file needs ffmpeg 7.1 or later with an x265 "
+               "4 encoder built with alpha support; the ffmpeg at %1 cannot encode HEVC with "
+               "alpha.")
+               .arg(ffmpegPath) +
            advice;
 }
 
@@ -129,7 +136,8 @@ std::variant<BuiltCommand, QString> prepare(const Job& job, const QString& ffmpe
     const OutputType type = job.outputType();
     const auto* options = std::get_if<VideoOutput>(&type);
     if (!options)
-        return u"Only videos can be exported with transparency"_s;
+        return QCoreApplication::translate("TransparentExport",
+                                           "Only videos can be exported with transparency");
     if (const Capability found = capability(ffmpegPath); found != Capability::alphaHevc)
         return unavailableMessage(ffmpegPath, found);
     return BuiltCommand{ffmpegPath,

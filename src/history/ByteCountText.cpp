@@ -16,18 +16,20 @@ int decimalsFor(size_t unit) {
     return unit == 0 ? 0 : unit == 1 ? 1 : 2;
 }
 
-} // namespace
+QString byteCount(const QLocale& locale, qint64 count, bool translated) {
+    const char* text = count == 1 ? QT_TRANSLATE_NOOP("ByteCountText", "%1 byte")
+                                  : QT_TRANSLATE_NOOP("ByteCountText", "%1 bytes");
+    return (translated ? QCoreApplication::translate("ByteCountText", text)
+                       : QString::fromLatin1(text))
+        .arg(locale.toString(count));
+}
 
-QString format(qint64 bytes) {
-    const QLocale locale;
+QString formatted(qint64 bytes, const QLocale& locale, bool translated) {
     const QString sign = bytes < 0 ? locale.negativeSign() : QString();
     // The magnitude as unsigned, so the most negative count does not overflow.
     const quint64 magnitude = bytes < 0 ? quint64(-(bytes + 1)) + 1 : quint64(bytes);
     if (magnitude < 1000) {
-        const QString count = locale.toString(magnitude);
-        return sign + (magnitude == 1
-                           ? QCoreApplication::translate("ByteCountText", "%1 byte").arg(count)
-                           : QCoreApplication::translate("ByteCountText", "%1 bytes").arg(count));
+        return sign + byteCount(locale, qint64(magnitude), translated);
     }
 
     size_t unit = 0;
@@ -51,6 +53,16 @@ QString format(qint64 bytes) {
     }
     const double shown = double(scaled) / std::pow(10.0, decimals);
     return sign + locale.toString(shown, 'f', decimals) + u' ' + QLatin1StringView(units[unit]);
+}
+
+} // namespace
+
+QString format(qint64 bytes) {
+    return formatted(bytes, QLocale(), true);
+}
+
+QString stored(qint64 bytes) {
+    return formatted(bytes, QLocale::c(), false);
 }
 
 } // namespace ByteCountText

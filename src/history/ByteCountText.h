@@ -7,5 +7,8 @@
 // from gigabytes up, trailing zeros dropped: "999 bytes", "500 kB", "1.5 MB", "2 MB",
 // "1.25 GB". Negative counts (a result larger than its input) keep their sign.
 namespace ByteCountText {
+// In the user's language and locale, for showing.
 QString format(qint64 bytes);
-}
+// In English with the C locale, for what is kept (the history file): the same in every language.
+QString stored(qint64 bytes);
+} // namespace ByteCountText

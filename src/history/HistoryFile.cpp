@@ -5,6 +5,7 @@
 #include "storage/StoreNotices.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonParseError>
@@ -55,16 +56,21 @@ QByteArray joined(const QList<CompressionHistory>& records) {
 bool failed(const QString& reason) {
     StoreNotices::shared().post(
         StoreNotices::Kind::writeFailed,
-        u"Could not save the compression history (%1): %2. It was left as it was."_s.arg(path(),
-                                                                                         reason));
+        QCoreApplication::translate(
+            "HistoryFile",
+            "Could not save the compression history (%1): %2. It was left as it was.")
+            .arg(path(), reason));
     PreferenceStore::abandonUpdate();
     return false;
 }
 
 void tellMovedAside(const QString& backup) {
-    StoreNotices::shared().post(StoreNotices::Kind::movedAside,
-                                u"The compression history could not be read. It was kept as "
-                                "%1 and a new history was started."_s.arg(backup));
+    StoreNotices::shared().post(
+        StoreNotices::Kind::movedAside,
+        QCoreApplication::translate("HistoryFile",
+                                    "The compression history could not be read. It was kept as "
+                                    "%1 and a new history was started.")
+            .arg(backup));
 }
 
 bool writeAllAt(int fd, const QByteArray& bytes, qint64 offset) {

@@ -29,7 +29,7 @@ void sendError(const Job& job, const QString& error) {
         {
             {u"error"_s, error},
             {u"inputFileSize"_s, QString::number(inputSize.value_or(0))},
-            {u"inputFileSizeString"_s, inputSize ? ByteCountText::format(*inputSize) : QString()},
+            {u"inputFileSizeString"_s, inputSize ? ByteCountText::stored(*inputSize) : QString()},
             {u"inputFileFormat"_s, extensionOf(job.inputFileURL())},
         });
 }
@@ -48,9 +48,10 @@ std::optional<Outcome> measure(const Job& job) {
     const std::optional<qint64> knownInputSize = job.inputFileSize();
     const qint64 inputSize = knownInputSize.value_or(0);
     const qint64 reduced = inputSize - outputSize;
-    const QString inputSizeText = knownInputSize ? ByteCountText::format(inputSize) : QString();
-    const QString reducedText = ByteCountText::format(reduced);
-    const QString outputSizeText = ByteCountText::format(outputSize);
+    // Kept in the history file: the same texts in every language.
+    const QString inputSizeText = knownInputSize ? ByteCountText::stored(inputSize) : QString();
+    const QString reducedText = ByteCountText::stored(reduced);
+    const QString outputSizeText = ByteCountText::stored(outputSize);
     const double totalTime = job.totalTime();
 
     Outcome outcome;
@@ -76,7 +77,7 @@ std::optional<Outcome> measure(const Job& job) {
     record.originalSize = inputSizeText;
     record.compressedSize = outputSizeText;
     record.reducedSize = reducedText;
-    record.timeTaken = DurationText::format(std::ceil(totalTime));
+    record.timeTaken = DurationText::stored(std::ceil(totalTime));
     // An unknown input size divides by 1. A known size of 0 would give no finite percentage
     // (such inputs are refused before any tool runs) and is treated the same way.
     record.reducePercentage = double(reduced) / double(inputSize > 0 ? inputSize : 1);

@@ -9,7 +9,7 @@ enum class GifDimension { same, threeQuarters, half, oneQuarter };
 
 template <typename D> struct DimensionTable {
     static constexpr std::array<EnumCase<D>, 4> cases{{
-        {D::same, u"same", u"Same as input"},
+        {D::same, u"same", OVALITH_LABEL("EnumLabel", "Same as input")},
         {D::threeQuarters, u"threeQuarters", u"75%"},
         {D::half, u"half", u"50%"},
         {D::oneQuarter, u"oneQuarter", u"25%"},

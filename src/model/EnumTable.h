@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <QString>
 
 #include <array>
@@ -8,6 +9,10 @@
 // Each option enumeration declares its cases once, in picker order, with the string it is
 // stored under and the text a picker shows. Everything else (raw values, parsing, labels,
 // the list of cases) is derived from that one table.
+// A picker text in an enumeration's table: a char16_t literal that lupdate reads as
+// QT_TRANSLATE_NOOP (src/i18n passes the alias), translated when label() shows it.
+#define OVALITH_LABEL(context, text) u"" text
+
 template <typename E> struct EnumCase {
     E value;
     const char16_t* raw;
@@ -31,7 +36,17 @@ template <typename E> QString rawValue(E value) {
     return {};
 }
 
+// The text a picker shows, in the user's language.
 template <typename E> QString label(E value) {
+    for (const auto& c : EnumTable<E>::cases)
+        if (c.value == value)
+            return QCoreApplication::translate("EnumLabel",
+                                               QString::fromUtf16(c.label).toUtf8().constData());
+    return {};
+}
+
+// The English picker text, which the command line accepts as a value in every language.
+template <typename E> QString englishLabel(E value) {
     for (const auto& c : EnumTable<E>::cases)
         if (c.value == value)
             return QString::fromUtf16(c.label);

@@ -7,7 +7,7 @@ enum class OutputFolder { same, custom };
 
 template <> struct EnumTable<OutputFolder> {
     static constexpr std::array<EnumCase<OutputFolder>, 2> cases{{
-        {OutputFolder::same, u"same", u"Same as input"},
-        {OutputFolder::custom, u"custom", u"Custom"},
+        {OutputFolder::same, u"same", OVALITH_LABEL("EnumLabel", "Same as input")},
+        {OutputFolder::custom, u"custom", OVALITH_LABEL("EnumLabel", "Custom")},
     }};
 };

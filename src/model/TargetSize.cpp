@@ -1,5 +1,6 @@
 #include "model/TargetSize.h"
 
+#include <QCoreApplication>
 #include <QLocale>
 
 #include <array>
@@ -91,7 +92,7 @@ QString TargetSize::text() const {
 
 QString TargetSize::label() const {
     if (!isSet())
-        return u"Off"_s;
+        return QCoreApplication::translate("TargetSize", "Off");
     const QString exact = text();
     for (qsizetype i = 0; i < exact.size(); ++i) {
         if (!exact[i].isDigit() && exact[i] != u'.')

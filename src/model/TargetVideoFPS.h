@@ -10,7 +10,7 @@ enum class TargetVideoFPS { same, sixty, thirdty, twentyFour, fifteen };
 
 template <> struct EnumTable<TargetVideoFPS> {
     static constexpr std::array<EnumCase<TargetVideoFPS>, 5> cases{{
-        {TargetVideoFPS::same, u"same", u"Same as input"},
+        {TargetVideoFPS::same, u"same", OVALITH_LABEL("EnumLabel", "Same as input")},
         {TargetVideoFPS::sixty, u"sixty", u"60"},
         {TargetVideoFPS::thirdty, u"thirdty", u"30"},
         {TargetVideoFPS::twentyFour, u"twentyFour", u"24"},

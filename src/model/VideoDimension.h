@@ -9,10 +9,10 @@ enum class VideoDimension { same, ultraHD, fullHD, HD };
 
 template <> struct EnumTable<VideoDimension> {
     static constexpr std::array<EnumCase<VideoDimension>, 4> cases{{
-        {VideoDimension::same, u"same", u"Same as input"},
-        {VideoDimension::ultraHD, u"ultraHD", u"4K (2160p)"},
-        {VideoDimension::fullHD, u"fullHD", u"Full HD (1080p)"},
-        {VideoDimension::HD, u"HD", u"HD (720p)"},
+        {VideoDimension::same, u"same", OVALITH_LABEL("EnumLabel", "Same as input")},
+        {VideoDimension::ultraHD, u"ultraHD", OVALITH_LABEL("EnumLabel", "4K (2160p)")},
+        {VideoDimension::fullHD, u"fullHD", OVALITH_LABEL("EnumLabel", "Full HD (1080p)")},
+        {VideoDimension::HD, u"HD", OVALITH_LABEL("EnumLabel", "HD (720p)")},
     }};
 };
 

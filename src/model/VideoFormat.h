@@ -7,9 +7,9 @@ enum class VideoFormat { same, mp4, webm, gif };
 
 template <> struct EnumTable<VideoFormat> {
     static constexpr std::array<EnumCase<VideoFormat>, 4> cases{{
-        {VideoFormat::same, u"same", u"Same as input"},
+        {VideoFormat::same, u"same", OVALITH_LABEL("EnumLabel", "Same as input")},
         {VideoFormat::mp4, u"mp4", u"MP4"},
-        {VideoFormat::webm, u"webm", u"WebM"},
-        {VideoFormat::gif, u"gif", u"GIF"},
+        {VideoFormat::webm, u"webm", OVALITH_LABEL("EnumLabel", "WebM")},
+        {VideoFormat::gif, u"gif", OVALITH_LABEL("EnumLabel", "GIF")},
     }};
 };

@@ -1,5 +1,6 @@
 #include "model/VideoQuality.h"
 
+#include <QCoreApplication>
 #include <QHash>
 
 using namespace Qt::Literals::StringLiterals;
@@ -44,6 +45,18 @@ QString VideoQuality::crfValue() const {
         return u"30"_s;
     }
     return {};
+}
+
+QString VideoQuality::label() const {
+    // The raw values, as lupdate is to see them.
+    [[maybe_unused]] static constexpr const char* labels[] = {
+        QT_TRANSLATE_NOOP("EnumLabel", "Highest"),    QT_TRANSLATE_NOOP("EnumLabel", "High"),
+        QT_TRANSLATE_NOOP("EnumLabel", "Good"),       QT_TRANSLATE_NOOP("EnumLabel", "Medium"),
+        QT_TRANSLATE_NOOP("EnumLabel", "Acceptable"), QT_TRANSLATE_NOOP("EnumLabel", "Ultra HD"),
+        QT_TRANSLATE_NOOP("EnumLabel", "Full HD")};
+    if (m_kind == Kind::custom)
+        return QCoreApplication::translate("EnumLabel", "Custom (%1)").arg(m_custom);
+    return QCoreApplication::translate("EnumLabel", rawValue().toUtf8().constData());
 }
 
 std::optional<VideoQuality> VideoQuality::loweredQuality() const {

@@ -18,7 +18,8 @@ public:
     constexpr int customValue() const { return m_custom; }
 
     QString rawValue() const;
-    QString label() const { return rawValue(); }
+    // The text a picker shows, in the user's language; rawValue() is the English one.
+    QString label() const;
     QString crfValue() const;
     // The next weaker quality tried when a result came out no smaller than its input.
     std::optional<VideoQuality> loweredQuality() const;

@@ -3,6 +3,7 @@
 #include "platform/ApplicationId.h"
 
 #include <QClipboard>
+#include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusReply>
@@ -27,9 +28,8 @@ bool haveGui() {
 void sendLauncherUpdate(const QVariantMap& properties) {
     if (!haveSessionBus())
         return;
-    QDBusMessage signal = QDBusMessage::createSignal(u"/com/ovalith/LauncherEntry"_s,
-                                                     u"com.canonical.Unity.LauncherEntry"_s,
-                                                     u"Update"_s);
+    QDBusMessage signal = QDBusMessage::createSignal(
+        u"/com/ovalith/LauncherEntry"_s, u"com.canonical.Unity.LauncherEntry"_s, u"Update"_s);
     // The launcher finds the entry by the installed desktop file's name, the application id.
     signal << u"application://%1.desktop"_s.arg(applicationId()) << properties;
     QDBusConnection::sessionBus().send(signal);

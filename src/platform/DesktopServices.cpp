@@ -3,6 +3,7 @@
 #include "platform/DBusDesktop.h"
 #include "platform/Trash.h"
 
+#include <QCoreApplication>
 #include <QMutex>
 
 using namespace Qt::Literals::StringLiterals;
@@ -44,10 +45,18 @@ template <typename T> T& current(std::shared_ptr<T> Registry::*member) {
 
 namespace DesktopServices {
 
-SleepInhibitor& sleepInhibitor() { return current(&Registry::sleep); }
-LauncherProgress& launcherProgress() { return current(&Registry::launcher); }
-ClipboardWriter& clipboard() { return current(&Registry::clipboard); }
-Workspace& workspace() { return current(&Registry::workspace); }
+SleepInhibitor& sleepInhibitor() {
+    return current(&Registry::sleep);
+}
+LauncherProgress& launcherProgress() {
+    return current(&Registry::launcher);
+}
+ClipboardWriter& clipboard() {
+    return current(&Registry::clipboard);
+}
+Workspace& workspace() {
+    return current(&Registry::workspace);
+}
 
 void install(std::shared_ptr<SleepInhibitor> sleep, std::shared_ptr<LauncherProgress> launcher,
              std::shared_ptr<ClipboardWriter> clipboard, std::shared_ptr<Workspace> workspace) {
@@ -80,7 +89,8 @@ void acquire() {
     if (r.sleepHeld)
         return;
     r.sleepHeld = true;
-    r.sleep->inhibit(u"Preventing sleep while compressing"_s);
+    r.sleep->inhibit(
+        QCoreApplication::translate("DesktopServices", "Preventing sleep while compressing"));
 }
 
 void release() {

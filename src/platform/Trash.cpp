@@ -2,6 +2,7 @@
 
 #include "platform/FileMoves.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -86,7 +87,8 @@ std::optional<Location> locationFor(const QByteArray& path, dev_t device, QStrin
     if (deviceOf(parentOf(home)) == device) {
         if (prepare(home))
             return Location{home, {}};
-        *error = u"the Trash folder %1 cannot be used"_s.arg(homeTrash());
+        *error = QCoreApplication::translate("Trash", "the Trash folder %1 cannot be used")
+                     .arg(homeTrash());
         return std::nullopt;
     }
 
@@ -103,8 +105,9 @@ std::optional<Location> locationFor(const QByteArray& path, dev_t device, QStrin
     const QByteArray ownTrash = base + "/.Trash-" + uid;
     if (prepare(ownTrash))
         return Location{ownTrash, top};
-    *error = u"no Trash can be used on the file system of %1 (%2)"_s.arg(QFile::decodeName(path),
-                                                                         QFile::decodeName(top));
+    *error =
+        QCoreApplication::translate("Trash", "no Trash can be used on the file system of %1 (%2)")
+            .arg(QFile::decodeName(path), QFile::decodeName(top));
     return std::nullopt;
 }
 
@@ -149,8 +152,8 @@ bool writeAll(int fd, const QByteArray& data) {
 
 QString readOnlyReason(const QByteArray& path, int error) {
     if (error == EACCES || error == EPERM || error == EROFS)
-        return u"its folder %1 is read-only (%2)"_s.arg(QFile::decodeName(parentOf(path)),
-                                                        errorText(error));
+        return QCoreApplication::translate("Trash", "its folder %1 is read-only (%2)")
+            .arg(QFile::decodeName(parentOf(path)), errorText(error));
     return errorText(error);
 }
 
@@ -235,13 +238,17 @@ Outcome move(const QByteArray& path, const std::optional<FileStamp>& expected) {
         if (fd < 0) {
             if (errno == EEXIST)
                 continue;
-            outcome.error = u"the Trash cannot record the file (%1)"_s.arg(errorText(errno));
+            outcome.error =
+                QCoreApplication::translate("Trash", "the Trash cannot record the file (%1)")
+                    .arg(errorText(errno));
             return outcome;
         }
         const bool written = writeAll(fd, record) && ::fsync(fd) == 0;
         ::close(fd);
         if (!written) {
-            outcome.error = u"the Trash cannot record the file (%1)"_s.arg(errorText(errno));
+            outcome.error =
+                QCoreApplication::translate("Trash", "the Trash cannot record the file (%1)")
+                    .arg(errorText(errno));
             ::unlink(infoFile.constData());
             return outcome;
         }
@@ -269,14 +276,16 @@ Outcome move(const QByteArray& path, const std::optional<FileStamp>& expected) {
                     outcome.infoPath.clear();
                 }
                 outcome.error = arrived ? FileStamp::difference(*expected, *arrived)
-                                        : u"it changed while it was being compressed"_s;
+                                        : QCoreApplication::translate(
+                                              "Trash", "it changed while it was being compressed");
                 return outcome;
             }
         }
         outcome.moved = true;
         return outcome;
     }
-    outcome.error = u"the Trash has no free name for this file"_s;
+    outcome.error =
+        QCoreApplication::translate("Trash", "the Trash has no free name for this file");
     return outcome;
 }
 

@@ -1,5 +1,6 @@
 #include "platform/WatchLock.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -46,7 +47,8 @@ bool WatchLock::open() {
         return true;
     const QString folder = QFileInfo(m_path).absolutePath();
     if (!QDir().mkpath(folder)) {
-        m_problem = u"cannot make the folder %1"_s.arg(folder);
+        m_problem =
+            QCoreApplication::translate("WatchLock", "cannot make the folder %1").arg(folder);
         return false;
     }
     // Only the user reaches the folder; another user's processes are no party to the turn.
@@ -54,7 +56,8 @@ bool WatchLock::open() {
     const QByteArray name = QFile::encodeName(m_path);
     m_fd = ::open(name.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (m_fd < 0) {
-        m_problem = u"cannot open %1: %2"_s.arg(m_path, errorText(errno));
+        m_problem = QCoreApplication::translate("WatchLock", "cannot open %1: %2")
+                        .arg(m_path, errorText(errno));
         return false;
     }
     m_problem.clear();
@@ -75,7 +78,8 @@ bool WatchLock::tryTake() {
     if (result != 0) {
         if (errno == EWOULDBLOCK)
             return false;
-        m_problem = u"cannot lock %1: %2"_s.arg(m_path, errorText(errno));
+        m_problem = QCoreApplication::translate("WatchLock", "cannot lock %1: %2")
+                        .arg(m_path, errorText(errno));
         m_held = true;
         return true;
     }

@@ -2,6 +2,7 @@
 
 #include "process/QuietToolProcess.h"
 
+#include <QCoreApplication>
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QProcess>
@@ -102,13 +103,21 @@ QString ProcessOutcome::failureMessage(const QString& program) const {
     if (launchError)
         return *launchError;
     if (terminated)
-        return u"Compression stopped"_s;
+        return QCoreApplication::translate("CommandlineHelper", "Compression stopped");
     // SIGXFSZ is what a tool gets at a file size limit: that limit is the cause to name.
     if (crashed && exitCode == SIGXFSZ)
-        return u"%1 was stopped: The file size limit was reached (signal %2)"_s.arg(tool).arg(
-            exitCode);
-    QString message = crashed ? u"%1 was stopped by signal %2"_s.arg(tool).arg(exitCode)
-                              : u"%1 failed with exit status %2"_s.arg(tool).arg(exitCode);
+        return QCoreApplication::translate(
+                   "CommandlineHelper",
+                   "%1 was stopped: The file size limit was reached (signal %2)")
+            .arg(tool)
+            .arg(exitCode);
+    QString message =
+        crashed ? QCoreApplication::translate("CommandlineHelper", "%1 was stopped by signal %2")
+                      .arg(tool)
+                      .arg(exitCode)
+                : QCoreApplication::translate("CommandlineHelper", "%1 failed with exit status %2")
+                      .arg(tool)
+                      .arg(exitCode);
     if (!lastErrorLine.isEmpty())
         message += u": "_s + lastErrorLine;
     return message;
@@ -128,7 +137,8 @@ namespace CommandlineHelper {
 ProcessOutcome runProcess(const BuiltCommand& command, const Callbacks& callbacks) {
     if (command.program.isEmpty()) {
         ProcessOutcome outcome;
-        outcome.launchError = u"No program is configured for this tool"_s;
+        outcome.launchError = QCoreApplication::translate("CommandlineHelper",
+                                                          "No program is configured for this tool");
         return outcome;
     }
     ErrorTail tail;
@@ -185,7 +195,8 @@ ProcessOutcome runProcess(const BuiltCommand& command, const Callbacks& callback
     process.start(QIODevice::ReadOnly);
     if (!process.waitForStarted(-1)) {
         outcome.launchError =
-            u"Could not start %1: %2"_s.arg(command.program, process.errorString());
+            QCoreApplication::translate("CommandlineHelper", "Could not start %1: %2")
+                .arg(command.program, process.errorString());
         return outcome;
     }
     if (callbacks.started)

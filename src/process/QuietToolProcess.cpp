@@ -2,6 +2,7 @@
 
 #include "process/ToolLaunch.h"
 
+#include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QStandardPaths>
 
@@ -140,8 +141,9 @@ std::optional<Result> run(const BuiltCommand& command,
     Result result;
     const auto launchFailed = [&](int error) {
         // Worded as QProcess words it, so a tool that cannot start reads the same either way.
-        result.outcome.launchError = u"Could not start %1: execvp: %2"_s.arg(
-            command.program, QString::fromLocal8Bit(std::strerror(error)));
+        result.outcome.launchError =
+            QCoreApplication::translate("QuietToolProcess", "Could not start %1: execvp: %2")
+                .arg(command.program, QString::fromLocal8Bit(std::strerror(error)));
         return result;
     };
     const QString program = resolvedProgram(command.program);

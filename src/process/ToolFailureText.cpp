@@ -1,5 +1,6 @@
 #include "process/ToolFailureText.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QRegularExpression>
 
@@ -64,7 +65,9 @@ QString plainPaths(QString line) {
 
 // "File too large" is how the system words a file size limit, which it does not mention.
 QString namedCause(QString text) {
-    return text.replace(u"File too large"_s, u"The file size limit was reached"_s);
+    return text.replace(
+        u"File too large"_s,
+        QCoreApplication::translate("ToolFailureText", "The file size limit was reached"));
 }
 
 QString causeIn(const QStringList& lines) {
@@ -96,8 +99,10 @@ QString describe(const ProcessOutcome& outcome, const BuiltCommand& command) {
     if (outcome.launchError || outcome.terminated || outcome.crashed ||
         command.exitMessages.contains(outcome.exitCode))
         return outcome.failureMessage(command);
-    QString message = u"%1 failed with exit status %2"_s.arg(QFileInfo(command.program).fileName())
-                          .arg(outcome.exitCode);
+    QString message =
+        QCoreApplication::translate("ToolFailureText", "%1 failed with exit status %2")
+            .arg(QFileInfo(command.program).fileName())
+            .arg(outcome.exitCode);
     const QString why =
         reason(outcome.recentErrorLines.isEmpty() ? QStringList{outcome.lastErrorLine}
                                                   : outcome.recentErrorLines);

@@ -1,7 +1,7 @@
 #include "storage/FileStamp.h"
 
+#include <QCoreApplication>
 #include <QFile>
-#include <QStringList>
 
 #include <sys/stat.h>
 
@@ -21,11 +21,15 @@ std::optional<FileStamp> FileStamp::of(const QByteArray& path) {
 
 QString FileStamp::difference(const FileStamp& before, const FileStamp& now) {
     if (before.device != now.device || before.inode != now.inode)
-        return u"it was replaced by another file"_s;
-    QStringList changes;
-    if (before.size != now.size)
-        changes.append(u"its size"_s);
-    if (before.modifiedNanoseconds != now.modifiedNanoseconds)
-        changes.append(u"its modification time"_s);
-    return changes.join(u" and "_s) + u" changed"_s;
+        return QCoreApplication::translate("FileStamp", "it was replaced by another file");
+    const bool size = before.size != now.size;
+    const bool time = before.modifiedNanoseconds != now.modifiedNanoseconds;
+    if (size && time)
+        return QCoreApplication::translate("FileStamp",
+                                           "its size and its modification time changed");
+    if (size)
+        return QCoreApplication::translate("FileStamp", "its size changed");
+    if (time)
+        return QCoreApplication::translate("FileStamp", "its modification time changed");
+    return u" changed"_s; // the same file, unchanged: callers ask only about changed ones
 }

@@ -1,5 +1,7 @@
 #include "storage/WriteFailure.h"
 
+#include <QCoreApplication>
+
 #include <cerrno>
 #include <cstring>
 
@@ -7,9 +9,9 @@ namespace WriteFailure {
 
 QString cause(int errorNumber) {
     if (errorNumber == EFBIG)
-        return QStringLiteral("The file size limit was reached");
+        return QCoreApplication::translate("WriteFailure", "The file size limit was reached");
     if (errorNumber == 0) // a writer that failed without saying why: a short write
-        return QStringLiteral("The data could not be written in full");
+        return QCoreApplication::translate("WriteFailure", "The data could not be written in full");
     return QString::fromLocal8Bit(std::strerror(errorNumber));
 }
 

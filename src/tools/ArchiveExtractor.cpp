@@ -1,5 +1,6 @@
 #include "tools/ArchiveExtractor.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -87,7 +88,7 @@ std::optional<QString> planMoves(const QString& from, const QString& to,
             if (auto problem = planMoves(entry.absoluteFilePath(), target, moves))
                 return problem;
         } else {
-            return u"%1 already exists"_s.arg(target);
+            return QCoreApplication::translate("ArchiveExtractor", "%1 already exists").arg(target);
         }
     }
     return std::nullopt;
@@ -139,11 +140,13 @@ std::optional<QString> ArchiveExtractor::extract(const QString& archivePath,
                                                  const QString& folder) {
     const QString name = QFileInfo(archivePath).fileName();
     auto fail = [&](const QString& why) {
-        return u"Could not unpack %1: %2"_s.arg(name, why);
+        return QCoreApplication::translate("ArchiveExtractor", "Could not unpack %1: %2")
+            .arg(name, why);
     };
 
     if (!QFileInfo(folder).isDir())
-        return fail(u"the folder %1 does not exist"_s.arg(folder));
+        return fail(QCoreApplication::translate("ArchiveExtractor", "the folder %1 does not exist")
+                        .arg(folder));
     // Entries are written under the staging folder's absolute path, so that path must hold no
     // link or ".." of its own for libarchive's checks to accept it.
     const QString realFolder = QFileInfo(folder).canonicalFilePath();
@@ -182,24 +185,34 @@ std::optional<QString> ArchiveExtractor::extract(const QString& archivePath,
         // would not be moved into place (no tool's archive has one).
         if (!isUtf8(path))
             return fail(
-                u"the entry \"%1\" has a name that is not valid UTF-8"_s.arg(display(path)));
+                QCoreApplication::translate("ArchiveExtractor",
+                                            "the entry \"%1\" has a name that is not valid UTF-8")
+                    .arg(display(path)));
         const auto relative = safeRelativePath(path);
         if (!relative)
             return fail(
-                u"the entry \"%1\" would be written outside the folder"_s.arg(display(path)));
+                QCoreApplication::translate("ArchiveExtractor",
+                                            "the entry \"%1\" would be written outside the folder")
+                    .arg(display(path)));
         const mode_t type = archive_entry_filetype(entry);
         if (const char* hardlink = archive_entry_hardlink(entry)) {
             const auto linkTarget = safeRelativePath(QByteArray(hardlink));
             if (!linkTarget)
-                return fail(u"the link \"%1\" points outside the folder"_s.arg(display(path)));
+                return fail(QCoreApplication::translate("ArchiveExtractor",
+                                                        "the link \"%1\" points outside the folder")
+                                .arg(display(path)));
             archive_entry_set_hardlink(entry, (stagingPath + *linkTarget).constData());
         } else if (type == AE_IFLNK) {
             const QByteArray target(archive_entry_symlink(entry) ? archive_entry_symlink(entry)
                                                                  : "");
             if (!linkStaysInside(*relative, target))
-                return fail(u"the link \"%1\" points outside the folder"_s.arg(display(path)));
+                return fail(QCoreApplication::translate("ArchiveExtractor",
+                                                        "the link \"%1\" points outside the folder")
+                                .arg(display(path)));
         } else if (type != AE_IFREG && type != AE_IFDIR) {
-            return fail(u"the entry \"%1\" is not a file, folder or link"_s.arg(display(path)));
+            return fail(QCoreApplication::translate(
+                            "ArchiveExtractor", "the entry \"%1\" is not a file, folder or link")
+                            .arg(display(path)));
         }
         archive_entry_set_pathname(entry, (stagingPath + *relative).constData());
 
@@ -225,7 +238,7 @@ std::optional<QString> ArchiveExtractor::extract(const QString& archivePath,
     if (archive_write_close(writer.get()) < ARCHIVE_WARN)
         return fail(QString::fromLocal8Bit(archive_error_string(writer.get())));
     if (entryCount == 0)
-        return fail(u"the archive is empty"_s);
+        return fail(QCoreApplication::translate("ArchiveExtractor", "the archive is empty"));
 
     QList<std::pair<QString, QString>> moves;
     if (auto problem = planMoves(staging.path(), realFolder, moves))
@@ -235,7 +248,9 @@ std::optional<QString> ArchiveExtractor::extract(const QString& archivePath,
         if (!QDir().rename(moves[i].first, moves[i].second)) {
             for (qsizetype done = i - 1; done >= 0; --done)
                 QDir().rename(moves[done].second, moves[done].first);
-            return fail(u"could not move %1 into place"_s.arg(moves[i].second));
+            return fail(
+                QCoreApplication::translate("ArchiveExtractor", "could not move %1 into place")
+                    .arg(moves[i].second));
         }
     }
     return std::nullopt;

@@ -1,5 +1,6 @@
 #include "tools/FileDownloader.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QHostAddress>
@@ -51,21 +52,27 @@ void FileDownloader::download(const QString& urlText, ProgressCallback progress,
     using Reason = Failure::Reason;
     if (m_started) {
         if (completion)
-            completion(failed(Reason::file, u"This download has already been started"_s));
+            completion(failed(Reason::file,
+                              QCoreApplication::translate(
+                                  "FileDownloader", "This download has already been started")));
         return;
     }
     const QUrl url(urlText.trimmed(), QUrl::StrictMode);
     if (!url.isValid() || url.isRelative() || url.host().isEmpty()) {
         if (completion)
-            completion(
-                failed(Reason::badURL, u"\"%1\" is not a valid download address"_s.arg(urlText)));
+            completion(failed(Reason::badURL,
+                              QCoreApplication::translate("FileDownloader",
+                                                          "\"%1\" is not a valid download address")
+                                  .arg(urlText)));
         return;
     }
     if (!isAllowedAddress(url)) {
         if (completion)
-            completion(failed(Reason::insecureURL,
-                              u"Refusing to download %1: only HTTPS addresses are used"_s.arg(
-                                  url.toDisplayString())));
+            completion(failed(
+                Reason::insecureURL,
+                QCoreApplication::translate(
+                    "FileDownloader", "Refusing to download %1: only HTTPS addresses are used")
+                    .arg(url.toDisplayString())));
         return;
     }
 
@@ -80,9 +87,10 @@ void FileDownloader::download(const QString& urlText, ProgressCallback progress,
     m_partial = std::make_unique<QTemporaryFile>(
         destination.absoluteDir().filePath(u"."_s + destination.fileName() + u".XXXXXX.part"_s));
     if (!m_partial->open()) {
-        const Result result =
-            failed(Reason::file, u"Could not save the download in %1: %2"_s.arg(
-                                     destination.absolutePath(), m_partial->errorString()));
+        const Result result = failed(
+            Reason::file,
+            QCoreApplication::translate("FileDownloader", "Could not save the download in %1: %2")
+                .arg(destination.absolutePath(), m_partial->errorString()));
         m_partial.reset();
         QMetaObject::invokeMethod(
             this, [this, result] { report(result); }, Qt::QueuedConnection);
@@ -163,27 +171,34 @@ void FileDownloader::onFinished() {
 FileDownloader::Result FileDownloader::finishedResult(QNetworkReply* reply) {
     using Reason = Failure::Reason;
     if (m_cancelled)
-        return failed(Reason::cancelled, u"The download of %1 was cancelled"_s.arg(m_url));
+        return failed(Reason::cancelled, QCoreApplication::translate(
+                                             "FileDownloader", "The download of %1 was cancelled")
+                                             .arg(m_url));
     if (m_refusedRedirect)
-        return failed(Reason::insecureURL,
-                      u"Refusing to download %1: it redirects to %2, which is not HTTPS"_s.arg(
-                          m_url, *m_refusedRedirect));
+        return failed(
+            Reason::insecureURL,
+            QCoreApplication::translate(
+                "FileDownloader", "Refusing to download %1: it redirects to %2, which is not HTTPS")
+                .arg(m_url, *m_refusedRedirect));
     if (m_writeError)
-        return failed(Reason::file,
-                      u"Could not save the download of %1: %2"_s.arg(m_url, *m_writeError));
+        return failed(Reason::file, QCoreApplication::translate(
+                                        "FileDownloader", "Could not save the download of %1: %2")
+                                        .arg(m_url, *m_writeError));
 
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (status.isValid() && (status.toInt() < 200 || status.toInt() > 299)) {
         const QString phrase =
             reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString();
-        return failed(Reason::httpStatus,
-                      u"The server answered HTTP %1%2 for %3"_s.arg(
-                          QString::number(status.toInt()),
-                          phrase.isEmpty() ? QString() : u" "_s + phrase, m_url));
+        return failed(
+            Reason::httpStatus,
+            QCoreApplication::translate("FileDownloader", "The server answered HTTP %1%2 for %3")
+                .arg(QString::number(status.toInt()),
+                     phrase.isEmpty() ? QString() : u" "_s + phrase, m_url));
     }
     if (reply->error() != QNetworkReply::NoError)
         return failed(Reason::network,
-                      u"The download of %1 failed: %2"_s.arg(m_url, reply->errorString()));
+                      QCoreApplication::translate("FileDownloader", "The download of %1 failed: %2")
+                          .arg(m_url, reply->errorString()));
 
     // A connection closed early can look like a normal end; the announced length tells.
     // (A compressed transfer is measured after decoding, so its length cannot be compared.)
@@ -193,26 +208,31 @@ FileDownloader::Result FileDownloader::finishedResult(QNetworkReply* reply) {
         length.toLongLong() != m_received)
         return failed(
             Reason::incomplete,
-            u"The download of %1 ended early: %2 of %3 bytes arrived"_s.arg(
-                m_url, QString::number(m_received), QString::number(length.toLongLong())));
+            QCoreApplication::translate("FileDownloader",
+                                        "The download of %1 ended early: %2 of %3 bytes arrived")
+                .arg(m_url, QString::number(m_received), QString::number(length.toLongLong())));
 
     if (!m_partial->flush()) {
-        return failed(Reason::file, u"Could not save the download of %1: %2"_s.arg(
-                                        m_url, m_partial->errorString()));
+        return failed(Reason::file, QCoreApplication::translate(
+                                        "FileDownloader", "Could not save the download of %1: %2")
+                                        .arg(m_url, m_partial->errorString()));
     }
     m_partial->close();
     const QFileInfo destination(m_destinationPath);
     if (destination.exists() || destination.isSymLink())
-        return failed(Reason::file,
-                      u"Could not move the download to %1: a file already exists there"_s.arg(
-                          m_destinationPath));
+        return failed(
+            Reason::file,
+            QCoreApplication::translate(
+                "FileDownloader", "Could not move the download to %1: a file already exists there")
+                .arg(m_destinationPath));
     m_partial->setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup |
                               QFile::ReadOther);
     // QFile::rename refuses to replace an existing file, so a file that appeared meanwhile is
     // kept and reported, not overwritten.
     if (!m_partial->rename(m_destinationPath))
-        return failed(Reason::file, u"Could not move the download to %1: %2"_s.arg(
-                                        m_destinationPath, m_partial->errorString()));
+        return failed(Reason::file, QCoreApplication::translate(
+                                        "FileDownloader", "Could not move the download to %1: %2")
+                                        .arg(m_destinationPath, m_partial->errorString()));
     m_partial->setAutoRemove(false);
     return {m_destinationPath, std::nullopt};
 }

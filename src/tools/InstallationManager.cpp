@@ -6,6 +6,7 @@
 #include "tools/FileDownloader.h"
 #include "tools/PackageKitInstaller.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -133,7 +134,9 @@ void InstallationManager::install() {
     setState({State::Kind::installing, {}});
     setOverallProgress(0);
     if (!QDir().mkpath(m_directoryPath)) {
-        fail(u"Could not create the tools folder %1"_s.arg(m_directoryPath));
+        fail(QCoreApplication::translate("InstallationManager",
+                                         "Could not create the tools folder %1")
+                 .arg(m_directoryPath));
         return;
     }
     startDownloads();
@@ -146,7 +149,9 @@ void InstallationManager::reinstall() {
     // With no tools folder there is nothing to move away; installing afresh is what was asked.
     if (QFileInfo::exists(m_directoryPath) && !moveToTrash(m_directoryPath)) {
         beginRun();
-        fail(u"Could not move the tools folder %1 to the Trash"_s.arg(m_directoryPath));
+        fail(QCoreApplication::translate("InstallationManager",
+                                         "Could not move the tools folder %1 to the Trash")
+                 .arg(m_directoryPath));
         return;
     }
     install();
@@ -230,9 +235,12 @@ void InstallationManager::installWithPackageKit() {
         return;
     }
     const QString byHand =
-        u" Install them yourself: "_s + PackageKitInstaller::aptGetCommand(packages);
+        QCoreApplication::translate("InstallationManager", " Install them yourself: ") +
+        PackageKitInstaller::aptGetCommand(packages);
     if (!PackageKitInstaller::isAvailable(packageKitBus())) {
-        fail(u"PackageKit is not available on this system."_s + byHand);
+        fail(QCoreApplication::translate("InstallationManager",
+                                         "PackageKit is not available on this system.") +
+             byHand);
         return;
     }
     m_packageKit = new PackageKitInstaller(packageKitBus(), this);
@@ -264,8 +272,10 @@ void InstallationManager::adoptPackagedTools(const QStringList& packages) {
         if (tool != ExternalTool::gifski && isMissing(tool))
             notFound.append(toolName(tool));
     if (!notFound.isEmpty()) {
-        fail(u"%1 installed, but %2 cannot be found on the PATH (%3)."_s.arg(
-            packages.join(u", "_s), notFound.join(u", "_s), m_searchPlaces.pathFolders.join(u':')));
+        fail(QCoreApplication::translate("InstallationManager",
+                                         "%1 installed, but %2 cannot be found on the PATH (%3).")
+                 .arg(packages.join(u", "_s), notFound.join(u", "_s),
+                      m_searchPlaces.pathFolders.join(u':')));
         return;
     }
     if (isMissing(ExternalTool::gifski)) {
@@ -319,7 +329,9 @@ void InstallationManager::installTool(ExternalTool tool) {
     // fetched instead, and the download is never moved onto it.
     const QString archive = archivePath(tool);
     if (QFileInfo(archive).exists() && !moveToTrash(archive)) {
-        fail(u"Could not move the old %1 to the Trash"_s.arg(archive));
+        fail(QCoreApplication::translate("InstallationManager",
+                                         "Could not move the old %1 to the Trash")
+                 .arg(archive));
         return;
     }
     fetchChecksumList();
@@ -366,7 +378,9 @@ void InstallationManager::fetchChecksumList() {
     m_checksumsRequested = true;
     m_checksumFolder = std::make_unique<QTemporaryDir>();
     if (!m_checksumFolder->isValid()) {
-        fail(u"Could not make a temporary folder: %1"_s.arg(m_checksumFolder->errorString()));
+        fail(QCoreApplication::translate("InstallationManager",
+                                         "Could not make a temporary folder: %1")
+                 .arg(m_checksumFolder->errorString()));
         return;
     }
     if (m_checksumDownloader) {
@@ -387,7 +401,9 @@ void InstallationManager::fetchChecksumList() {
         }
         auto list = ChecksumList::load(result.filePath);
         if (!list || list->isEmpty()) {
-            self->fail(u"The checksum list %1 holds no checksums"_s.arg(url));
+            self->fail(QCoreApplication::translate("InstallationManager",
+                                                   "The checksum list %1 holds no checksums")
+                           .arg(url));
             return;
         }
         self->m_checksums = std::move(list);
@@ -440,7 +456,9 @@ void InstallationManager::unpackArchives() {
         return;
     }
     if (!m_checksums) {
-        fail(u"The archives cannot be checked: the server's checksum list was not loaded"_s);
+        fail(QCoreApplication::translate(
+            "InstallationManager",
+            "The archives cannot be checked: the server's checksum list was not loaded"));
         return;
     }
     const int run = m_run;
@@ -463,17 +481,24 @@ std::optional<QString> InstallationManager::unpackAll(const QList<UnpackJob>& jo
         const QString name = QFileInfo(job.archivePath).fileName();
         const auto expected = checksums.expectedFor(name);
         if (!expected)
-            return u"The server's checksum list has no entry for %1"_s.arg(name);
+            return QCoreApplication::translate("InstallationManager",
+                                               "The server's checksum list has no entry for %1")
+                .arg(name);
         const auto actual = ChecksumList::sha256Of(job.archivePath);
         if (!actual)
-            return u"Could not read %1"_s.arg(job.archivePath);
+            return QCoreApplication::translate("InstallationManager", "Could not read %1")
+                .arg(job.archivePath);
         if (*actual != *expected)
-            return u"%1 does not match its checksum in the server's list; it was not unpacked"_s
+            return QCoreApplication::translate(
+                       "InstallationManager",
+                       "%1 does not match its checksum in the server's list; it was not unpacked")
                 .arg(name);
         if (auto problem = ArchiveExtractor::extract(job.archivePath, folder))
             return problem;
         if (!ToolLocator::isUsable(job.extractPath))
-            return u"Unpacking %1 did not produce the executable %2"_s.arg(name, job.executable);
+            return QCoreApplication::translate("InstallationManager",
+                                               "Unpacking %1 did not produce the executable %2")
+                .arg(name, job.executable);
     }
     return std::nullopt;
 }
@@ -491,8 +516,9 @@ void InstallationManager::validateInstallation() {
             missing.append(toolName(tool));
     }
     if (!missing.isEmpty()) {
-        fail(u"These tools are still missing after the installation: %1"_s.arg(
-            missing.join(u", "_s)));
+        fail(QCoreApplication::translate("InstallationManager",
+                                         "These tools are still missing after the installation: %1")
+                 .arg(missing.join(u", "_s)));
         return;
     }
     for (ExternalTool tool : allExternalTools) {
@@ -525,20 +551,28 @@ QString InstallationManager::noServerMessage(const QList<ExternalTool>& missing)
         else
             packages.append(toolName(tool));
     }
-    QString message = u"Missing: %1, and no download server is set."_s.arg(names.join(u", "_s));
+    QString message = QCoreApplication::translate("InstallationManager",
+                                                  "Missing: %1, and no download server is set.")
+                          .arg(names.join(u", "_s));
     if (!packages.isEmpty())
-        message += u" Install with your package manager: sudo apt-get install %1."_s.arg(
-            packages.join(u' '));
+        message += QCoreApplication::translate(
+                       "InstallationManager",
+                       " Install with your package manager: sudo apt-get install %1.")
+                       .arg(packages.join(u' '));
     if (gifEncoderMissing)
         message += u' ' + gifEncoderHint();
     // Named as a command: no window offers the preference behind it.
-    message += u" Or name a download server: ovalith tools install --server URL."_s;
+    message += QCoreApplication::translate(
+        "InstallationManager", " Or name a download server: ovalith tools install --server URL.");
     return message;
 }
 
 QString InstallationManager::gifEncoderHint() const {
-    return u"The GIF encoder ovalith-gifski comes with Ovalith and belongs beside it in %1; "
-           u"reinstall Ovalith to restore it."_s.arg(m_searchPlaces.programFolder);
+    return QCoreApplication::translate(
+               "InstallationManager",
+               "The GIF encoder ovalith-gifski comes with Ovalith and belongs beside it in %1; "
+               "reinstall Ovalith to restore it.")
+        .arg(m_searchPlaces.programFolder);
 }
 
 void InstallationManager::fail(const QString& description) {

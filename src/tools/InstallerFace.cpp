@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include <QCoreApplication>
+
 using namespace Qt::Literals::StringLiterals;
 
 InstallerFace InstallerFace::forState(const InstallationManager::State& state,
@@ -9,16 +11,26 @@ InstallerFace InstallerFace::forState(const InstallationManager::State& state,
     using K = InstallationManager::State::Kind;
     switch (state.kind) {
     case K::done:
-        return {Kind::done, u"Install Complete 🎉"_s, {}, {}, false};
+        return {Kind::done,
+                QCoreApplication::translate("InstallerFace", "Install Complete 🎉"),
+                {},
+                {},
+                false};
     case K::error:
-        return {Kind::error, u"Sorry, something went wrong"_s, state.errorDescription, {}, true};
+        return {Kind::error,
+                QCoreApplication::translate("InstallerFace", "Sorry, something went wrong"),
+                state.errorDescription,
+                {},
+                true};
     case K::idle:
     case K::installing:
     case K::validating:
         break;
     }
-    return {Kind::progress, u"We’re getting things ready for you."_s,
-            u"This usually takes a few minutes."_s, percentText(overallProgress), false};
+    return {Kind::progress,
+            QCoreApplication::translate("InstallerFace", "We’re getting things ready for you."),
+            QCoreApplication::translate("InstallerFace", "This usually takes a few minutes."),
+            percentText(overallProgress), false};
 }
 
 QString InstallerFace::percentText(double overallProgress) {

@@ -1,5 +1,6 @@
 #include "tools/PackageKitInstaller.h"
 
+#include <QCoreApplication>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDBusObjectPath>
@@ -85,7 +86,8 @@ void PackageKitInstaller::install(const QStringList& packages) {
         return;
     }
     if (!isAvailable(m_bus)) {
-        fail(u"PackageKit is not available on this system"_s);
+        fail(QCoreApplication::translate("PackageKitInstaller",
+                                         "PackageKit is not available on this system"));
         return;
     }
     startTransaction(Step::resolving);
@@ -95,7 +97,8 @@ void PackageKitInstaller::cancel() {
     if (m_step == Step::over || m_step == Step::idle)
         return;
     if (m_transaction.isEmpty()) { // between two transactions: nothing runs to be stopped
-        fail(u"Installing %1 was cancelled"_s.arg(listed(m_packages)));
+        fail(QCoreApplication::translate("PackageKitInstaller", "Installing %1 was cancelled")
+                 .arg(listed(m_packages)));
         return;
     }
     callOnTransaction(u"Cancel"_s, {});
@@ -109,29 +112,30 @@ void PackageKitInstaller::startTransaction(Step step) {
     const QDBusMessage create =
         QDBusMessage::createMethodCall(service, rootPath, rootInterface, u"CreateTransaction"_s);
     auto* watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(create), this);
-    connect(
-        watcher, &QDBusPendingCallWatcher::finished, this,
-        [this, step](QDBusPendingCallWatcher* call) {
-            call->deleteLater();
-            const QDBusPendingReply<QDBusObjectPath> reply = *call;
-            if (m_step != step)
-                return;
-            if (reply.isError()) {
-                fail(u"PackageKit did not start a transaction: %1"_s.arg(reply.error().message()));
-                return;
-            }
-            follow(reply.value().path());
-            if (step == Step::resolving) {
-                callOnTransaction(u"Resolve"_s, {QVariant::fromValue(filterNewest | filterArch),
-                                                 QVariant::fromValue(m_packages)});
-            } else {
-                // Lets PackageKit ask for the password instead of refusing outright.
-                callOnTransaction(u"SetHints"_s,
-                                  {QVariant::fromValue(QStringList{u"interactive=true"_s})});
-                callOnTransaction(u"InstallPackages"_s, {QVariant::fromValue(flagOnlyTrusted),
-                                                         QVariant::fromValue(m_available)});
-            }
-        });
+    connect(watcher, &QDBusPendingCallWatcher::finished, this,
+            [this, step](QDBusPendingCallWatcher* call) {
+                call->deleteLater();
+                const QDBusPendingReply<QDBusObjectPath> reply = *call;
+                if (m_step != step)
+                    return;
+                if (reply.isError()) {
+                    fail(QCoreApplication::translate("PackageKitInstaller",
+                                                     "PackageKit did not start a transaction: %1")
+                             .arg(reply.error().message()));
+                    return;
+                }
+                follow(reply.value().path());
+                if (step == Step::resolving) {
+                    callOnTransaction(u"Resolve"_s, {QVariant::fromValue(filterNewest | filterArch),
+                                                     QVariant::fromValue(m_packages)});
+                } else {
+                    // Lets PackageKit ask for the password instead of refusing outright.
+                    callOnTransaction(u"SetHints"_s,
+                                      {QVariant::fromValue(QStringList{u"interactive=true"_s})});
+                    callOnTransaction(u"InstallPackages"_s, {QVariant::fromValue(flagOnlyTrusted),
+                                                             QVariant::fromValue(m_available)});
+                }
+            });
 }
 
 void PackageKitInstaller::callOnTransaction(const QString& method,
@@ -141,14 +145,16 @@ void PackageKitInstaller::callOnTransaction(const QString& method,
     call.setArguments(arguments);
     auto* watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(call), this);
     const QString transaction = m_transaction;
-    connect(watcher, &QDBusPendingCallWatcher::finished, this,
-            [this, transaction, method](QDBusPendingCallWatcher* pending) {
-                pending->deleteLater();
-                // A refused hint does not matter; a refused step ends the installation.
-                if (pending->isError() && method != u"SetHints" && m_transaction == transaction &&
-                    m_step != Step::over)
-                    fail(u"PackageKit refused %1: %2"_s.arg(method, pending->error().message()));
-            });
+    connect(
+        watcher, &QDBusPendingCallWatcher::finished, this,
+        [this, transaction, method](QDBusPendingCallWatcher* pending) {
+            pending->deleteLater();
+            // A refused hint does not matter; a refused step ends the installation.
+            if (pending->isError() && method != u"SetHints" && m_transaction == transaction &&
+                m_step != Step::over)
+                fail(QCoreApplication::translate("PackageKitInstaller", "PackageKit refused %1: %2")
+                         .arg(method, pending->error().message()));
+        });
 }
 
 void PackageKitInstaller::follow(const QString& path) {
@@ -228,16 +234,23 @@ void PackageKitInstaller::onFinished(uint exit, uint) {
     if (m_step == Step::over || m_step == Step::idle)
         return;
     if (exit != exitSuccess) {
-        const QString what = m_step == Step::resolving ? u"look up"_s : u"install"_s;
+        const QString what = m_step == Step::resolving
+                                 ? QCoreApplication::translate("PackageKitInstaller", "look up")
+                                 : QCoreApplication::translate("PackageKitInstaller", "install");
         if (m_errorCode == errorNotAuthorized)
-            fail(u"The system did not authorise installing %1"_s.arg(listed(m_packages)));
+            fail(QCoreApplication::translate("PackageKitInstaller",
+                                             "The system did not authorise installing %1")
+                     .arg(listed(m_packages)));
         else if (exit == exitCancelled)
-            fail(u"Installing %1 was cancelled"_s.arg(listed(m_packages)));
+            fail(QCoreApplication::translate("PackageKitInstaller", "Installing %1 was cancelled")
+                     .arg(listed(m_packages)));
         else if (!m_errorDetails.isEmpty())
-            fail(u"PackageKit could not %1 %2: %3"_s.arg(what, listed(m_packages),
-                                                         m_errorDetails.trimmed()));
+            fail(
+                QCoreApplication::translate("PackageKitInstaller", "PackageKit could not %1 %2: %3")
+                    .arg(what, listed(m_packages), m_errorDetails.trimmed()));
         else
-            fail(u"PackageKit could not %1 %2"_s.arg(what, listed(m_packages)));
+            fail(QCoreApplication::translate("PackageKitInstaller", "PackageKit could not %1 %2")
+                     .arg(what, listed(m_packages)));
         return;
     }
     if (m_step == Step::resolving)
@@ -256,7 +269,9 @@ void PackageKitInstaller::resolved() {
             unknown.append(name);
     }
     if (!unknown.isEmpty()) {
-        fail(u"The system's package sources have no package named %1"_s.arg(listed(unknown)));
+        fail(QCoreApplication::translate("PackageKitInstaller",
+                                         "The system's package sources have no package named %1")
+                 .arg(listed(unknown)));
         return;
     }
     reportProgress(100);

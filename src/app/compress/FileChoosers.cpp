@@ -1,6 +1,7 @@
 #include "app/compress/FileChoosers.h"
 
 #include <QAbstractItemView>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -17,16 +18,20 @@ namespace {
 class InputPanel : public QFileDialog {
 public:
     InputPanel() {
-        setWindowTitle(u"Select videos, images or GIFs"_s);
+        setWindowTitle(
+            QCoreApplication::translate("FileChoosers", "Select videos, images or GIFs"));
         setOption(QFileDialog::DontUseNativeDialog);
         setDirectory(QDir::homePath()); // not the folder Ovalith was started from
         setFileMode(QFileDialog::ExistingFiles);
         setFilter(filter() | QDir::Hidden); // the panel's own flags, plus hidden files
-        setNameFilters({u"Videos, images and GIFs (*.mp4 *.m4v *.mov *.qt *.avi *.mpg *.mpeg "
-                        u"*.m2v *.ts *.mts *.m2ts *.mkv *.webm *.wmv *.flv *.ogv *.3gp *.gif "
-                        u"*.jpg *.jpeg *.png *.heic *.heif *.dng *.tif *.tiff *.svg *.webp *.bmp "
-                        u"*.avif)"_s,
-                        u"All files (*)"_s});
+        setNameFilters(
+            {QCoreApplication::translate(
+                 "FileChoosers",
+                 "Videos, images and GIFs (*.mp4 *.m4v *.mov *.qt *.avi *.mpg *.mpeg "
+                 "*.m2v *.ts *.mts *.m2ts *.mkv *.webm *.wmv *.flv *.ogv *.3gp *.gif "
+                 "*.jpg *.jpeg *.png *.heic *.heif *.dng *.tif *.tiff *.svg *.webp *.bmp "
+                 "*.avif)"),
+             QCoreApplication::translate("FileChoosers", "All files (*)")});
         for (auto* view : findChildren<QAbstractItemView*>())
             view->setSelectionMode(QAbstractItemView::ExtendedSelection);
         if (auto* name = findChild<QLineEdit*>(u"fileNameEdit"_s))
@@ -91,7 +96,9 @@ void FileChoosers::chooseInputs(std::function<void(const QList<QUrl>&)> done) {
 }
 
 void FileChoosers::chooseOutputFolder(std::function<void(const QString&)> done) {
-    auto* panel = new QFileDialog(nullptr, u"Choose the output folder"_s, QDir::homePath());
+    auto* panel = new QFileDialog(
+        nullptr, QCoreApplication::translate("FileChoosers", "Choose the output folder"),
+        QDir::homePath());
     panel->setAttribute(Qt::WA_DeleteOnClose);
     panel->setFileMode(QFileDialog::Directory);
     panel->setOption(QFileDialog::ShowDirsOnly);

@@ -1,5 +1,6 @@
 #include "app/compress/NotificationAccess.h"
 
+#include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
@@ -13,24 +14,29 @@ void NotificationAccess::request(Answer answer) {
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected()) {
         const QString why = bus.lastError().message();
-        answer(why.isEmpty() ? u"There is no session bus"_s : why);
+        answer(why.isEmpty()
+                   ? QCoreApplication::translate("NotificationAccess", "There is no session bus")
+                   : why);
         return;
     }
     const QDBusMessage call = QDBusMessage::createMethodCall(
         u"org.freedesktop.Notifications"_s, u"/org/freedesktop/Notifications"_s,
         u"org.freedesktop.Notifications"_s, u"GetServerInformation"_s);
     auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(call, 5000));
-    QObject::connect(watcher, &QDBusPendingCallWatcher::finished, watcher,
-                     [answer = std::move(answer)](QDBusPendingCallWatcher* finished) {
-                         const QDBusPendingReply<> reply = *finished;
-                         if (reply.isError()) {
-                             const QString why = reply.error().message();
-                             answer(why.isEmpty() ? u"No notification server answered"_s : why);
-                         } else {
-                             answer(std::nullopt);
-                         }
-                         finished->deleteLater();
-                     });
+    QObject::connect(
+        watcher, &QDBusPendingCallWatcher::finished, watcher,
+        [answer = std::move(answer)](QDBusPendingCallWatcher* finished) {
+            const QDBusPendingReply<> reply = *finished;
+            if (reply.isError()) {
+                const QString why = reply.error().message();
+                answer(why.isEmpty() ? QCoreApplication::translate(
+                                           "NotificationAccess", "No notification server answered")
+                                     : why);
+            } else {
+                answer(std::nullopt);
+            }
+            finished->deleteLater();
+        });
 }
 
 std::optional<QStringList> NotificationAccess::settingsCommand() {

@@ -3,6 +3,7 @@
 #include "history/ByteCountText.h"
 #include "history/DurationText.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QUuid>
 
@@ -39,8 +40,11 @@ RunReport RunReport::of(const QList<JobPtr>& jobs, bool convertsToGif, bool noti
         if (const auto error = job.error()) {
             report.errorMessage = *error;
             if (notify)
-                report.notification =
-                    FinishNotification{freshId(), u"Compression failed ❌"_s, *error, {}};
+                report.notification = FinishNotification{
+                    freshId(),
+                    QCoreApplication::translate("RunReport", "Compression failed ❌"),
+                    *error,
+                    {}};
             return report;
         }
         const qint64 reduced = job.inputFileSize().value_or(0) - outputSize(job);
@@ -50,8 +54,10 @@ RunReport RunReport::of(const QList<JobPtr>& jobs, bool convertsToGif, bool noti
             const QString path = job.outputFileURL().toLocalFile();
             report.notification = FinishNotification{
                 u"compress.finish."_s + freshId(),
-                u"Compression finished 🎉"_s,
-                u"File saved to "_s + path + u". Click to open in file manager"_s,
+                QCoreApplication::translate("RunReport", "Compression finished 🎉"),
+                QCoreApplication::translate("RunReport",
+                                            "File saved to %1. Click to open in file manager")
+                    .arg(path),
                 {job.outputFileURL().toString(QUrl::FullyEncoded)}};
         }
         return report;
@@ -74,11 +80,14 @@ RunReport RunReport::of(const QList<JobPtr>& jobs, bool convertsToGif, bool noti
             urls.append(job->outputFileURL().toString(QUrl::FullyEncoded));
         const QString folder =
             QFileInfo(jobs.first()->outputFileURL().toLocalFile()).absolutePath();
-        report.notification =
-            FinishNotification{u"compress.finish."_s + freshId(), u"Compression finished 🎉"_s,
-                               QString::number(saved) + u" files saved to "_s + folder +
-                                   u". Click to open them in file manager"_s,
-                               urls};
+        report.notification = FinishNotification{
+            u"compress.finish."_s + freshId(),
+            QCoreApplication::translate("RunReport", "Compression finished 🎉"),
+            QCoreApplication::translate("RunReport",
+                                        "%n files saved to %1. Click to open them in file manager",
+                                        nullptr, int(saved))
+                .arg(folder),
+            urls};
     }
     return report;
 }

@@ -1,5 +1,6 @@
 #include "app/compress/TargetSizeChoice.h"
 
+#include <QCoreApplication>
 #include <QVariantMap>
 
 using namespace Qt::Literals::StringLiterals;
@@ -10,11 +11,14 @@ QList<TargetSize> TargetSizeChoice::presets() {
 }
 
 QVariantList TargetSizeChoice::choices() {
-    QVariantList list{QVariantMap{{u"value"_s, TargetSize().text()}, {u"label"_s, u"Off"_s}}};
+    QVariantList list{
+        QVariantMap{{u"value"_s, TargetSize().text()},
+                    {u"label"_s, QCoreApplication::translate("TargetSizeChoice", "Off")}}};
     for (const TargetSize& size : presets())
         list.append(QVariantMap{{u"value"_s, size.text()}, {u"label"_s, size.label()}});
-    list.append(QVariantMap{{u"value"_s, QString::fromUtf16(customValue)},
-                            {u"label"_s, u"Custom\u2026"_s}});
+    list.append(
+        QVariantMap{{u"value"_s, QString::fromUtf16(customValue)},
+                    {u"label"_s, QCoreApplication::translate("TargetSizeChoice", "Custom\u2026")}});
     return list;
 }
 
@@ -43,6 +47,7 @@ std::optional<TargetSize> TargetSizeChoice::pick(const QString& value) {
 std::variant<TargetSize, QString> TargetSizeChoice::typed(const QString& text) const {
     const auto size = TargetSize::parse(text);
     if (!size || !size->isSet())
-        return u"Type a size such as 12 MB, 500 kB or 1.5 MiB"_s;
+        return QCoreApplication::translate("TargetSizeChoice",
+                                           "Type a size such as 12 MB, 500 kB or 1.5 MiB");
     return *size;
 }

@@ -8,6 +8,7 @@
 #include "settings/OptionSources.h"
 #include "settings/Preferences.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QPointer>
 
@@ -143,7 +144,7 @@ void DropZoneManager::handOver(const QList<JobPtr>& jobs) {
 }
 
 QString DropZoneManager::text() const {
-    return u"Drop files here to compress"_s;
+    return QCoreApplication::translate("DropZoneManager", "Drop files here to compress");
 }
 
 void DropZoneManager::setAnimation(double scale, double offset, double alpha) {

@@ -2,6 +2,7 @@
 
 #include "app/dropzone/XDragWatch.h"
 
+#include <QCoreApplication>
 #include <QGuiApplication>
 
 using namespace Qt::Literals::StringLiterals;
@@ -36,12 +37,17 @@ QString unavailableReason() {
     if (isAvailable())
         return {};
     if (isWaylandSession())
-        return u"The drop zone needs an X11 session; this Wayland session does not let "
-               "applications see drags from other windows."_s;
+        return QCoreApplication::translate(
+            "DropZoneSupport",
+            "The drop zone needs an X11 session; this Wayland session does not let "
+            "applications see drags from other windows.");
     if (isX11Session())
-        return u"The drop zone needs the XFixes and XInput 2 extensions of the X server, and "
-               "this display does not offer them."_s;
-    return u"The drop zone needs an X11 display, and none is available."_s;
+        return QCoreApplication::translate(
+            "DropZoneSupport",
+            "The drop zone needs the XFixes and XInput 2 extensions of the X server, and "
+            "this display does not offer them.");
+    return QCoreApplication::translate(
+        "DropZoneSupport", "The drop zone needs an X11 display, and none is available.");
 }
 
 } // namespace DropZoneSupport

@@ -2,6 +2,8 @@
 
 #include "history/CompressionHistoryStore.h"
 
+#include <QCoreApplication>
+
 using namespace Qt::Literals::StringLiterals;
 
 HistoryListModel::HistoryListModel(CompressionHistoryStore& store, QObject* parent)
@@ -51,7 +53,8 @@ QHash<int, QByteArray> HistoryListModel::roleNames() const {
 }
 
 QString HistoryListModel::reducedText(const CompressionHistory& record) {
-    return record.reducedSize + u" reduced ("_s + QString::number(record.percent()) + u"%)"_s;
+    return QCoreApplication::translate("HistoryListModel", "%1 reduced (%2%)")
+        .arg(record.reducedSize, QString::number(record.percent()));
 }
 
 QString HistoryListModel::sizesText(const CompressionHistory& record) {

@@ -4,6 +4,7 @@
 #include "history/ByteCountText.h"
 #include "history/CompressionHistoryStore.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 
 using namespace Qt::Literals::StringLiterals;
@@ -23,11 +24,13 @@ bool HistoryViewModel::isEmpty() const {
 }
 
 QString HistoryViewModel::totalCompressedText() const {
-    return u"Total compressed files: "_s + QString::number(m_store.counters().totalCompressed());
+    return QCoreApplication::translate("HistoryViewModel", "Total compressed files: ") +
+           QString::number(m_store.counters().totalCompressed());
 }
 
 QString HistoryViewModel::totalReducedText() const {
-    return u"Total reduced size: "_s + ByteCountText::format(m_store.counters().sizeReduced);
+    return QCoreApplication::translate("HistoryViewModel", "Total reduced size: ") +
+           ByteCountText::format(m_store.counters().sizeReduced);
 }
 
 bool HistoryViewModel::keepHistory() const {

@@ -1,5 +1,6 @@
 #include "app/notch/NotchViewModel.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QPointer>
 
@@ -114,9 +115,10 @@ QString NotchViewModel::subtitle() const {
     if (m_state.isRunning)
         return m_state.currentJob ? fileNameOf(m_state.currentJob->inputFileURL()) : QString();
     if (m_state.jobs.size() > 1)
-        return u"Saved to "_s + m_folderPath;
+        return QCoreApplication::translate("NotchViewModel", "Saved to ") + m_folderPath;
     if (m_state.jobs.size() == 1)
-        return u"Saved as "_s + fileNameOf(m_state.jobs.last()->outputFileURL());
+        return QCoreApplication::translate("NotchViewModel", "Saved as ") +
+               fileNameOf(m_state.jobs.last()->outputFileURL());
     return {};
 }
 
@@ -128,7 +130,10 @@ bool NotchViewModel::progressIndeterminate() const {
 
 QString NotchViewModel::fileCountText() const {
     const qsizetype count = m_state.jobs.size();
-    return QString::number(count) + (count == 1 ? u" file"_s : u" files"_s);
+    // English keeps its singular as a text of its own; translations give every plural form.
+    return count == 1
+               ? QCoreApplication::translate("NotchViewModel", "%n file", nullptr, 1)
+               : QCoreApplication::translate("NotchViewModel", "%n files", nullptr, int(count));
 }
 
 QString NotchViewModel::percentText() const {

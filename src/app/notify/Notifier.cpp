@@ -48,7 +48,8 @@ void Notifier::post(const QString& requestId, const QString& title, const QStrin
     };
     QDBusMessage call = QDBusMessage::createMethodCall(service, path, service, u"Notify"_s);
     call << u"Ovalith"_s << uint(0) << applicationId() << title << body
-         << QStringList{u"default"_s, u"Show"_s} << hints << int(-1);
+         << QStringList{u"default"_s, QCoreApplication::translate("Notifier", "Show")} << hints
+         << int(-1);
     auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(call), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this,
             [this, requestId, fileURLs](QDBusPendingCallWatcher* finished) {

@@ -2,6 +2,8 @@
 
 #include "storage/StoreNotices.h"
 
+#include <QCoreApplication>
+
 using namespace Qt::Literals::StringLiterals;
 
 StoreNoticeRelay::StoreNoticeRelay(StoreNotices& notices, Post post, QObject* parent)
@@ -14,6 +16,8 @@ void StoreNoticeRelay::relayPending() {
     for (const StoreNotices::Notice& notice : m_notices.takeAll()) {
         const bool failed = notice.kind == StoreNotices::Kind::writeFailed;
         m_post(u"store.%1.%2"_s.arg(failed ? u"writeFailed"_s : u"movedAside"_s).arg(++m_count),
-               QString::fromLatin1(failed ? writeFailedTitle : movedAsideTitle), notice.message);
+               QCoreApplication::translate("StoreNoticeRelay",
+                                           failed ? writeFailedTitle : movedAsideTitle),
+               notice.message);
     }
 }

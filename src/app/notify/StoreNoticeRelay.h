@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCoreApplication> // QT_TRANSLATE_NOOP
 #include <QObject>
 #include <QString>
 
@@ -16,8 +17,10 @@ public:
     using Post =
         std::function<void(const QString& requestId, const QString& title, const QString& body)>;
 
-    static constexpr const char* writeFailedTitle = "Ovalith could not save a change";
-    static constexpr const char* movedAsideTitle = "Ovalith set a damaged list aside";
+    static constexpr const char* writeFailedTitle =
+        QT_TRANSLATE_NOOP("StoreNoticeRelay", "Ovalith could not save a change");
+    static constexpr const char* movedAsideTitle =
+        QT_TRANSLATE_NOOP("StoreNoticeRelay", "Ovalith set a damaged list aside");
 
     // Relays what is pending now, then every notice as it comes.
     StoreNoticeRelay(StoreNotices& notices, Post post, QObject* parent = nullptr);

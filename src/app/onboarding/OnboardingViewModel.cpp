@@ -4,6 +4,7 @@
 #include "settings/Preferences.h"
 #include "tools/InstallationManager.h"
 
+#include <QCoreApplication>
 #include <QVariantMap>
 
 using namespace Qt::Literals::StringLiterals;
@@ -21,11 +22,11 @@ OnboardingViewModel::OnboardingViewModel(InstallationManager& installer, Schedul
 QString OnboardingViewModel::title(Step step) {
     switch (step) {
     case Step::start:
-        return u"Start"_s;
+        return QCoreApplication::translate("OnboardingViewModel", "Start");
     case Step::installation:
-        return u"Install"_s;
+        return QCoreApplication::translate("OnboardingViewModel", "Install");
     case Step::done:
-        return u"Done"_s;
+        return QCoreApplication::translate("OnboardingViewModel", "Done");
     }
     return {};
 }

@@ -3,6 +3,8 @@
 #include "app/settings/ChoiceList.h"
 #include "settings/Preferences.h"
 
+#include <QCoreApplication>
+
 using namespace Qt::Literals::StringLiterals;
 
 bool AdvancedSettings::hardwareAcceleration() const {
@@ -27,10 +29,12 @@ void AdvancedSettings::setCodecIndex(int index) {
 }
 
 QString AdvancedSettings::codecHelp() const {
-    return u"H.264 plays almost everywhere: in every browser, on phones, TVs and older "
-           "computers, and it encodes quickly.\n\nH.265 (HEVC) makes files about a third "
-           "smaller at the same quality, but takes longer to encode, and some browsers and "
-           "older devices cannot play it.\n\nWebM results always use VP9."_s;
+    return QCoreApplication::translate(
+        "AdvancedSettings",
+        "H.264 plays almost everywhere: in every browser, on phones, TVs and older "
+        "computers, and it encodes quickly.\n\nH.265 (HEVC) makes files about a third "
+        "smaller at the same quality, but takes longer to encode, and some browsers and "
+        "older devices cannot play it.\n\nWebM results always use VP9.");
 }
 
 QStringList AdvancedSettings::fpsLabels() const {
@@ -47,7 +51,7 @@ void AdvancedSettings::setFpsIndex(int index) {
 }
 
 QStringList AdvancedSettings::jobsAtOnceLabels() const {
-    QStringList labels{u"Automatic"_s};
+    QStringList labels{QCoreApplication::translate("AdvancedSettings", "Automatic")};
     for (int count = 1; count <= prefs::mostConcurrentJobs; ++count)
         labels.append(QString::number(count));
     return labels;

@@ -7,6 +7,8 @@
 #include "platform/UsageAnalytics.h"
 #include "settings/Preferences.h"
 
+#include <QCoreApplication>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
@@ -15,11 +17,11 @@ struct IconChoice {
     const char16_t* label;
 };
 const IconChoice iconChoices[] = {
-    {u"AppIcon", u"Original"},
-    {u"OvalithBlue", u"Blue"},
-    {u"Ovalith-sorrel-light", u"Sorrel Light"},
-    {u"Ovalith-sorrel-dark", u"Sorrel Dark"},
-    {u"Ovalith-Brisk", u"Brisk"},
+    {u"AppIcon", OVALITH_LABEL("AppearanceSettings", "Original")},
+    {u"OvalithBlue", OVALITH_LABEL("AppearanceSettings", "Blue")},
+    {u"Ovalith-sorrel-light", OVALITH_LABEL("AppearanceSettings", "Sorrel Light")},
+    {u"Ovalith-sorrel-dark", OVALITH_LABEL("AppearanceSettings", "Sorrel Dark")},
+    {u"Ovalith-Brisk", OVALITH_LABEL("AppearanceSettings", "Brisk")},
 };
 } // namespace
 
@@ -38,9 +40,12 @@ QVariantList AppearanceSettings::icons() const {
         const QString path = AppIcon::resourcePath(name, false);
         if (path.isEmpty())
             continue; // no artwork, no choice
-        result.append(QVariantMap{{u"name"_s, name},
-                                  {u"label"_s, QString::fromUtf16(choice.label)},
-                                  {u"source"_s, QString(u"qrc"_s + path)}});
+        result.append(QVariantMap{
+            {u"name"_s, name},
+            {u"label"_s,
+             QCoreApplication::translate("AppearanceSettings",
+                                         QString::fromUtf16(choice.label).toUtf8().constData())},
+            {u"source"_s, QString(u"qrc"_s + path)}});
     }
     return result;
 }
@@ -79,8 +84,9 @@ bool AppearanceSettings::confettiEnabled() const {
 
 void AppearanceSettings::setConfettiEnabled(bool on) {
     if (on && !m_hasHandler(confettiUrl.scheme())) {
-        m_confettiNote = u"No application on this computer opens raycast:// addresses, so "
-                         "there is nothing to show the confetti."_s;
+        m_confettiNote = QCoreApplication::translate(
+            "AppearanceSettings", "No application on this computer opens raycast:// addresses, so "
+                                  "there is nothing to show the confetti.");
         store(prefs::confettiEnabled, false);
         return;
     }

@@ -4,6 +4,8 @@
 #include "engine/Job.h"
 #include "settings/Preferences.h"
 
+#include <QCoreApplication>
+
 using namespace Qt::Literals::StringLiterals;
 
 FileManagementSettings::FileManagementSettings(Clock now, QObject* parent)
@@ -64,15 +66,17 @@ void FileManagementSettings::load() {
 }
 
 QString FileManagementSettings::formatPlaceholder() {
-    return u"None: the input's name"_s;
+    return QCoreApplication::translate("FileManagementSettings", "None: the input's name");
 }
 
 QString FileManagementSettings::variablesText() const {
-    return u"Available variables:\n"
-           "{timestamp} - Current unix timestamp\n"
-           "{datetime} - Current date and time in \"yyyy-MM-dd'T'HHmmss\" format\n"
-           "{date} - Current date in \"yyyy-MM-dd\" format\n"
-           "{time} - Current time in \"HHmmss\" format"_s;
+    return QCoreApplication::translate(
+        "FileManagementSettings",
+        "Available variables:\n"
+        "{timestamp} - Current unix timestamp\n"
+        "{datetime} - Current date and time in \"yyyy-MM-dd'T'HHmmss\" format\n"
+        "{date} - Current date in \"yyyy-MM-dd\" format\n"
+        "{time} - Current time in \"HHmmss\" format");
 }
 
 QString FileManagementSettings::expandedFormat() const {
@@ -80,17 +84,19 @@ QString FileManagementSettings::expandedFormat() const {
 }
 
 QString FileManagementSettings::firstExample() const {
-    return u"Example: input1.mov → input1"_s + expandedFormat() + u".mp4"_s;
+    return QCoreApplication::translate("FileManagementSettings", "Example: input1.mov → input1") +
+           expandedFormat() + u".mp4"_s;
 }
 
 QString FileManagementSettings::secondExample() const {
     const QString expanded = expandedFormat();
-    return u"Example: input2.mov → "_s +
+    return QCoreApplication::translate("FileManagementSettings", "Example: input2.mov → ") +
            (expanded.isEmpty() ? u"input2_compressed.mov"_s : u"input2"_s + expanded + u".mov"_s);
 }
 
 QStringList FileManagementSettings::dropBehaviorLabels() const {
-    return {u"Replace current files"_s, u"Append new files"_s};
+    return {QCoreApplication::translate("FileManagementSettings", "Replace current files"),
+            QCoreApplication::translate("FileManagementSettings", "Append new files")};
 }
 
 int FileManagementSettings::dropBehaviorIndex() const {

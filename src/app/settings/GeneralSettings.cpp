@@ -6,6 +6,7 @@
 #include "app/shell/GlobalShortcuts.h"
 #include "settings/Preferences.h"
 
+#include <QCoreApplication>
 #include <QGuiApplication>
 
 using namespace Qt::Literals::StringLiterals;
@@ -95,9 +96,12 @@ QString GeneralSettings::shortcutsUnavailableReason() const {
     if (shortcutsAvailable())
         return {};
     if (QGuiApplication::platformName().startsWith(u"wayland"_s))
-        return u"Global shortcuts are not available under Wayland: the desktop offers no "
-               "global shortcuts through its portal, or they were declined."_s;
-    return u"Global shortcuts need an X11 session, and this session has none."_s;
+        return QCoreApplication::translate(
+            "GeneralSettings",
+            "Global shortcuts are not available under Wayland: the desktop offers no "
+            "global shortcuts through its portal, or they were declined.");
+    return QCoreApplication::translate(
+        "GeneralSettings", "Global shortcuts need an X11 session, and this session has none.");
 }
 
 const char* GeneralSettings::keyOf(const QString& name) {
@@ -149,7 +153,8 @@ bool GeneralSettings::recordKey(int key, int modifiers) {
     const char* otherKey =
         forShowWindow ? GlobalShortcuts::togglePinKey : GlobalShortcuts::showMainWindowKey;
     const QString otherUse =
-        forShowWindow ? u"pin the main window on top"_s : u"show the main window"_s;
+        forShowWindow ? QCoreApplication::translate("GeneralSettings", "pin the main window on top")
+                      : QCoreApplication::translate("GeneralSettings", "show the main window");
     if (auto problem = ShortcutChoice::problem(
             *combination, GlobalShortcuts::storedCombination(otherKey), otherUse)) {
         m_shortcutMessage = *problem;

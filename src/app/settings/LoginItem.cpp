@@ -35,12 +35,15 @@ std::optional<QString> setEnabled(bool on) {
     if (!on) {
         if (!QFileInfo::exists(path) || QFile::remove(path))
             return std::nullopt;
-        return u"Could not remove %1: %2"_s.arg(path, SafeFile::lastErrorText());
+        return QCoreApplication::translate("LoginItem", "Could not remove %1: %2")
+            .arg(path, SafeFile::lastErrorText());
     }
     if (!QDir().mkpath(QFileInfo(path).absolutePath()))
-        return u"Could not create the folder %1"_s.arg(QFileInfo(path).absolutePath());
+        return QCoreApplication::translate("LoginItem", "Could not create the folder %1")
+            .arg(QFileInfo(path).absolutePath());
     if (auto problem = SafeFile::replace(path, entryText(QCoreApplication::applicationFilePath())))
-        return u"Could not write %1: %2"_s.arg(path, *problem);
+        return QCoreApplication::translate("LoginItem", "Could not write %1: %2")
+            .arg(path, *problem);
     return std::nullopt;
 }
 

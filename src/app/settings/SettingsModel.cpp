@@ -1,5 +1,9 @@
 #include "app/settings/SettingsModel.h"
 
+#include "model/EnumTable.h" // OVALITH_LABEL
+
+#include <QCoreApplication>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
@@ -9,15 +13,16 @@ struct Section {
     const char16_t* icon; // freedesktop icon name
 };
 const Section sectionTable[] = {
-    {u"general", u"General", u"preferences-system"},
-    {u"advanced", u"Advanced", u"preferences-other"},
-    {u"fileManagement", u"File Management", u"document-properties"},
-    {u"appearance", u"Appearance", u"preferences-desktop-theme"},
-    {u"monitoring", u"Monitoring", u"folder-saved-search"},
-    {u"dropZone", u"Drop Zone", u"go-bottom"},
-    {u"credits", u"Credits", u"emblem-favorite"},
-    {u"softwareUpdate", u"Software Update", u"system-software-update"},
-    {u"about", u"About", u"help-about"},
+    {u"general", OVALITH_LABEL("SettingsModel", "General"), u"preferences-system"},
+    {u"advanced", OVALITH_LABEL("SettingsModel", "Advanced"), u"preferences-other"},
+    {u"fileManagement", OVALITH_LABEL("SettingsModel", "File Management"), u"document-properties"},
+    {u"appearance", OVALITH_LABEL("SettingsModel", "Appearance"), u"preferences-desktop-theme"},
+    {u"monitoring", OVALITH_LABEL("SettingsModel", "Monitoring"), u"folder-saved-search"},
+    {u"dropZone", OVALITH_LABEL("SettingsModel", "Drop Zone"), u"go-bottom"},
+    {u"credits", OVALITH_LABEL("SettingsModel", "Credits"), u"emblem-favorite"},
+    {u"softwareUpdate", OVALITH_LABEL("SettingsModel", "Software Update"),
+     u"system-software-update"},
+    {u"about", OVALITH_LABEL("SettingsModel", "About"), u"help-about"},
 };
 
 bool isSection(const QString& id) {
@@ -39,9 +44,11 @@ SettingsModel::SettingsModel(Collaborators with, QObject* parent)
 QVariantList SettingsModel::sections() const {
     QVariantList rows;
     for (const Section& s : sectionTable)
-        rows.append(QVariantMap{{u"id"_s, QString::fromUtf16(s.id)},
-                                {u"title"_s, QString::fromUtf16(s.title)},
-                                {u"icon"_s, QString::fromUtf16(s.icon)}});
+        rows.append(QVariantMap{
+            {u"id"_s, QString::fromUtf16(s.id)},
+            {u"title"_s, QCoreApplication::translate(
+                             "SettingsModel", QString::fromUtf16(s.title).toUtf8().constData())},
+            {u"icon"_s, QString::fromUtf16(s.icon)}});
     return rows;
 }
 

@@ -1,5 +1,8 @@
 #include "app/settings/ShortcutChoice.h"
 
+#include "model/EnumTable.h" // OVALITH_LABEL
+
+#include <QCoreApplication>
 #include <QKeySequence>
 
 using namespace Qt::Literals::StringLiterals;
@@ -33,11 +36,11 @@ struct Reserved {
 };
 // The application's own keys (its menus and windows).
 const Reserved reserved[] = {
-    {Qt::CTRL | Qt::Key_M, u"show the main window"},
-    {Qt::CTRL | Qt::Key_Y, u"show the compression history"},
-    {Qt::CTRL | Qt::Key_Comma, u"open the settings"},
-    {Qt::CTRL | Qt::Key_Q, u"quit"},
-    {Qt::CTRL | Qt::Key_V, u"paste files"},
+    {Qt::CTRL | Qt::Key_M, OVALITH_LABEL("ShortcutChoice", "show the main window")},
+    {Qt::CTRL | Qt::Key_Y, OVALITH_LABEL("ShortcutChoice", "show the compression history")},
+    {Qt::CTRL | Qt::Key_Comma, OVALITH_LABEL("ShortcutChoice", "open the settings")},
+    {Qt::CTRL | Qt::Key_Q, OVALITH_LABEL("ShortcutChoice", "quit")},
+    {Qt::CTRL | Qt::Key_V, OVALITH_LABEL("ShortcutChoice", "paste files")},
 };
 
 } // namespace
@@ -55,18 +58,28 @@ std::optional<QString> problem(QKeyCombination combination, std::optional<QKeyCo
                                const QString& otherName) {
     const QString text = displayText(combination);
     if (!isGrabbable(combination.key()))
-        return u"%1 cannot be used as a global shortcut. Choose a letter, digit, punctuation or "
-               "function key."_s.arg(text);
+        return QCoreApplication::translate(
+                   "ShortcutChoice",
+                   "%1 cannot be used as a global shortcut. Choose a letter, digit, punctuation or "
+                   "function key.")
+            .arg(text);
     const Qt::KeyboardModifiers held = combination.keyboardModifiers();
     if (!isFunctionKey(combination.key()) &&
         !(held & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
-        return u"%1 would take the key from every application. Hold Ctrl, Alt or Super with "
-               "it."_s.arg(text);
+        return QCoreApplication::translate(
+                   "ShortcutChoice",
+                   "%1 would take the key from every application. Hold Ctrl, Alt or Super with "
+                   "it.")
+            .arg(text);
     for (const Reserved& r : reserved)
         if (r.combination == combination)
-            return u"%1 is already used by Ovalith to %2."_s.arg(text, QString::fromUtf16(r.use));
+            return QCoreApplication::translate("ShortcutChoice",
+                                               "%1 is already used by Ovalith to %2.")
+                .arg(text, QCoreApplication::translate(
+                               "ShortcutChoice", QString::fromUtf16(r.use).toUtf8().constData()));
     if (other && *other == combination)
-        return u"%1 is already the shortcut to %2."_s.arg(text, otherName);
+        return QCoreApplication::translate("ShortcutChoice", "%1 is already the shortcut to %2.")
+            .arg(text, otherName);
     return std::nullopt;
 }
 

@@ -46,7 +46,7 @@ void SoftwareUpdateSettings::setFeedAddress(const QString& address) {
 }
 
 void SoftwareUpdateSettings::checkForUpdates() {
-    m_checkMessage = u"Checking for updates…"_s;
+    m_checkMessage = QCoreApplication::translate("SoftwareUpdateSettings", "Checking for updates…");
     m_downloadUrl.clear();
     m_check.start(feedAddress(), QCoreApplication::applicationVersion(),
                   VersionText::buildNumber());

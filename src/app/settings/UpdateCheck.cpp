@@ -1,5 +1,6 @@
 #include "app/settings/UpdateCheck.h"
 
+#include <QCoreApplication>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QNetworkReply>
@@ -22,14 +23,19 @@ void UpdateCheck::start(const QString& feed, const QString& version, const QStri
     }
     if (feed.trimmed().isEmpty()) {
         finish({false,
-                u"No update feed is set, so Ovalith has nowhere to look for updates. Enter the "
-                "address of an update feed to check."_s,
+                QCoreApplication::translate(
+                    "UpdateCheck",
+                    "No update feed is set, so Ovalith has nowhere to look for updates. Enter the "
+                    "address of an update feed to check."),
                 {}});
         return;
     }
     const QUrl url(feed.trimmed(), QUrl::StrictMode);
     if (!url.isValid() || url.scheme() != u"https" || url.host().isEmpty()) {
-        finish({false, u"The update feed address must be an https:// address."_s, {}});
+        finish({false,
+                QCoreApplication::translate("UpdateCheck",
+                                            "The update feed address must be an https:// address."),
+                {}});
         return;
     }
     m_version = version;
@@ -49,7 +55,10 @@ void UpdateCheck::start(const QString& feed, const QString& version, const QStri
     connect(reply, &QNetworkReply::finished, this, [this, reply] {
         reply->deleteLater();
         if (reply->error() != QNetworkReply::NoError) {
-            finish({false, u"Could not check for updates: "_s + reply->errorString(), {}});
+            finish({false,
+                    QCoreApplication::translate("UpdateCheck", "Could not check for updates: ") +
+                        reply->errorString(),
+                    {}});
             return;
         }
         finish(read(reply->readAll(), m_version, m_build));
@@ -62,7 +71,10 @@ UpdateCheck::Outcome UpdateCheck::read(const QByteArray& document, const QString
     const QString latest = feed.value(u"version"_s).toString();
     const QVersionNumber latestNumber = QVersionNumber::fromString(latest);
     if (latestNumber.isNull())
-        return {false, u"The update feed did not say which version is the latest."_s, {}};
+        return {false,
+                QCoreApplication::translate(
+                    "UpdateCheck", "The update feed did not say which version is the latest."),
+                {}};
     const QJsonValue buildValue = feed.value(u"build"_s);
     const qint64 latestBuild =
         buildValue.isDouble() ? qint64(buildValue.toDouble()) : buildValue.toString().toLongLong();
@@ -70,11 +82,17 @@ UpdateCheck::Outcome UpdateCheck::read(const QByteArray& document, const QString
     const bool newer = order > 0 || (order == 0 && latestBuild > 0 && !build.isEmpty() &&
                                      latestBuild > build.toLongLong());
     if (!newer)
-        return {false, u"You have the latest version of Ovalith."_s, {}};
+        return {
+            false,
+            QCoreApplication::translate("UpdateCheck", "You have the latest version of Ovalith."),
+            {}};
     QUrl download(feed.value(u"url"_s).toString(), QUrl::StrictMode);
     if (!download.isValid() || (download.scheme() != u"https" && download.scheme() != u"http"))
         download.clear();
-    return {true, u"Ovalith %1 is available. You have %2."_s.arg(latest, version), download};
+    return {true,
+            QCoreApplication::translate("UpdateCheck", "Ovalith %1 is available. You have %2.")
+                .arg(latest, version),
+            download};
 }
 
 void UpdateCheck::finish(const Outcome& outcome) {

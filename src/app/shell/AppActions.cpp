@@ -19,7 +19,8 @@ QString AppActions::version() const {
 }
 
 QString AppActions::aboutExtraLine() const {
-    return u"Smaller videos, images and GIFs, made on your own computer."_s;
+    return QCoreApplication::translate(
+        "AppActions", "Smaller videos, images and GIFs, made on your own computer.");
 }
 
 bool AppActions::pasteKey(int key, int modifiers) {

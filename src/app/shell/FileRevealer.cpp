@@ -19,8 +19,10 @@ void openFolderOf(const QUrl& fileURL) {
     const QString folder = QFileInfo(fileURL.toLocalFile()).absolutePath();
     if (DesktopServices::workspace().openUrl(QUrl::fromLocalFile(folder)))
         return;
-    Notifier::shared().post(u"reveal.failed"_s, u"No file manager to show the file"_s,
-                            u"The file is in %1"_s.arg(folder));
+    Notifier::shared().post(
+        u"reveal.failed"_s,
+        QCoreApplication::translate("FileRevealer", "No file manager to show the file"),
+        QCoreApplication::translate("FileRevealer", "The file is in %1").arg(folder));
 }
 
 } // namespace

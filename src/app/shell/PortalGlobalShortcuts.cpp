@@ -2,6 +2,7 @@
 
 #include "app/shell/ShortcutTriggers.h"
 
+#include <QCoreApplication>
 #include <QDBusArgument>
 #include <QDBusMessage>
 #include <QDBusMetaType>
@@ -93,8 +94,9 @@ QString keysymName(Qt::Key key) {
 
 QString descriptionOf(const QString& id) {
     return id == QLatin1String(PortalGlobalShortcuts::showMainWindowId)
-               ? u"Show the main window"_s
-               : u"Pin the main window on top, or unpin it"_s;
+               ? QCoreApplication::translate("PortalGlobalShortcuts", "Show the main window")
+               : QCoreApplication::translate("PortalGlobalShortcuts",
+                                             "Pin the main window on top, or unpin it");
 }
 
 } // namespace

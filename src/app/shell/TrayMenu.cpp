@@ -11,14 +11,18 @@ using namespace Qt::Literals::StringLiterals;
 
 TrayMenu::TrayMenu(ShellModel& shell, QObject* parent)
     : QObject(parent), m_shell(shell), m_icon(new QSystemTrayIcon(this)) {
-    QAction* main = m_menu.addAction(u"Main Window"_s, &m_shell, &ShellModel::showMainWindow);
+    QAction* main = m_menu.addAction(QCoreApplication::translate("TrayMenu", "Main Window"),
+                                     &m_shell, &ShellModel::showMainWindow);
     main->setShortcut(QKeySequence(u"Ctrl+M"_s));
-    QAction* history = m_menu.addAction(u"History"_s, &m_shell, &ShellModel::showHistoryWindow);
+    QAction* history = m_menu.addAction(QCoreApplication::translate("TrayMenu", "History"),
+                                        &m_shell, &ShellModel::showHistoryWindow);
     history->setShortcut(QKeySequence(u"Ctrl+Y"_s));
-    QAction* settings = m_menu.addAction(u"Settings"_s, &m_shell, &ShellModel::showSettingsWindow);
+    QAction* settings = m_menu.addAction(QCoreApplication::translate("TrayMenu", "Settings"),
+                                         &m_shell, &ShellModel::showSettingsWindow);
     settings->setShortcut(QKeySequence(u"Ctrl+,"_s));
     m_menu.addSeparator();
-    QAction* quit = m_menu.addAction(u"Quit"_s, &m_shell, &ShellModel::quit);
+    QAction* quit = m_menu.addAction(QCoreApplication::translate("TrayMenu", "Quit"), &m_shell,
+                                     &ShellModel::quit);
     quit->setShortcut(QKeySequence(u"Ctrl+Q"_s));
     m_menu.setTitle(u"Ovalith"_s);
 

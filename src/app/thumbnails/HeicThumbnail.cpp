@@ -3,6 +3,7 @@
 #include "app/thumbnails/ThumbnailRequest.h"
 
 #include <QColorSpace>
+#include <QCoreApplication>
 #include <QFile>
 
 #include <libheif/heif.h>
@@ -79,21 +80,24 @@ QImage decode(heif_image_handle* handle) {
 PictureResult read(const QString& path, const QSize& box) {
     const Context context(heif_context_alloc(), heif_context_free);
     if (!context)
-        return PictureResult::failure(QStringLiteral("Unable to load file"));
+        return PictureResult::failure(
+            QCoreApplication::translate("PictureResult", "Unable to load file"));
     const heif_error opened =
         heif_context_read_from_file(context.get(), QFile::encodeName(path).constData(), nullptr);
     if (opened.code != heif_error_Ok)
         return PictureResult::failure(QString::fromUtf8(opened.message));
     heif_image_handle* rawPrimary = nullptr;
     if (heif_context_get_primary_image_handle(context.get(), &rawPrimary).code != heif_error_Ok)
-        return PictureResult::failure(QStringLiteral("Unable to load file"));
+        return PictureResult::failure(
+            QCoreApplication::translate("PictureResult", "Unable to load file"));
     const Handle primary(rawPrimary, heif_image_handle_release);
 
     const QSize needed = ThumbnailRequest::fit(sizeOf(primary.get()), box);
     const Handle thumbnail = coveringThumbnail(primary.get(), needed);
     QImage image = decode(thumbnail ? thumbnail.get() : primary.get());
     if (image.isNull())
-        return PictureResult::failure(QStringLiteral("Unable to load file"));
+        return PictureResult::failure(
+            QCoreApplication::translate("PictureResult", "Unable to load file"));
     const QSize fitted = ThumbnailRequest::fit(image.size(), box);
     if (fitted != image.size())
         image = image.scaled(fitted, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);

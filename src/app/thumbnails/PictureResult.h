@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <QImage>
 #include <QString>
 
@@ -10,7 +11,7 @@ struct PictureResult {
 
     static PictureResult of(QImage image) {
         if (image.isNull())
-            return failure(QStringLiteral("Unable to load file"));
+            return failure(QCoreApplication::translate("PictureResult", "Unable to load file"));
         return {std::move(image), {}};
     }
     static PictureResult failure(QString error) { return {{}, std::move(error)}; }

@@ -4,6 +4,7 @@
 #include "app/thumbnails/ThumbnailRequest.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QFile>
 #include <QTransform>
 
@@ -87,7 +88,8 @@ QImage developed(LibRaw& raw, const QSize& needed) {
 PictureResult read(const QString& path, const QSize& box) {
     auto raw = std::make_unique<LibRaw>();
     if (raw->open_file(QFile::encodeName(path).constData()) != LIBRAW_SUCCESS)
-        return PictureResult::failure(QStringLiteral("Unable to load file"));
+        return PictureResult::failure(
+            QCoreApplication::translate("PictureResult", "Unable to load file"));
     const int flip = raw->imgdata.sizes.flip;
     const bool turned = flip == 5 || flip == 6;
     const QSize shown = turned ? QSize(raw->imgdata.sizes.height, raw->imgdata.sizes.width)
@@ -97,7 +99,8 @@ PictureResult read(const QString& path, const QSize& box) {
     if (image.isNull())
         image = developed(*raw, needed);
     if (image.isNull())
-        return PictureResult::failure(QStringLiteral("Unable to load file"));
+        return PictureResult::failure(
+            QCoreApplication::translate("PictureResult", "Unable to load file"));
     const QSize fitted = ThumbnailRequest::fit(image.size(), box);
     if (fitted != image.size())
         image = image.scaled(fitted, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);

@@ -7,6 +7,7 @@
 #include "model/FileType.h"
 #include "model/PathNames.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 
 using namespace Qt::Literals::StringLiterals;
@@ -33,11 +34,12 @@ PictureResult decode(const ThumbnailRequest& request) {
 PictureResult make(const ThumbnailRequest& request) {
     const QFileInfo info(request.path);
     if (request.path.isEmpty() || !info.isFile() || !info.isReadable() || info.size() == 0)
-        return PictureResult::failure(u"Unable to load file"_s);
+        return PictureResult::failure(
+            QCoreApplication::translate("PictureResult", "Unable to load file"));
     PictureResult made = decode(request);
     // The libraries' own messages mean nothing to the user; every failure reads the same.
     if (!made.ok())
-        made.error = u"Unable to load file"_s;
+        made.error = QCoreApplication::translate("PictureResult", "Unable to load file");
     return made;
 }
 

@@ -5,6 +5,7 @@
 #include "media/FrameSlots.h"
 #include "media/LiteralMediaFile.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QTransform>
 
@@ -51,7 +52,9 @@ using Packet = std::unique_ptr<AVPacket, PacketFree>;
 // A damaged or endless stream must not keep a worker busy for long.
 constexpr int maximumFramesDecoded = 900;
 
-const QString unreadable = QStringLiteral("Unable to load file");
+QString unreadable() {
+    return QCoreApplication::translate("PictureResult", "Unable to load file");
+}
 
 // The clockwise turn a player applies, from the track's display matrix.
 int displayRotation(const AVStream* stream) {
@@ -158,7 +161,7 @@ public:
         Frame frame(ffmpeg().av_frame_alloc());
         Frame kept(ffmpeg().av_frame_alloc());
         if (!packet || !frame || !kept)
-            return PictureResult::failure(unreadable);
+            return PictureResult::failure(unreadable());
         bool haveKept = false;
         bool inputEnded = false;
         for (int decoded = 0; decoded < maximumFramesDecoded;) {
@@ -199,7 +202,7 @@ public:
             }
         }
         if (!haveKept)
-            return PictureResult::failure(unreadable);
+            return PictureResult::failure(unreadable());
         return PictureResult::of(picture(kept.get(), m_stream, box));
     }
 
@@ -215,14 +218,14 @@ private:
 PictureResult frameAt(const QString& path, double seconds, const QSize& box) {
     Decoder decoder;
     if (!decoder.open(path))
-        return PictureResult::failure(unreadable);
+        return PictureResult::failure(unreadable());
     return decoder.frameAt(std::max(0.0, seconds), box);
 }
 
 PictureResult thumbnail(const QString& path, const QSize& box) {
     Decoder decoder;
     if (!decoder.open(path))
-        return PictureResult::failure(unreadable);
+        return PictureResult::failure(unreadable());
     return decoder.frameAt(std::min(decoder.duration() * 0.1, 3.0), box);
 }
 

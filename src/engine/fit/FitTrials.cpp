@@ -3,6 +3,7 @@
 #include "process/CommandlineHelper.h"
 #include "process/ToolFailureText.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -20,7 +21,9 @@ FitTrials::FitTrials(const Job& job, const RunSettings& settings, Hooks hooks, i
 std::optional<QString> FitTrials::problem() const {
     if (m_folder.isValid())
         return std::nullopt;
-    return u"The trial encodes have no folder to write in: %1"_s.arg(m_folder.errorString());
+    return QCoreApplication::translate("FitTrials",
+                                       "The trial encodes have no folder to write in: %1")
+        .arg(m_folder.errorString());
 }
 
 QString FitTrials::trialPath(const QString& extension) {
@@ -73,7 +76,8 @@ FitTrials::ToolResult FitTrials::runTool(const BuiltCommand& command, const QStr
     const QFileInfo output(outputPath);
     if (!output.isFile() || output.size() <= 0)
         return {std::nullopt,
-                u"%1 finished but wrote no result"_s.arg(QFileInfo(command.program).fileName())};
+                QCoreApplication::translate("FitTrials", "%1 finished but wrote no result")
+                    .arg(QFileInfo(command.program).fileName())};
     noteSize(output.size());
     return {output.size(), std::nullopt};
 }

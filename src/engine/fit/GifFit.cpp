@@ -3,6 +3,7 @@
 #include "commands/GifCommand.h"
 #include "engine/fit/GifFitSearch.h"
 
+#include <QCoreApplication>
 #include <QImageReader>
 
 #include <algorithm>
@@ -60,8 +61,10 @@ std::optional<QString> run(const Job& job, const MediaInfo& facts, FitTrials& tr
     const qint64 budget = targetSizeOf(type).bytes();
     const auto start = startOf(job, facts);
     if (!start)
-        return u"The picture's size could not be read, so no GIF can be planned to fit %1"_s.arg(
-            targetSizeOf(type).label());
+        return QCoreApplication::translate(
+                   "GifFit",
+                   "The picture's size could not be read, so no GIF can be planned to fit %1")
+            .arg(targetSizeOf(type).label());
     const QString input = job.inputFileURL().toLocalFile();
     const std::optional<ProgressReader> reader = ProgressReader::forOutput(type, facts.duration);
 

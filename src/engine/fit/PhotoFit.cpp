@@ -8,6 +8,7 @@
 #include "engine/fit/QualityBisection.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QFile>
 #include <QHash>
 #include <QImageWriter>
@@ -34,7 +35,7 @@ int stillQuality(int level) {
 namespace {
 
 QString cannotDecode(const QString& input) {
-    return u"Failed to load image %1"_s.arg(input);
+    return QCoreApplication::translate("PhotoFit", "Failed to load image %1").arg(input);
 }
 
 // One trial: the encoded file's size, or the job's error.
@@ -85,7 +86,9 @@ private:
 FitTrials::ToolResult written(const QString& output, const QByteArray& data, FitTrials& trials) {
     QFile file(output);
     if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.flush())
-        return {std::nullopt, u"Failed to write the image: "_s + file.errorString()};
+        return {std::nullopt,
+                QCoreApplication::translate("PhotoFit", "Failed to write the image: ") +
+                    file.errorString()};
     trials.noteSize(data.size());
     return {data.size(), std::nullopt};
 }
@@ -104,22 +107,24 @@ std::optional<QString> runJpeg(const Job& job, FitTrials& trials) {
         decoded = flat;
     }
     SizedImages sized(decoded);
-    return searchQualityThenSize(job, 1, stillLevels, u"jpg"_s, trials,
-                                 [&](ImageDimension dimension, int level, const QString& output) {
-                                     QByteArray data;
-                                     QBuffer buffer(&data);
-                                     buffer.open(QIODevice::WriteOnly);
-                                     QImageWriter writer(&buffer, "jpeg");
-                                     writer.setQuality(stillQuality(level));
-                                     writer.setOptimizedWrite(true);
-                                     const bool ok = writer.write(sized.at(dimension));
-                                     trials.countEncode();
-                                     if (!ok)
-                                         return FitTrials::ToolResult{
-                                             std::nullopt, u"Failed to encode JPEG image: "_s +
-                                                               writer.errorString()};
-                                     return written(output, data, trials);
-                                 });
+    return searchQualityThenSize(
+        job, 1, stillLevels, u"jpg"_s, trials,
+        [&](ImageDimension dimension, int level, const QString& output) {
+            QByteArray data;
+            QBuffer buffer(&data);
+            buffer.open(QIODevice::WriteOnly);
+            QImageWriter writer(&buffer, "jpeg");
+            writer.setQuality(stillQuality(level));
+            writer.setOptimizedWrite(true);
+            const bool ok = writer.write(sized.at(dimension));
+            trials.countEncode();
+            if (!ok)
+                return FitTrials::ToolResult{
+                    std::nullopt,
+                    QCoreApplication::translate("PhotoFit", "Failed to encode JPEG image: ") +
+                        writer.errorString()};
+            return written(output, data, trials);
+        });
 }
 
 std::optional<QString> runWebp(const Job& job, FitTrials& trials) {
@@ -137,8 +142,9 @@ std::optional<QString> runWebp(const Job& job, FitTrials& trials) {
                 sized.at(dimension), float(stillQuality(level)), withAlpha, &why);
             trials.countEncode();
             if (data.isEmpty())
-                return FitTrials::ToolResult{std::nullopt,
-                                             u"Failed to encode WebP image: "_s + why};
+                return FitTrials::ToolResult{
+                    std::nullopt,
+                    QCoreApplication::translate("PhotoFit", "Failed to encode WebP image: ") + why};
             return written(output, data, trials);
         });
 }
@@ -169,7 +175,9 @@ std::optional<QString> runPng(const Job& job, FitTrials& trials) {
             QImageWriter writer(path, "png");
             writer.setCompression(20); // read once by pngquant, then deleted
             if (!writer.write(image))
-                return u"Failed to prepare the image for pngquant: "_s + writer.errorString();
+                return QCoreApplication::translate("PhotoFit",
+                                                   "Failed to prepare the image for pngquant: ") +
+                       writer.errorString();
             source = prepared.insert(int(step.dimension), path);
         }
         const QString output = trials.trialPath(u"png"_s);

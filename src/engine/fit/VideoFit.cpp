@@ -4,6 +4,7 @@
 #include "engine/fit/VideoBitratePlan.h"
 #include "model/PathNames.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 
 using namespace Qt::Literals::StringLiterals;
@@ -34,8 +35,11 @@ std::optional<QString> run(const Job& job, const MediaInfo& facts, FitTrials& tr
     VideoBitratePlan plan(source, budget);
     std::optional<VideoBitratePlan::Encode> encode = plan.first();
     if (!encode)
-        return u"The video's length or picture size could not be read, so no bitrate can be "
-               "chosen to fit %1"_s.arg(options.targetSize.label());
+        return QCoreApplication::translate(
+                   "VideoFit",
+                   "The video's length or picture size could not be read, so no bitrate can be "
+                   "chosen to fit %1")
+            .arg(options.targetSize.label());
 
     const QString logPrefix = trials.folder() + u"/passlog"_s;
     const std::optional<ProgressReader> reader =
