@@ -92,8 +92,9 @@ void printText(const CliContext& context, const HistoryCounters& counters, const
     list.newestFirst([&](const CompressionHistory& r) {
         out << ControlCharacters::escaped(r.displayName()) << u" • "_s
             << QCoreApplication::translate("HistoryCommand", "%1 reduced (%2%)")
-                   .arg(r.reducedSize, QString::number(r.percent()))
-            << u"  "_s << r.originalSize << u" → "_s << r.compressedSize << u'\n';
+                   .arg(ByteCountText::shown(r.reducedSize), QString::number(r.percent()))
+            << u"  "_s << ByteCountText::shown(r.originalSize) << u" → "_s
+            << ByteCountText::shown(r.compressedSize) << u'\n';
     });
     out.flush();
 }

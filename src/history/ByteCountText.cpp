@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QLocale>
+#include <QRegularExpression>
 
 #include <array>
 #include <cmath>
@@ -63,6 +64,32 @@ QString format(qint64 bytes) {
 
 QString stored(qint64 bytes) {
     return formatted(bytes, QLocale::c(), false);
+}
+
+QString shown(const QString& storedText) {
+    static const QRegularExpression form(
+        QStringLiteral(R"(^(-?)(\d{1,19}(?:\.\d{1,2})?) (bytes?|kB|MB|GB|TB|PB|EB)$)"));
+    const QRegularExpressionMatch match = form.match(storedText);
+    if (!match.hasMatch())
+        return storedText;
+    const QString unit = match.captured(3);
+    double scale = 1;
+    if (!unit.startsWith(u'b')) {
+        scale = 1000;
+        for (const char* name : units) {
+            if (unit == QLatin1StringView(name))
+                break;
+            scale *= 1000;
+        }
+    }
+    bool ok = false;
+    const double value = QLocale::c().toDouble(match.captured(2), &ok) * scale;
+    if (!ok || !(value < 9.2e18))
+        return storedText;
+    const qint64 magnitude = std::llround(value);
+    const qint64 bytes = match.captured(1).isEmpty() ? magnitude : -magnitude;
+    // Only a text exactly as stored() writes it stands for this count ("1.5 kB" does not).
+    return stored(bytes) == storedText ? format(bytes) : storedText;
 }
 
 } // namespace ByteCountText

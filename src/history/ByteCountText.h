@@ -11,4 +11,7 @@ namespace ByteCountText {
 QString format(qint64 bytes);
 // In English with the C locale, for what is kept (the history file): the same in every language.
 QString stored(qint64 bytes);
+// A kept text ("1.5 MB", from stored()) as format() shows it now: "1,5 MB" in German. A text
+// in some other form (a record written by another program, say) is shown as it is.
+QString shown(const QString& storedText);
 } // namespace ByteCountText

@@ -40,13 +40,23 @@ TEST_F(HistoryTexts, ByteCountsUseDecimalUnitsChosenBySize) {
         {-1, u"-1 byte"_s},
         {std::numeric_limits<qint64>::min(), u"-9.22 EB"_s},
     };
-    for (const auto& c : cases)
+    for (const auto& c : cases) {
         EXPECT_EQ(ByteCountText::format(c.bytes), c.text) << c.bytes;
+        // What the history keeps comes back as it was shown.
+        EXPECT_EQ(ByteCountText::shown(ByteCountText::stored(c.bytes)), c.text) << c.bytes;
+    }
 }
 
 TEST_F(HistoryTexts, ByteCountsFollowTheLocale) {
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     EXPECT_EQ(ByteCountText::format(1'500'000), u"1,5 MB"_s);
+    // Kept texts are shown in the locale's form too; texts of another form are left as they are.
+    EXPECT_EQ(ByteCountText::shown(u"1.5 MB"_s), u"1,5 MB"_s);
+    EXPECT_EQ(ByteCountText::shown(u"-12.35 GB"_s), u"-12,35 GB"_s);
+    EXPECT_EQ(ByteCountText::shown(u"999 bytes"_s), u"999 bytes"_s);
+    for (const QString& other :
+         {u"1,5 MB"_s, u"1.5 kB"_s, u"12 MiB"_s, u""_s, u"1.5MB"_s, u"99999999999999999999 EB"_s})
+        EXPECT_EQ(ByteCountText::shown(other), other) << other.toStdString();
 }
 
 TEST_F(HistoryTexts, DurationsAreRoundedUpToWholeSecondsWithWrittenOutUnits) {

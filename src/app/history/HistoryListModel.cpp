@@ -1,5 +1,6 @@
 #include "app/history/HistoryListModel.h"
 
+#include "history/ByteCountText.h"
 #include "history/CompressionHistoryStore.h"
 
 #include <QCoreApplication>
@@ -54,11 +55,12 @@ QHash<int, QByteArray> HistoryListModel::roleNames() const {
 
 QString HistoryListModel::reducedText(const CompressionHistory& record) {
     return QCoreApplication::translate("HistoryListModel", "%1 reduced (%2%)")
-        .arg(record.reducedSize, QString::number(record.percent()));
+        .arg(ByteCountText::shown(record.reducedSize), QString::number(record.percent()));
 }
 
 QString HistoryListModel::sizesText(const CompressionHistory& record) {
-    return record.originalSize + u" → "_s + record.compressedSize;
+    return ByteCountText::shown(record.originalSize) + u" → "_s +
+           ByteCountText::shown(record.compressedSize);
 }
 
 void HistoryListModel::followStore() {
