@@ -35,8 +35,7 @@ void writeProgram(const QString& path) {
 class PackageKitInstallTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (bus.address.isEmpty())
-            GTEST_SKIP() << "dbus-daemon is not available";
+        ASSERT_EQ(bus.problem, QString());
         pathFolder = TestEnvironment::path(u"bin"_s);
         programFolder = TestEnvironment::path(u"program"_s);
         QDir().mkpath(pathFolder);
