@@ -176,6 +176,38 @@ QStringList layoutFaults(QQuickWindow* window, const QString& where, QQuickItem*
            textsOverTexts(window, where, root);
 }
 
+// A compress view-model whose run has ended: each input "compressed" by the fake tool to ten
+// bytes, with no desktop, notification or reminder behind it.
+struct FinishedRun {
+    FakeDesktop desktop;
+    FakeToolQueue runner;
+    ManualScheduler clock;
+    std::unique_ptr<CompressViewModel> compress;
+
+    explicit FinishedRun(const QList<QUrl>& inputs) {
+        desktop.install();
+        runner.toolArguments = [](const Job&) {
+            return QStringList{u"--bytes"_s, u"10"_s};
+        };
+        CompressViewModel::Collaborators with;
+        with.runner = &runner;
+        with.schedule = clock.scheduler();
+        with.post = [](const FinishNotification&) {
+        };
+        with.randomOneInTen = [] {
+            return 0;
+        };
+        compress = std::make_unique<CompressViewModel>(with);
+        compress->setInputs(inputs);
+    }
+    // Whether the run ended with results.
+    bool run() {
+        QSignalSpy finished(&runner, &JobQueue::runFinished);
+        compress->compress();
+        return finished.wait(60000) && compress->hasResults();
+    }
+};
+
 } // namespace
 
 // The history window and the onboarding at their smallest, with the default font and one half
@@ -306,31 +338,13 @@ TEST(WindowLayout, TheSettingsWindowWidensAndItsScreenFollows) {
 // least, and the results in the rest (once, the grid shrank to a sliver; then five result rows
 // sat in a mostly empty window).
 TEST(WindowLayout, AfterARunTheInputsKeepARowAndTheResultsHalfTheColumn) {
-    FakeDesktop desktop;
-    desktop.install();
-    FakeToolQueue runner;
-    runner.toolArguments = [](const Job&) {
-        return QStringList{u"--bytes"_s, u"10"_s};
-    };
-    ManualScheduler clock;
-    CompressViewModel::Collaborators with;
-    with.runner = &runner;
-    with.schedule = clock.scheduler();
-    with.post = [](const FinishNotification&) {
-    };
-    with.randomOneInTen = [] {
-        return 0;
-    };
-    CompressViewModel compress(with);
     QList<QUrl> inputs;
     for (int i = 0; i < 40; ++i)
         inputs.append(QUrl::fromLocalFile(MediaFixtures::textFile(
             TestEnvironment::path(u"in/clip %1.mp4"_s.arg(i)), QByteArray(100, 'v'))));
-    compress.setInputs(inputs);
-    QSignalSpy finished(&runner, &JobQueue::runFinished);
-    compress.compress();
-    ASSERT_TRUE(finished.wait(60000));
-    ASSERT_TRUE(compress.hasResults());
+    FinishedRun run(inputs);
+    ASSERT_TRUE(run.run());
+    CompressViewModel& compress = *run.compress;
 
     QQmlEngine engine;
     engine.addImportPath(u"qrc:/"_s);
@@ -472,31 +486,11 @@ TEST(WindowLayout, AfterARunTheMainWindowShowsEveryTextWhole) {
         QGuiApplication::setFont(fontBefore);
         QGuiApplication::setPalette(paletteBefore);
     });
-    FakeDesktop desktop;
-    desktop.install();
-    FakeToolQueue runner;
-    runner.toolArguments = [](const Job&) {
-        return QStringList{u"--bytes"_s, u"10"_s};
-    };
-    ManualScheduler clock;
-    CompressViewModel::Collaborators with;
-    with.runner = &runner;
-    with.schedule = clock.scheduler();
-    with.post = [](const FinishNotification&) {
-    };
-    with.randomOneInTen = [] {
-        return 0;
-    };
-    CompressViewModel compress(with);
-    compress.setInputs({QUrl::fromLocalFile(MediaFixtures::textFile(
-                            TestEnvironment::path(u"in/holiday clip.mp4"_s), QByteArray(100, 'v'))),
-                        QUrl::fromLocalFile(MediaFixtures::textFile(
-                            TestEnvironment::path(u"in/second clip.mp4"_s), QByteArray(90, 'v')))});
-    QSignalSpy finished(&runner, &JobQueue::runFinished);
-    compress.compress();
-    ASSERT_TRUE(finished.wait(60000));
-    ASSERT_TRUE(compress.hasResults());
-
+    FinishedRun run({QUrl::fromLocalFile(MediaFixtures::textFile(
+                         TestEnvironment::path(u"in/holiday clip.mp4"_s), QByteArray(100, 'v'))),
+                     QUrl::fromLocalFile(MediaFixtures::textFile(
+                         TestEnvironment::path(u"in/second clip.mp4"_s), QByteArray(90, 'v')))});
+    ASSERT_TRUE(run.run());
     QStringList found;
     for (const auto& [scheme, palette] :
          {std::pair(u"light"_s, paletteBefore), std::pair(u"dark"_s, darkerScheme())}) {
@@ -511,7 +505,7 @@ TEST(WindowLayout, AfterARunTheMainWindowShowsEveryTextWhole) {
             engine.addImportPath(u"qrc:/"_s);
             engine.addImageProvider(u"thumbnail"_s, new ThumbnailProvider);
             QVariantMap properties = models.properties(); // the main window shows the run's
-            properties.insert(u"compress"_s, QVariant::fromValue<QObject*>(&compress));
+            properties.insert(u"compress"_s, QVariant::fromValue<QObject*>(run.compress.get()));
             QuickWindowDeck deck(engine, properties);
             models.shell->setWindows(&deck);
             QQuickWindow* main = deck.window(WindowDeck::Window::main);
