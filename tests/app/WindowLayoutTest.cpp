@@ -176,6 +176,40 @@ QStringList layoutFaults(QQuickWindow* window, const QString& where, QQuickItem*
            textsOverTexts(window, where, root);
 }
 
+// Runs `look` in Qt's light palette and in qt6ct's dark one, each with the default font and
+// one half as large again ("light-1x", "light-1.5x", "dark-1x", "dark-1.5x"), and puts the font
+// and palette back afterwards. A fatal failure in one look ends the rest.
+void inEachPaletteAndFontSize(const std::function<void(const QString& at)>& look) {
+    const QFont fontBefore = QGuiApplication::font();
+    const QPalette paletteBefore = QGuiApplication::palette();
+    const auto restore = qScopeGuard([&] {
+        QGuiApplication::setFont(fontBefore);
+        QGuiApplication::setPalette(paletteBefore);
+    });
+    for (const auto& [scheme, palette] :
+         {std::pair(u"light"_s, paletteBefore), std::pair(u"dark"_s, darkerScheme())}) {
+        for (const double scale : {1.0, 1.5}) {
+            QFont font = fontBefore;
+            font.setPointSizeF(fontBefore.pointSizeF() * scale);
+            QGuiApplication::setFont(font);
+            QGuiApplication::setPalette(palette);
+            look(u"%1-%2x"_s.arg(scheme).arg(scale));
+            if (::testing::Test::HasFatalFailure())
+                return;
+        }
+    }
+}
+
+// Shows `window` at its smallest and waits until it is drawn so.
+void showAtItsSmallest(QQuickWindow* window) {
+    ASSERT_TRUE(window);
+    window->show();
+    window->resize(window->minimumSize());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->size() == window->minimumSize(); }));
+    ASSERT_TRUE(settle(window));
+}
+
 // A compress view-model whose run has ended: each input "compressed" by the fake tool to ten
 // bytes, with no desktop, notification or reminder behind it.
 struct FinishedRun {
@@ -382,141 +416,108 @@ TEST(WindowLayout, AfterARunTheInputsKeepARowAndTheResultsHalfTheColumn) {
 // are shortened on purpose (the editor's name format placeholder was cut to
 // "As in File Mana…").
 TEST(WindowLayout, TheMainWindowTheDetailSheetAndTheWatchedFolderEditorShowEveryTextWhole) {
-    const QFont fontBefore = QGuiApplication::font();
-    const QPalette paletteBefore = QGuiApplication::palette();
-    const auto restore = qScopeGuard([&] {
-        QGuiApplication::setFont(fontBefore);
-        QGuiApplication::setPalette(paletteBefore);
-    });
     prefs::shouldShowOnboardingV2.write(false);
     const QString folder = TestEnvironment::path(u"in"_s);
     const QString photo = MediaFixtures::image(folder + u"/a holiday photo.png"_s, 96, 64);
     const QString other = MediaFixtures::image(
         folder + u"/the second picture of the holiday, with a long name.jpg"_s, 64, 96);
-    for (const auto& [scheme, palette] :
-         {std::pair(u"light"_s, paletteBefore), std::pair(u"dark"_s, darkerScheme())}) {
-        for (const double scale : {1.0, 1.5}) {
-            QFont font = fontBefore;
-            font.setPointSizeF(fontBefore.pointSizeF() * scale);
-            QGuiApplication::setFont(font);
-            QGuiApplication::setPalette(palette);
-            const QString at = u"%1-%2x"_s.arg(scheme).arg(scale);
-            ViewModels models;
-            QQmlEngine engine;
-            engine.addImportPath(u"qrc:/"_s);
-            engine.addImageProvider(u"thumbnail"_s, new ThumbnailProvider);
-            QuickWindowDeck deck(engine, models.properties());
-            models.shell->setWindows(&deck);
-            QStringList found;
+    QStringList found;
+    inEachPaletteAndFontSize([&](const QString& at) {
+        ViewModels models;
+        QQmlEngine engine;
+        engine.addImportPath(u"qrc:/"_s);
+        engine.addImageProvider(u"thumbnail"_s, new ThumbnailProvider);
+        QuickWindowDeck deck(engine, models.properties());
+        models.shell->setWindows(&deck);
 
-            // The main window at its smallest, with inputs.
-            models.compress.setInputs({QUrl::fromLocalFile(photo), QUrl::fromLocalFile(other)});
-            QQuickWindow* main = deck.window(WindowDeck::Window::main);
-            ASSERT_TRUE(main);
-            main->show();
-            main->resize(main->minimumSize());
-            ASSERT_TRUE(QTest::qWaitForWindowExposed(main));
-            ASSERT_TRUE(QTest::qWaitFor([&] { return main->size() == main->minimumSize(); }));
-            ASSERT_TRUE(settle(main));
-            found += layoutFaults(main, u"main-"_s + at);
+        // The main window at its smallest, with inputs.
+        models.compress.setInputs({QUrl::fromLocalFile(photo), QUrl::fromLocalFile(other)});
+        QQuickWindow* main = deck.window(WindowDeck::Window::main);
+        showAtItsSmallest(main);
+        if (::testing::Test::HasFatalFailure())
+            return;
+        found += layoutFaults(main, u"main-"_s + at);
 
-            // The detail sheet over it.
-            QQuickItem* view = findItem(main->contentItem(), [](QQuickItem* item) {
-                return QString::fromLatin1(item->metaObject()->className())
-                    .startsWith(u"CompressView"_s);
+        // The detail sheet over it.
+        QQuickItem* view = findItem(main->contentItem(), [](QQuickItem* item) {
+            return QString::fromLatin1(item->metaObject()->className())
+                .startsWith(u"CompressView"_s);
+        });
+        ASSERT_TRUE(view);
+        QMetaObject::invokeMethod(view, "showDetails", Q_ARG(QVariant, photo),
+                                  Q_ARG(QVariant, false));
+        QObject* sheet =
+            view->findChild<QObject*>(u"detailSheet"_s)->property("item").value<QObject*>();
+        ASSERT_TRUE(sheet);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return sheet->property("opened").toBool(); }));
+        auto* sheetContent = sheet->property("contentItem").value<QQuickItem*>();
+        ASSERT_TRUE(sheetContent);
+        ASSERT_TRUE(settle(main));
+        found += layoutFaults(main, u"sheet-"_s + at, sheetContent->parentItem());
+        QMetaObject::invokeMethod(sheet, "close");
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !sheet->property("visible").toBool(); }));
+
+        // The watched-folder editor, opened on a folder, with each kind of file's part of
+        // the form.
+        QQuickWindow* settings = deck.window(WindowDeck::Window::settings);
+        ASSERT_TRUE(settings);
+        settings->show();
+        settings->resize(settings->minimumSize());
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(settings));
+        models.settings.setCurrentSection(u"monitoring"_s);
+        ASSERT_TRUE(settle(settings));
+        models.monitoring.addFolder(TestEnvironment::path(u"watched"_s));
+        ASSERT_FALSE(models.monitoring.records().isEmpty());
+        models.monitoring.toggleEditor(models.monitoring.records().first().id);
+        WatchSettingEditor* editor = models.monitoring.openEditor();
+        ASSERT_TRUE(editor);
+        QObject* popover = nullptr;
+        ASSERT_TRUE(QTest::qWaitFor([&] { // the screen is made when first shown
+            QQuickItem* loader = findItem(settings->contentItem(), [](QQuickItem* item) {
+                return item->objectName() == u"settingsScreen_monitoring"_s;
             });
-            ASSERT_TRUE(view);
-            QMetaObject::invokeMethod(view, "showDetails", Q_ARG(QVariant, photo),
-                                      Q_ARG(QVariant, false));
-            QObject* sheet =
-                view->findChild<QObject*>(u"detailSheet"_s)->property("item").value<QObject*>();
-            ASSERT_TRUE(sheet);
-            ASSERT_TRUE(QTest::qWaitFor([&] { return sheet->property("opened").toBool(); }));
-            auto* sheetContent = sheet->property("contentItem").value<QQuickItem*>();
-            ASSERT_TRUE(sheetContent);
-            ASSERT_TRUE(settle(main));
-            found += layoutFaults(main, u"sheet-"_s + at, sheetContent->parentItem());
-            QMetaObject::invokeMethod(sheet, "close");
-            ASSERT_TRUE(QTest::qWaitFor([&] { return !sheet->property("visible").toBool(); }));
-
-            // The watched-folder editor, opened on a folder, with each kind of file's part of
-            // the form.
-            QQuickWindow* settings = deck.window(WindowDeck::Window::settings);
-            ASSERT_TRUE(settings);
-            settings->show();
-            settings->resize(settings->minimumSize());
-            ASSERT_TRUE(QTest::qWaitForWindowExposed(settings));
-            models.settings.setCurrentSection(u"monitoring"_s);
+            QObject* screen = loader ? loader->property("item").value<QObject*>() : nullptr;
+            popover = screen ? screen->findChild<QObject*>(u"editorPopover"_s) : nullptr;
+            return popover != nullptr;
+        }));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return popover->property("opened").toBool(); }));
+        auto* form = popover->property("contentItem").value<QQuickItem*>();
+        ASSERT_TRUE(form);
+        for (int fileType : {0, 1, 2}) {
+            editor->setFileType(fileType);
             ASSERT_TRUE(settle(settings));
-            models.monitoring.addFolder(TestEnvironment::path(u"watched"_s));
-            ASSERT_FALSE(models.monitoring.records().isEmpty());
-            models.monitoring.toggleEditor(models.monitoring.records().first().id);
-            WatchSettingEditor* editor = models.monitoring.openEditor();
-            ASSERT_TRUE(editor);
-            QObject* popover = nullptr;
-            ASSERT_TRUE(QTest::qWaitFor([&] { // the screen is made when first shown
-                QQuickItem* loader = findItem(settings->contentItem(), [](QQuickItem* item) {
-                    return item->objectName() == u"settingsScreen_monitoring"_s;
-                });
-                QObject* screen = loader ? loader->property("item").value<QObject*>() : nullptr;
-                popover = screen ? screen->findChild<QObject*>(u"editorPopover"_s) : nullptr;
-                return popover != nullptr;
-            }));
-            ASSERT_TRUE(QTest::qWaitFor([&] { return popover->property("opened").toBool(); }));
-            auto* form = popover->property("contentItem").value<QQuickItem*>();
-            ASSERT_TRUE(form);
-            for (int fileType : {0, 1, 2}) {
-                editor->setFileType(fileType);
-                ASSERT_TRUE(settle(settings));
-                found += layoutFaults(settings, u"editor-%1-%2"_s.arg(fileType).arg(at),
-                                      form->parentItem());
-            }
-            models.monitoring.closeEditor();
-            EXPECT_TRUE(found.isEmpty()) << found.join(u"\n"_s).toStdString();
+            found +=
+                layoutFaults(settings, u"editor-%1-%2"_s.arg(fileType).arg(at), form->parentItem());
         }
-    }
+        models.monitoring.closeEditor();
+    });
+    EXPECT_TRUE(found.isEmpty()) << found.join(u"\n"_s).toStdString();
 }
 
 // After a run, at the main window's smallest, in both palettes and font sizes: the results'
 // names, sizes and buttons are shown whole beside the inputs.
 TEST(WindowLayout, AfterARunTheMainWindowShowsEveryTextWhole) {
-    const QFont fontBefore = QGuiApplication::font();
-    const QPalette paletteBefore = QGuiApplication::palette();
-    const auto restore = qScopeGuard([&] {
-        QGuiApplication::setFont(fontBefore);
-        QGuiApplication::setPalette(paletteBefore);
-    });
     FinishedRun run({QUrl::fromLocalFile(MediaFixtures::textFile(
                          TestEnvironment::path(u"in/holiday clip.mp4"_s), QByteArray(100, 'v'))),
                      QUrl::fromLocalFile(MediaFixtures::textFile(
                          TestEnvironment::path(u"in/second clip.mp4"_s), QByteArray(90, 'v')))});
     ASSERT_TRUE(run.run());
+    prefs::shouldShowOnboardingV2.write(false);
     QStringList found;
-    for (const auto& [scheme, palette] :
-         {std::pair(u"light"_s, paletteBefore), std::pair(u"dark"_s, darkerScheme())}) {
-        for (const double scale : {1.0, 1.5}) {
-            QFont font = fontBefore;
-            font.setPointSizeF(fontBefore.pointSizeF() * scale);
-            QGuiApplication::setFont(font);
-            QGuiApplication::setPalette(palette);
-            prefs::shouldShowOnboardingV2.write(false);
-            ViewModels models;
-            QQmlEngine engine;
-            engine.addImportPath(u"qrc:/"_s);
-            engine.addImageProvider(u"thumbnail"_s, new ThumbnailProvider);
-            QVariantMap properties = models.properties(); // the main window shows the run's
-            properties.insert(u"compress"_s, QVariant::fromValue<QObject*>(run.compress.get()));
-            QuickWindowDeck deck(engine, properties);
-            models.shell->setWindows(&deck);
-            QQuickWindow* main = deck.window(WindowDeck::Window::main);
-            ASSERT_TRUE(main);
-            main->show();
-            main->resize(main->minimumSize());
-            ASSERT_TRUE(QTest::qWaitForWindowExposed(main));
-            ASSERT_TRUE(QTest::qWaitFor([&] { return main->size() == main->minimumSize(); }));
-            ASSERT_TRUE(settle(main));
-            found += layoutFaults(main, u"after-run-%1-%2x"_s.arg(scheme).arg(scale));
-        }
-    }
+    inEachPaletteAndFontSize([&](const QString& at) {
+        ViewModels models;
+        QQmlEngine engine;
+        engine.addImportPath(u"qrc:/"_s);
+        engine.addImageProvider(u"thumbnail"_s, new ThumbnailProvider);
+        QVariantMap properties = models.properties(); // the main window shows the run's
+        properties.insert(u"compress"_s, QVariant::fromValue<QObject*>(run.compress.get()));
+        QuickWindowDeck deck(engine, properties);
+        models.shell->setWindows(&deck);
+        QQuickWindow* main = deck.window(WindowDeck::Window::main);
+        showAtItsSmallest(main);
+        if (::testing::Test::HasFatalFailure())
+            return;
+        found += layoutFaults(main, u"after-run-"_s + at);
+    });
     EXPECT_TRUE(found.isEmpty()) << found.join(u"\n"_s).toStdString();
 }
