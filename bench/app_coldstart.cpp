@@ -5,23 +5,18 @@
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    OwnXServer x;
-    if (x.display.isEmpty()) {
-        std::fprintf(stderr, "no X server (is Xvfb installed?)\n");
+    TestDesktop desktop;
+    if (!desktopReady(desktop))
         return 1;
-    }
     QList<qint64> times;
     for (int round = 0; round < 10; ++round) {
         AppHome home;
-        FrameWatch watch(x.display);
-        QProcess ovalith;
-        ovalith.setProcessEnvironment(home.environment(x.display));
+        WindowWatch watch(desktop.display());
         QElapsedTimer clock;
         clock.start();
-        ovalith.start(ovalithProgram(), {});
+        RunningProgram ovalith({}, home.environment(desktop));
         const std::optional<qint64> ms = watch.waitForFirstFrame(clock);
-        ovalith.terminate();
-        ovalith.waitForFinished();
+        ovalith.stop();
         if (!ms) {
             std::fprintf(stderr, "round %d: no frame\n", round);
             return 1;

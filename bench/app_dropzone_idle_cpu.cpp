@@ -3,6 +3,11 @@
 // nobody drags. Goal: none measurable.
 #include "AppUnderX.h"
 
+#include <unistd.h>
+
+#include <chrono>
+#include <thread>
+
 namespace {
 
 // User plus system CPU time of a process so far, in milliseconds.
@@ -18,29 +23,27 @@ double cpuMilliseconds(qint64 pid) {
 }
 
 double idleCpu(bool dropZone, int seconds) {
-    OwnXServer x;
+    TestDesktop desktop;
+    if (!desktopReady(desktop))
+        return -1;
     AppHome home;
-    const QProcessEnvironment environment = home.environment(x.display);
-    QDir().mkpath(home.root.path() + QStringLiteral("/config/ovalith"));
-    QFile config(home.root.path() + QStringLiteral("/config/ovalith/ovalith.conf"));
-    config.open(QIODevice::WriteOnly);
-    config.write(dropZone ? "[General]\ndropZoneEnabled=true\n"
-                          : "[General]\ndropZoneEnabled=false\n");
-    config.close();
-    FrameWatch watch(x.display);
-    QProcess ovalith;
-    ovalith.setProcessEnvironment(environment);
+    const QProcessEnvironment environment = home.environment(desktop);
+    home.writeConfig(dropZone ? "[General]\ndropZoneEnabled=true\n"
+                              : "[General]\ndropZoneEnabled=false\n");
+    WindowWatch watch(desktop.display());
     QElapsedTimer clock;
     clock.start();
-    ovalith.start(ovalithProgram(), {});
+    RunningProgram ovalith({}, environment);
     if (!watch.waitForFirstFrame(clock))
         return -1;
-    QThread::sleep(5); // past the start-up steps
-    const double before = cpuMilliseconds(ovalith.processId());
-    QThread::sleep(seconds);
-    const double after = cpuMilliseconds(ovalith.processId());
-    ovalith.terminate();
-    ovalith.waitForFinished();
+    // Past the start-up steps: the launch has ended and the memory is steady.
+    if (!home.waitForLaunch() || !waitForSteadyMemory(ovalith.pid()))
+        return -1;
+    const double before = cpuMilliseconds(ovalith.pid());
+    // The idle interval itself is what is measured, so here the benchmark does sleep.
+    std::this_thread::sleep_for(std::chrono::seconds(seconds));
+    const double after = cpuMilliseconds(ovalith.pid());
+    ovalith.stop();
     return after - before;
 }
 

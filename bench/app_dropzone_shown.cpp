@@ -3,19 +3,23 @@
 // zone's window being mapped, under Xvfb, median of 20 drags. Goal: at most 100 ms.
 #include "AppUnderX.h"
 
+#include "support/DragSource.h"
+
 #include <QTemporaryDir>
+
+#include <poll.h>
 
 #include <xcb/xfixes.h>
 
 namespace {
 
-struct Display {
+struct DragSeen {
     xcb_connection_t* connection;
     xcb_window_t root;
     uint8_t xfixesEvent = 0;
     xcb_atom_t xdndSelection = 0;
 
-    explicit Display(const QString& name) {
+    explicit DragSeen(const QString& name) {
         connection = xcb_connect(name.toLocal8Bit().constData(), nullptr);
         root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
         xfixesEvent = xcb_get_extension_data(connection, &xcb_xfixes_id)->first_event;
@@ -31,7 +35,7 @@ struct Display {
                                           XCB_XFIXES_SELECTION_EVENT_MASK_SET_SELECTION_OWNER);
         xcb_flush(connection);
     }
-    ~Display() { xcb_disconnect(connection); }
+    ~DragSeen() { xcb_disconnect(connection); }
 
     bool isDropZone(xcb_window_t window) {
         auto* reply =
@@ -71,70 +75,55 @@ struct Display {
                     return seen;
                 }
             }
-            QThread::usleep(200);
+            // Until the next event comes, or the time is up.
+            pollfd descriptor{xcb_get_file_descriptor(connection), POLLIN, 0};
+            poll(&descriptor, 1, int(std::max<qint64>(1, timeoutMs - waited.elapsed())));
         }
         return Seen::nothing;
     }
 };
 
-void xdotool(const QProcessEnvironment& environment, const QStringList& arguments) {
-    QProcess process;
-    process.setProcessEnvironment(environment);
-    process.start(QStringLiteral("xdotool"), arguments);
-    process.waitForFinished();
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    OwnXServer x;
-    if (x.display.isEmpty()) {
-        std::fprintf(stderr, "no X server (is Xvfb installed?)\n");
+    TestDesktop desktop;
+    if (!desktopReady(desktop))
         return 1;
-    }
     AppHome home;
-    const QProcessEnvironment environment = home.environment(x.display);
-    Display display(x.display);
-    FrameWatch watch(x.display);
-    QProcess ovalith;
-    ovalith.setProcessEnvironment(environment);
+    const QProcessEnvironment environment = home.environment(desktop);
+    DragSeen display(desktop.display());
+    WindowWatch watch(desktop.display());
     QElapsedTimer clock;
     clock.start();
-    ovalith.start(ovalithProgram(), {});
-    if (!watch.waitForFirstFrame(clock)) {
-        std::fprintf(stderr, "no frame\n");
+    RunningProgram ovalith({}, environment);
+    if (!watch.waitForFirstFrame(clock) || !home.waitForLaunch()) {
+        std::fprintf(stderr, "the application did not come up\n");
         return 1;
     }
-    QThread::sleep(1);
 
     QTemporaryDir files;
     const QString image = files.path() + QStringLiteral("/photo.png");
     QFile(image).open(QIODevice::WriteOnly);
-    QProcess source;
-    source.setProcessEnvironment(environment);
-    source.start(QCoreApplication::applicationDirPath() + QStringLiteral("/ovalith-drag-source"),
-                 {QStringLiteral("file"), image});
-    if (!source.waitForReadyRead(20000)) {
+    DragSource source(environment, {QStringLiteral("file"), image});
+    if (!source.waitFor("ready")) {
         std::fprintf(stderr, "the drag source did not start (build ovalith-drag-source)\n");
         return 1;
     }
 
     QList<double> delays;
     for (int i = 0; i < 20; ++i) {
-        xdotool(environment,
-                {QStringLiteral("mousemove"), QStringLiteral("150"), QStringLiteral("450")});
-        xdotool(environment, {QStringLiteral("mousedown"), QStringLiteral("1")});
+        desktop.moveTo({150, 450});
+        desktop.press();
         qint64 started = 0;
         qint64 shown = 0;
-        Display::Seen seen = display.next(5000, clock, started);
-        if (seen == Display::Seen::dragStart)
+        DragSeen::Seen seen = display.next(5000, clock, started);
+        if (seen == DragSeen::Seen::dragStart)
             seen = display.next(5000, clock, shown);
         // Back over the source before letting go, so nothing is dropped on the zone.
-        xdotool(environment,
-                {QStringLiteral("mousemove"), QStringLiteral("140"), QStringLiteral("440")});
-        xdotool(environment, {QStringLiteral("mouseup"), QStringLiteral("1")});
-        if (seen != Display::Seen::zoneMapped) {
+        desktop.moveTo({140, 440});
+        desktop.release();
+        if (seen != DragSeen::Seen::zoneMapped) {
             std::fprintf(stderr, "drag %d: the drop zone did not show\n", i + 1);
             continue;
         }
@@ -142,10 +131,7 @@ int main(int argc, char** argv) {
         qint64 gone = 0;
         display.next(5000, clock, gone); // its close, half a second after the release
     }
-    source.kill();
-    source.waitForFinished();
-    ovalith.terminate();
-    ovalith.waitForFinished();
+    ovalith.stop();
     if (delays.isEmpty())
         return 1;
     std::sort(delays.begin(), delays.end());

@@ -32,80 +32,55 @@ struct ShownGrid {
     QObject* grid = nullptr;
 };
 
-// A field of /proc/PID/status in kilobytes ("VmHWM" is the peak resident memory).
-qint64 statusKilobytes(qint64 pid, const QByteArray& field) {
-    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith(field + ':'))
-            return line.mid(field.size() + 1).trimmed().split(' ').value(0).toLongLong();
-    return -1;
-}
-
-bool xdotool(const QString& display, const QStringList& arguments) {
-    QProcess tool;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("DISPLAY"), display);
-    tool.setProcessEnvironment(environment);
-    tool.start(QStringLiteral("xdotool"), arguments);
-    return tool.waitForFinished(120000) && tool.exitCode() == 0;
-}
-
 // The application with `folder`'s files imported into its main window, 1400 x 900, the grid
 // scrolled down by `clicks` wheel clicks and back up; prints its peak resident memory.
 int scrollApplication(const QString& folder, int clicks) {
-    OwnXServer x;
-    if (x.display.isEmpty()) {
-        std::fprintf(stderr, "no X server\n");
+    TestDesktop desktop;
+    if (!desktopReady(desktop))
         return 1;
-    }
     AppHome home;
-    const QProcessEnvironment environment = home.environment(x.display);
-    QDir().mkpath(home.root.path() + QStringLiteral("/config/ovalith"));
-    QFile config(home.root.path() + QStringLiteral("/config/ovalith/ovalith.conf"));
-    if (!config.open(QIODevice::WriteOnly))
+    const QProcessEnvironment environment = home.environment(desktop);
+    if (!home.writeConfig("[General]\nshouldShowOnboardingV2=false\nthumbnailPreviewLimit=1000\n"))
         return 1;
-    config.write("[General]\nshouldShowOnboardingV2=false\nthumbnailPreviewLimit=1000\n");
-    config.close();
-    FrameWatch watch(x.display);
-    QProcess ovalith;
-    ovalith.setProcessEnvironment(environment);
+    WindowWatch watch(desktop.display());
     QUrl import(QStringLiteral("ovalith://import"));
     QUrlQuery query;
     query.addQueryItem(QStringLiteral("path"), folder);
     import.setQuery(query);
     QElapsedTimer clock;
     clock.start();
-    ovalith.start(ovalithProgram(), {import.toString(QUrl::FullyEncoded)});
+    RunningProgram ovalith({import.toString(QUrl::FullyEncoded)}, environment);
     if (!watch.waitForFirstFrame(clock)) {
         std::fprintf(stderr, "no main window\n");
         return 1;
     }
-    const QString pid = QString::number(ovalith.processId());
-    const bool placed = xdotool(
-        x.display,
-        {QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--onlyvisible"),
-         QStringLiteral("--pid"), pid, QStringLiteral("--name"), QStringLiteral("^Ovalith$"),
-         QStringLiteral("windowsize"), QStringLiteral("--sync"), QStringLiteral("1400"),
-         QStringLiteral("900"), QStringLiteral("windowmove"), QStringLiteral("0"),
-         QStringLiteral("0")});
-    QThread::sleep(3); // the import, and the first row's thumbnails
-    const qint64 before = statusKilobytes(ovalith.processId(), "VmRSS");
+    const QString pid = QString::number(ovalith.pid());
+    desktop.xdotool({QStringLiteral("search"), QStringLiteral("--sync"),
+                     QStringLiteral("--onlyvisible"), QStringLiteral("--pid"), pid,
+                     QStringLiteral("--name"), QStringLiteral("^Ovalith$"),
+                     QStringLiteral("windowsize"), QStringLiteral("--sync"), QStringLiteral("1400"),
+                     QStringLiteral("900"), QStringLiteral("windowmove"), QStringLiteral("0"),
+                     QStringLiteral("0")});
+    const bool placed =
+        desktop.geometry(desktop.findWindow(QStringLiteral("Ovalith"), ovalith.pid())) ==
+        QRect(0, 0, 1400, 900);
+    // The import, and the first row's thumbnails.
+    waitForSteadyMemory(ovalith.pid());
+    const qint64 before = statusKilobytes(ovalith.pid(), "VmRSS");
     const auto wheel = [&](const char* button) {
-        xdotool(x.display,
-                {QStringLiteral("mousemove"), QStringLiteral("300"), QStringLiteral("400"),
-                 QStringLiteral("click"), QStringLiteral("--repeat"), QString::number(clicks),
-                 QStringLiteral("--delay"), QStringLiteral("8"), QString::fromLatin1(button)});
-        QThread::sleep(3);
+        desktop.xdotool({QStringLiteral("mousemove"), QStringLiteral("300"), QStringLiteral("400"),
+                         QStringLiteral("click"), QStringLiteral("--repeat"),
+                         QString::number(clicks), QStringLiteral("--delay"), QStringLiteral("8"),
+                         QString::fromLatin1(button)});
+        // The last clicks' scrolling, and the thumbnails they brought in.
+        waitForSteadyMemory(ovalith.pid());
     };
     wheel("5");
-    const qint64 atBottom = statusKilobytes(ovalith.processId(), "VmRSS");
+    const qint64 atBottom = statusKilobytes(ovalith.pid(), "VmRSS");
     wheel("4");
-    const qint64 after = statusKilobytes(ovalith.processId(), "VmRSS");
-    const qint64 peak = statusKilobytes(ovalith.processId(), "VmHWM");
-    ovalith.terminate();
-    ovalith.waitForFinished();
+    const qint64 after = statusKilobytes(ovalith.pid(), "VmRSS");
+    const qint64 peak = statusKilobytes(ovalith.pid(), "VmHWM");
+    ovalith.stop();
     std::printf("the application%s, %d wheel clicks down and back up\n",
                 placed ? ", 1400 x 900" : " (its window could not be resized)", clicks);
     std::printf("resident memory with the files in: %.1f MB; at the bottom: %.1f MB; back at the "

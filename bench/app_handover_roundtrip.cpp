@@ -6,19 +6,15 @@
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    OwnXServer x;
-    if (x.display.isEmpty()) {
-        std::fprintf(stderr, "no X server (is Xvfb installed?)\n");
+    TestDesktop desktop;
+    if (!desktopReady(desktop))
         return 1;
-    }
     AppHome home;
-    const QProcessEnvironment environment = home.environment(x.display);
-    FrameWatch watch(x.display);
-    QProcess ovalith;
-    ovalith.setProcessEnvironment(environment);
+    const QProcessEnvironment environment = home.environment(desktop);
+    WindowWatch watch(desktop.display());
     QElapsedTimer clock;
     clock.start();
-    ovalith.start(ovalithProgram(), {});
+    RunningProgram ovalith({}, environment);
     if (!watch.waitForFirstFrame(clock)) {
         std::fprintf(stderr, "no frame\n");
         return 1;
@@ -39,16 +35,13 @@ int main(int argc, char** argv) {
     }
     QList<double> launches;
     for (int i = 0; i < 10; ++i) {
-        QProcess second;
-        second.setProcessEnvironment(environment);
         QElapsedTimer launch;
         launch.start();
-        second.start(ovalithProgram(), {QStringLiteral("ovalith://open?path=/nonexistent")});
-        second.waitForFinished();
+        RunningProgram second({QStringLiteral("ovalith://open?path=/nonexistent")}, environment);
+        second.waitForEnd();
         launches.append(launch.nsecsElapsed() / 1e6);
     }
-    ovalith.terminate();
-    ovalith.waitForFinished();
+    ovalith.stop();
     std::printf("hand-over round trip, median of 200: %.2f ms (goal <= 50 ms)\n",
                 median(roundTrips));
     std::printf("whole second launch (process start to exit), median of 10: %.1f ms\n",

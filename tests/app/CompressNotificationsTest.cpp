@@ -3,6 +3,7 @@
 #include "app/compress/NotificationAccess.h"
 #include "app/notify/Notifier.h"
 #include "settings/Preferences.h"
+#include "support/DesktopStandIns.h"
 #include "support/FakeDesktop.h"
 #include "support/PrivateBus.h"
 #include "support/RunnerHarness.h"
@@ -21,38 +22,6 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-// The desktop's notification server and file manager, as far as the compress view uses them.
-class StandInNotifications : public QObject {
-    Q_OBJECT
-    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.Notifications")
-public:
-    struct Posted {
-        QString summary, body;
-    };
-    QList<Posted> posted;
-public slots:
-    uint Notify(const QString&, uint, const QString&, const QString& summary, const QString& body,
-                const QStringList&, const QVariantMap&, int) {
-        posted.append({summary, body});
-        return uint(posted.size()) + 70;
-    }
-    QString GetServerInformation(QString& vendor, QString& version, QString& protocolVersion) {
-        vendor = u"Stand-in"_s;
-        version = u"1"_s;
-        protocolVersion = u"1.2"_s;
-        return u"stand-in"_s;
-    }
-};
-
-class StandInFileManager : public QObject {
-    Q_OBJECT
-    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.FileManager1")
-public:
-    QList<QStringList> shown;
-public slots:
-    void ShowItems(const QStringList& uris, const QString&) { shown.append(uris); }
-};
-
 QString file(const QString& name, qint64 size) {
     const QString path = TestEnvironment::path(name);
     QDir().mkpath(QFileInfo(path).absolutePath());
@@ -66,8 +35,7 @@ QString file(const QString& name, qint64 size) {
 
 TEST(CompressNotifications, RunsPostExactTextsThatRevealTheResults) {
     PrivateBus bus;
-    if (bus.address.isEmpty())
-        GTEST_SKIP() << "dbus-daemon is not available";
+    ASSERT_EQ(bus.problem, QString());
     qputenv("DBUS_SESSION_BUS_ADDRESS", bus.address.toUtf8());
     FakeDesktop desktop;
     desktop.install();
@@ -89,15 +57,11 @@ TEST(CompressNotifications, RunsPostExactTextsThatRevealTheResults) {
     };
     CompressViewModel model(with);
 
-    StandInNotifications notifications;
-    StandInFileManager fileManager;
-    QDBusConnection service = QDBusConnection::connectToBus(bus.address, u"stand-ins"_s);
-    ASSERT_TRUE(service.registerService(u"org.freedesktop.Notifications"_s));
-    ASSERT_TRUE(service.registerObject(u"/org/freedesktop/Notifications"_s, &notifications,
-                                       QDBusConnection::ExportAllSlots));
-    ASSERT_TRUE(service.registerService(u"org.freedesktop.FileManager1"_s));
-    ASSERT_TRUE(service.registerObject(u"/org/freedesktop/FileManager1"_s, &fileManager,
-                                       QDBusConnection::ExportAllSlots));
+    DesktopStandIns standIns(bus.address);
+    ASSERT_TRUE(standIns.serveNotifications());
+    ASSERT_TRUE(standIns.serveFileManager());
+    const auto& notifications = standIns.notifications;
+    const auto& fileManager = standIns.fileManager;
     model.notifyMe(); // a server answers now
     ASSERT_TRUE(QTest::qWaitFor([&] { return prefs::notifyWhenFinish.read(); }, 10000));
     EXPECT_EQ(model.notificationErrorMessage(), QString());
@@ -135,20 +99,14 @@ TEST(CompressNotifications, RunsPostExactTextsThatRevealTheResults) {
     EXPECT_NE(posted.at(0).at(0), posted.at(1).at(0));
 
     // A click on the second reveals both results.
-    QDBusMessage click =
-        QDBusMessage::createSignal(u"/org/freedesktop/Notifications"_s,
-                                   u"org.freedesktop.Notifications"_s, u"ActionInvoked"_s);
-    click << posted.at(1).at(1).toUInt() << u"default"_s;
-    service.send(click);
+    standIns.invokeAction(posted.at(1).at(1).toUInt(), u"default"_s);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !fileManager.shown.isEmpty(); }, 10000));
     EXPECT_EQ(fileManager.shown.first(), outputs);
-    QDBusConnection::disconnectFromBus(u"stand-ins"_s);
 }
 
 TEST(CompressNotifications, NotifyMeExplainsWhyWhenNoServerAnswers) {
     PrivateBus bus; // a bus, but nobody serves notifications on it
-    if (bus.address.isEmpty())
-        GTEST_SKIP() << "dbus-daemon is not available";
+    ASSERT_EQ(bus.problem, QString());
     qputenv("DBUS_SESSION_BUS_ADDRESS", bus.address.toUtf8());
     CompressViewModel::Collaborators with;
     with.probe = [](const QString&) {
@@ -164,5 +122,3 @@ TEST(CompressNotifications, NotifyMeExplainsWhyWhenNoServerAnswers) {
         << model.notificationErrorMessage().toStdString();
     EXPECT_FALSE(prefs::notifyWhenFinish.read());
 }
-
-#include "CompressNotificationsTest.moc"

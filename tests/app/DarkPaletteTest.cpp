@@ -1,4 +1,6 @@
 #include "AllViewModels.h"
+#include "DarkerScheme.h"
+#include "QuickItems.h"
 #include "app/thumbnails/ThumbnailProvider.h"
 #include "settings/Preferences.h"
 #include "support/MediaFixtures.h"
@@ -22,37 +24,6 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-
-// qt6ct's "darker" colour scheme, as its platform theme hands it to the application.
-QPalette darkerScheme() {
-    QPalette palette;
-    const auto set = [&](QPalette::ColorRole role, const char* active, const char* disabled) {
-        palette.setColor(QPalette::Active, role, QColor(QLatin1String(active)));
-        palette.setColor(QPalette::Inactive, role, QColor(QLatin1String(active)));
-        palette.setColor(QPalette::Disabled, role, QColor(QLatin1String(disabled)));
-    };
-    set(QPalette::WindowText, "#ffffff", "#808080");
-    set(QPalette::Button, "#424245", "#424245");
-    set(QPalette::Light, "#979797", "#979797");
-    set(QPalette::Midlight, "#5e5c5b", "#5e5c5b");
-    set(QPalette::Dark, "#302f2e", "#302f2e");
-    set(QPalette::Mid, "#4a4947", "#4a4947");
-    set(QPalette::Text, "#ffffff", "#808080");
-    set(QPalette::BrightText, "#ffffff", "#ffffff");
-    set(QPalette::ButtonText, "#ffffff", "#808080");
-    set(QPalette::Base, "#3d3d3d", "#3d3d3d");
-    set(QPalette::Window, "#222020", "#222020");
-    set(QPalette::Shadow, "#e7e4e0", "#e7e4e0");
-    set(QPalette::Highlight, "#12608a", "#12608a");
-    set(QPalette::HighlightedText, "#f9f9f9", "#808080");
-    set(QPalette::Link, "#0986d3", "#0986d3");
-    set(QPalette::LinkVisited, "#a70b06", "#a70b06");
-    set(QPalette::AlternateBase, "#5c5b5a", "#5c5b5a");
-    set(QPalette::ToolTipBase, "#3f3f36", "#3f3f36");
-    set(QPalette::ToolTipText, "#ffffff", "#ffffff");
-    set(QPalette::PlaceholderText, "#80ffffff", "#80ffffff");
-    return palette;
-}
 
 double luminance(QColor color) {
     const auto channel = [](double value) {
@@ -140,18 +111,6 @@ QStringList poorlyReadableTexts(QQuickWindow* window, const QString& where,
     return poor;
 }
 
-QQuickItem* findItem(QQuickItem* root, const std::function<bool(QQuickItem*)>& wanted) {
-    if (!root)
-        return nullptr;
-    if (wanted(root))
-        return root;
-    const QList<QQuickItem*> children = root->childItems();
-    for (QQuickItem* child : children)
-        if (QQuickItem* found = findItem(child, wanted))
-            return found;
-    return nullptr;
-}
-
 // Every hard-to-read text of the main window (with its inputs, then with the detail sheet
 // open), the history window and each screen of the settings window, drawn with `palette`.
 QStringList poorlyReadableTexts(const QPalette& palette, const QString& scheme) {
@@ -177,7 +136,7 @@ QStringList poorlyReadableTexts(const QPalette& palette, const QString& scheme) 
         window->resize(720, 560);
         window->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(window));
-        QTest::qWait(50); // thumbnails and layouts settle
+        EXPECT_TRUE(settle(window)); // thumbnails and layouts
         poor += poorlyReadableTexts(window, scheme + u'-' + where);
         return window;
     };
@@ -212,7 +171,7 @@ QStringList poorlyReadableTexts(const QPalette& palette, const QString& scheme) 
     for (const QVariant& section : models.settings.sections()) {
         const QString id = section.toMap().value(u"id"_s).toString();
         models.settings.setCurrentSection(id);
-        QTest::qWait(20);
+        EXPECT_TRUE(settle(settings)) << id.toStdString();
         poor += poorlyReadableTexts(settings, scheme + u"-settings-"_s + id);
     }
     return poor;

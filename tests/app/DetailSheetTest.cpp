@@ -1,3 +1,4 @@
+#include "QuickItems.h"
 #include "app/preview/TrimViewModel.h"
 #include "app/thumbnails/ThumbnailProvider.h"
 #include "support/MediaFixtures.h"
@@ -31,18 +32,6 @@ public:
         ranges[path] = {start, end};
     }
 };
-
-QQuickItem* findItem(QQuickItem* root, const std::function<bool(QQuickItem*)>& wanted) {
-    if (!root)
-        return nullptr;
-    if (wanted(root))
-        return root;
-    const QList<QQuickItem*> children = root->childItems();
-    for (QQuickItem* child : children)
-        if (QQuickItem* found = findItem(child, wanted))
-            return found;
-    return nullptr;
-}
 
 struct Sheet {
     QQmlEngine engine;

@@ -6,6 +6,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
+#include <QtQuickTest/quicktest.h>
 
 #include <gtest/gtest.h>
 
@@ -52,7 +53,7 @@ TEST(MonitoringScreen, ShowsItsRowsAndTheEditorPopoverWithoutAWarning) {
         auto* window = qobject_cast<QQuickWindow*>(object.get());
         ASSERT_TRUE(window);
         window->show();
-        QTest::qWait(20);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
 
         model.toggleEditor(model.records().first().id);
         WatchSettingEditor* editor = model.openEditor();
@@ -62,20 +63,20 @@ TEST(MonitoringScreen, ShowsItsRowsAndTheEditorPopoverWithoutAWarning) {
         EXPECT_TRUE(QTest::qWaitFor([&] { return popover->property("opened").toBool(); }, 5000));
         for (int fileType : {0, 1, 2}) { // each part of the form in turn
             editor->setFileType(fileType);
-            QTest::qWait(10);
+            EXPECT_TRUE(QQuickTest::qWaitForPolish(window)) << fileType;
         }
         editor->setOutputFolder(1); // no folder yet: the chooser opens
         QObject* chooser = window->findChild<QObject*>(u"outputFolderChooser"_s);
         ASSERT_TRUE(chooser);
         EXPECT_TRUE(QTest::qWaitFor([&] { return chooser->property("visible").toBool(); }, 5000));
         editor->folderChosen(u"/srv/out"_s);
-        QTest::qWait(20);
+        EXPECT_TRUE(QQuickTest::qWaitForPolish(window));
         EXPECT_TRUE(editor->showsCustomFolder());
 
         model.toggleEditor(editor->id()); // closed again
         EXPECT_TRUE(QTest::qWaitFor([&] { return !popover->property("visible").toBool(); }, 5000));
         model.remove(model.records().first().id);
-        QTest::qWait(20);
+        EXPECT_TRUE(QQuickTest::qWaitForPolish(window));
     }
     qInstallMessageHandler(previous);
     EXPECT_TRUE(g_warnings.isEmpty()) << g_warnings.join(u"\n"_s).toStdString();

@@ -79,8 +79,7 @@ TEST(NotchKit, OnePanelAtTheTopCentreThatASecondShowOnlyMoves) {
     view->close();
     EXPECT_EQ(k.terminated, 1);
     k.clock.fireAll();
-    QTest::qWait(1);
-    EXPECT_FALSE(k.kit->view());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !k.kit->view(); }));
     EXPECT_FALSE(k.kit->window());
 }
 
@@ -97,8 +96,7 @@ TEST(NotchKit, APreviewReplacesTheShownPanelAndNoneShowsNothing) {
     EXPECT_EQ(k.kit->view()->title(), u"0/0"_s);
     EXPECT_EQ(k.clock.fireAll(), QList<int>{3000});
     EXPECT_EQ(k.clock.fireAll(), QList<int>{500});
-    QTest::qWait(1);
-    EXPECT_FALSE(k.kit->view());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !k.kit->view(); }));
 
     k.kit->show(u"/out"_s, NotchStyle::expanded, std::nullopt);
     k.kit->preview(NotchStyle::none);

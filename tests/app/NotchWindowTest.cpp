@@ -1,3 +1,4 @@
+#include "QuickItems.h"
 #include "app/notch/NotchViewModel.h"
 #include "app/shell/ViewModelCreation.h"
 
@@ -12,22 +13,6 @@
 #include <functional>
 
 using namespace Qt::Literals::StringLiterals;
-
-namespace {
-
-QQuickItem* findItem(QQuickItem* root, const std::function<bool(QQuickItem*)>& wanted) {
-    if (!root)
-        return nullptr;
-    if (wanted(root))
-        return root;
-    const QList<QQuickItem*> children = root->childItems();
-    for (QQuickItem* child : children)
-        if (QQuickItem* found = findItem(child, wanted))
-            return found;
-    return nullptr;
-}
-
-} // namespace
 
 // The compact progress panel has a stop control of its own during a run; it stops the run as
 // the expanded panel's close button does.

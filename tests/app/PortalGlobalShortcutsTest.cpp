@@ -180,8 +180,7 @@ TEST(PortalGlobalShortcuts, BindsTheStoredCombinationsAndEachActivationFiresItsT
     for (const bool broadcast : {false, true}) {
         SCOPED_TRACE(broadcast ? "signals to every listener" : "signals to the caller alone");
         PortalBus bus;
-        if (!bus.start())
-            GTEST_SKIP() << "dbus-daemon is not available";
+        ASSERT_TRUE(bus.start()) << bus.bus.problem.toStdString();
         bus.portal->broadcast = broadcast;
         ShortcutTriggers triggers;
         PortalGlobalShortcuts shortcuts(triggers, bus.app);
@@ -208,8 +207,7 @@ TEST(PortalGlobalShortcuts, BindsTheStoredCombinationsAndEachActivationFiresItsT
 
 TEST(PortalGlobalShortcuts, AShortcutWithoutACombinationIsNotBound) {
     PortalBus bus;
-    if (!bus.start())
-        GTEST_SKIP() << "dbus-daemon is not available";
+    ASSERT_TRUE(bus.start()) << bus.bus.problem.toStdString();
     ShortcutTriggers triggers;
     PortalGlobalShortcuts shortcuts(triggers, bus.app);
     shortcuts.setCombinations(std::nullopt, ctrlAltP);
@@ -226,8 +224,7 @@ TEST(PortalGlobalShortcuts, AShortcutWithoutACombinationIsNotBound) {
 
 TEST(PortalGlobalShortcuts, ChangedCombinationsAreBoundInAFreshSession) {
     PortalBus bus;
-    if (!bus.start())
-        GTEST_SKIP() << "dbus-daemon is not available";
+    ASSERT_TRUE(bus.start()) << bus.bus.problem.toStdString();
     ShortcutTriggers triggers;
     PortalGlobalShortcuts shortcuts(triggers, bus.app);
     shortcuts.setCombinations(ctrlAltO, std::nullopt);
@@ -278,8 +275,7 @@ TEST(PortalGlobalShortcuts, WithoutAPortalOrWhenTheUserDeclinesTheyStayOff) {
     };
     for (const Case& c : cases) {
         PortalBus bus;
-        if (!bus.start(c.portalOnBus && c.withInterface))
-            GTEST_SKIP() << "dbus-daemon is not available";
+        ASSERT_TRUE(bus.start(c.portalOnBus && c.withInterface)) << bus.bus.problem.toStdString();
         if (c.portalOnBus && !c.withInterface) { // the name is there, the interface is not
             ASSERT_TRUE(bus.service.registerService(u"org.freedesktop.portal.Desktop"_s));
         }
@@ -303,8 +299,7 @@ TEST(PortalGlobalShortcuts, WithoutAPortalOrWhenTheUserDeclinesTheyStayOff) {
 
 TEST(GlobalShortcuts, WithoutX11TheyGoThroughThePortalAndFollowTheStoredCombinations) {
     PortalBus bus;
-    if (!bus.start())
-        GTEST_SKIP() << "dbus-daemon is not available";
+    ASSERT_TRUE(bus.start()) << bus.bus.problem.toStdString();
     PreferenceStore::setValue(QString::fromLatin1(GlobalShortcuts::showMainWindowKey),
                               u"Ctrl+Alt+O"_s);
     ShortcutTriggers triggers;
@@ -330,8 +325,7 @@ TEST(GlobalShortcuts, WithoutX11TheyGoThroughThePortalAndFollowTheStoredCombinat
 
 TEST(GlobalShortcuts, TheGeneralScreenFollowsThePortalGrantingAndWithdrawingThem) {
     PortalBus bus;
-    if (!bus.start())
-        GTEST_SKIP() << "dbus-daemon is not available";
+    ASSERT_TRUE(bus.start()) << bus.bus.problem.toStdString();
     ShortcutTriggers triggers;
     GlobalShortcuts shortcuts(triggers, bus.app); // the tests run on the offscreen platform
     GeneralSettings screen({});

@@ -8,6 +8,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
+#include <QtQuickTest/quicktest.h>
 
 #include <gtest/gtest.h>
 
@@ -58,7 +59,9 @@ TEST(QmlFiles, EveryFileLoadsWithoutASingleWarning) {
         if (auto* window = qobject_cast<QQuickWindow*>(object.get())) {
             window->show();
             EXPECT_FALSE(window->title().isEmpty()) << file.toStdString();
-            QTest::qWait(1); // let it lay out and draw once
+            // Laid out and drawn once.
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(window)) << file.toStdString();
+            EXPECT_TRUE(QQuickTest::qWaitForPolish(window)) << file.toStdString();
         }
     }
     EXPECT_TRUE(g_messages.isEmpty()) << g_messages.join(u"\n"_s).toStdString();

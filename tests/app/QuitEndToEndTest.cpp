@@ -1,46 +1,27 @@
-#include "ProcessTree.h"
 #include "settings/Preferences.h"
 #include "support/MediaFixtures.h"
-#include "support/OwnXServer.h"
-#include "support/PrivateBus.h"
+#include "support/ProcessTree.h"
+#include "support/RunningProgram.h"
+#include "support/TestDesktop.h"
 #include "support/TestEnvironment.h"
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QStandardPaths>
 #include <QTest>
-
-#include "ProgramOutput.h"
 
 #include <gtest/gtest.h>
 
 using namespace Qt::Literals::StringLiterals;
-
-namespace {} // namespace
 
 // Ctrl+Q while a video is being compressed in the background: the real ffmpeg is ended, the
 // hidden staging folder with its partial result is removed, the input stays, and the
 // application exits by itself.
 TEST(QuitEndToEnd, QuittingDuringARunEndsFfmpegAndLeavesNothingBehind) {
     const QString ffmpeg = QStandardPaths::findExecutable(u"ffmpeg"_s);
-    ASSERT_FALSE(ffmpeg.isEmpty());
-    OwnXServer x{260};
-    ASSERT_FALSE(x.display.isEmpty()) << "no free X display could be started";
-    PrivateBus bus;
-    ASSERT_FALSE(bus.address.isEmpty());
-
-    const QString runtime = TestEnvironment::root() + u"/runtime"_s;
-    QDir().mkpath(runtime);
-    QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(u"DISPLAY"_s, x.display);
-    environment.insert(u"QT_QPA_PLATFORM"_s, u"xcb"_s);
-    environment.insert(u"XDG_RUNTIME_DIR"_s, runtime);
-    environment.insert(u"DBUS_SESSION_BUS_ADDRESS"_s, bus.address);
-    // Mesa's OpenGL driver keeps allocations it never frees, and is unloaded by the time
-    // LeakSanitizer looks, so its frames have no name to suppress.
-    environment.insert(u"ASAN_OPTIONS"_s, u"detect_leaks=0"_s);
+    ASSERT_FALSE(ffmpeg.isEmpty()) << "ffmpeg is not installed (scripts/setup installs it)";
+    TestDesktop desktop;
+    ASSERT_EQ(desktop.problem(), QString());
 
     // The real ffmpeg, told to read its input at the clip's own pace (-re), so the encode
     // lasts the clip's minute whatever the machine: the quit always falls inside it.
@@ -54,8 +35,7 @@ TEST(QuitEndToEnd, QuittingDuringARunEndsFfmpegAndLeavesNothingBehind) {
     QFile::setPermissions(slowFfmpeg, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     prefs::shouldShowOnboardingV2.write(false);
     prefs::installer::ffmpegPath.write(slowFfmpeg);
-    const QString pngquant = QStandardPaths::findExecutable(u"pngquant"_s);
-    prefs::installer::pngquantPath.write(pngquant.isEmpty() ? u"/usr/bin/pngquant"_s : pngquant);
+    prefs::installer::pngquantPath.write(QStandardPaths::findExecutable(u"pngquant"_s));
 
     const QString folder = TestEnvironment::path(u"in"_s);
     const QString input =
@@ -63,32 +43,17 @@ TEST(QuitEndToEnd, QuittingDuringARunEndsFfmpegAndLeavesNothingBehind) {
     ASSERT_FALSE(input.isEmpty());
     const QStringList before = TestEnvironment::contentsOf(folder);
 
-    const QString program = TestEnvironment::buildDir() + u"/ovalith"_s;
-    QProcess app;
-    app.setProcessEnvironment(environment);
-    app.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    app.start(program, {});
-    ASSERT_TRUE(app.waitForStarted());
-    QString window;
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] {
-            window = programOutput(u"xdotool"_s,
-                                   {u"search"_s, u"--onlyvisible"_s, u"--name"_s, u"^Ovalith$"_s},
-                                   environment)
-                         .section(u'\n', 0, 0);
-            return !window.isEmpty();
-        },
-        60000));
+    RunningProgram app({}, desktop.environment);
+    const QString window = app.waitForWindow(desktop);
+    ASSERT_FALSE(window.isEmpty()) << app.state();
 
     // Handed over as the launcher does: a background run starts ffmpeg.
-    QProcess second;
-    second.setProcessEnvironment(environment);
-    second.start(program, {u"ovalith://open?path="_s + input});
-    ASSERT_TRUE(second.waitForFinished(30000));
+    RunningProgram second({u"ovalith://open?path="_s + input}, desktop.environment);
+    ASSERT_TRUE(second.waitForEnd(30000)) << second.state();
     QList<qint64> tools;
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {
-            tools = liveChildren(app.processId(), u"ffmpeg"_s);
+            tools = liveChildren(app.pid(), u"ffmpeg"_s);
             return !tools.isEmpty();
         },
         60000))
@@ -104,16 +69,11 @@ TEST(QuitEndToEnd, QuittingDuringARunEndsFfmpegAndLeavesNothingBehind) {
         60000))
         << TestEnvironment::contentsOf(folder).join(u", "_s).toStdString();
 
-    programOutput(u"xdotool"_s, {u"windowfocus"_s, u"--sync"_s, window, u"key"_s, u"ctrl+q"_s},
-                  environment);
-    EXPECT_TRUE(app.waitForFinished(60000)) << "the application did not quit";
-    EXPECT_EQ(app.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(app.exitCode(), 0);
+    desktop.key(window, u"ctrl+q"_s);
+    EXPECT_TRUE(app.waitForEnd(60000)) << "the application did not quit: " << app.state();
+    EXPECT_FALSE(app.crashed()) << app.state();
+    EXPECT_EQ(app.exitCode(), 0) << app.state();
     for (qint64 tool : std::as_const(tools))
         EXPECT_FALSE(isAlive(tool)) << "ffmpeg " << tool << " is still running";
     EXPECT_EQ(TestEnvironment::contentsOf(folder).join(u", "_s), before.join(u", "_s));
-    if (app.state() != QProcess::NotRunning) {
-        app.kill();
-        app.waitForFinished();
-    }
 }

@@ -1,8 +1,8 @@
 #include "app/shell/RunStopper.h"
-#include "ProcessTree.h"
 #include "engine/JobQueue.h"
 #include "support/FakeDesktop.h"
 #include "support/MediaFixtures.h"
+#include "support/ProcessTree.h"
 #include "support/RunnerHarness.h"
 #include "support/TestEnvironment.h"
 

@@ -36,9 +36,7 @@ TEST(RunningJobsModelTest, ARowPerRunningJobWithItsOwnStatus) {
     QSignalSpy finished(&queue, &JobQueue::runFinished);
     ASSERT_TRUE(queue.run());
 
-    const QDeadlineTimer deadline(20000);
-    while (rows.count() < 2 && !deadline.hasExpired())
-        QTest::qWait(5);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rows.count() >= 2; }, 20000));
     ASSERT_EQ(rows.count(), 2);
     EXPECT_EQ(rows.data(rows.index(0), RunningJobsModel::nameRole), u"a.png"_s);
     EXPECT_EQ(rows.data(rows.index(1), RunningJobsModel::nameRole), u"b.png"_s);

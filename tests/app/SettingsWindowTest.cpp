@@ -15,6 +15,7 @@
 #include <QQuickWindow>
 #include <QSignalSpy>
 #include <QTest>
+#include <QtQuickTest/quicktest.h>
 
 #include <gtest/gtest.h>
 
@@ -127,16 +128,16 @@ TEST(SettingsWindow, OpensAt640By500AndShowsEverySectionWithoutWarnings) {
             QCoreApplication::processEvents();
             EXPECT_TRUE(screen->property("item").value<QQuickItem*>()) << id.toStdString();
             EXPECT_TRUE(screen->isVisible()) << id.toStdString();
-            QTest::qWait(1);
+            EXPECT_TRUE(QQuickTest::qWaitForPolish(window)) << id.toStdString();
         }
         // The drop zone's three tabs.
         settings.setCurrentSection(u"dropZone"_s);
         for (int tab : {1, 2, 0}) {
             settings.dropZone()->setTab(tab);
-            QTest::qWait(1);
+            EXPECT_TRUE(QQuickTest::qWaitForPolish(window)) << tab;
         }
         window->hide(); // its scene graph is released with the window's surface
-        QTest::qWait(1);
+        QCoreApplication::processEvents();
     }
     // The scene graph hands its textures back through deferred deletes.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -1,10 +1,7 @@
 #include "support/MediaFixtures.h"
-#include "support/OwnXServer.h"
+#include "support/RunningProgram.h"
+#include "support/TestDesktop.h"
 #include "support/TestEnvironment.h"
-
-#include <QDir>
-#include <QFile>
-#include <QProcess>
 
 #include <gtest/gtest.h>
 
@@ -16,8 +13,8 @@ using namespace Qt::Literals::StringLiterals;
 // under Xvfb, where OpenGL has no GPU behind it) whichever it took. Every time the sheet shows
 // a picture, not an empty area.
 TEST(SheetVideoEndToEnd, APlayingClipShowsAPictureUnderEitherSceneGraph) {
-    OwnXServer x{290};
-    ASSERT_FALSE(x.display.isEmpty()) << "no free X display could be started";
+    TestDesktop desktop;
+    ASSERT_EQ(desktop.problem(), QString());
     const QString clip =
         MediaFixtures::videoClip(TestEnvironment::path(u"clip.mp4"_s), 160, 120, 3.0, 10);
     ASSERT_FALSE(clip.isEmpty());
@@ -30,23 +27,18 @@ TEST(SheetVideoEndToEnd, APlayingClipShowsAPictureUnderEitherSceneGraph) {
                           {u"QSG_RHI_BACKEND"_s, u"opengl"_s, "the hardware scene graph"},
                           {u"QT_QUICK_BACKEND"_s, u"software"_s, "the software scene graph"}};
     for (const Case& c : cases) {
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(u"DISPLAY"_s, x.display);
-        environment.insert(u"QT_QPA_PLATFORM"_s, u"xcb"_s);
+        QProcessEnvironment environment = desktop.environment;
         environment.remove(u"QT_QUICK_BACKEND"_s);
         environment.remove(u"QSG_RHI_BACKEND"_s);
-        // PulseAudio, GStreamer and Mesa keep allocations of their own until the process ends.
-        environment.insert(u"ASAN_OPTIONS"_s, u"detect_leaks=0"_s);
         if (!c.variable.isEmpty())
             environment.insert(c.variable, c.backend);
-        QProcess player;
-        player.setProcessEnvironment(environment);
-        player.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        player.start(TestEnvironment::buildDir() + u"/ovalith-sheet-player"_s, {clip});
-        ASSERT_TRUE(player.waitForFinished(120000)) << c.drawnBy;
-        EXPECT_EQ(player.exitCode(), 0) << c.drawnBy;
+        // Without the leak check: PulseAudio, GStreamer and Mesa keep allocations of their own
+        // until the process ends.
+        RunningProgram player({clip}, environment, u"ovalith-sheet-player"_s);
+        ASSERT_TRUE(player.waitForEnd(120000)) << c.drawnBy;
+        EXPECT_EQ(player.exitCode(), 0) << c.drawnBy << ": " << player.state();
         // "frames=<0|1> picture=<share>"
-        const QString report = QString::fromUtf8(player.readAllStandardOutput()).trimmed();
+        const QString report = player.out().trimmed();
         const double picture = report.section(u"picture="_s, 1).toDouble();
         EXPECT_GT(picture, 0.3) << c.drawnBy << ": " << report.toStdString();
         if (c.backend == u"software") { // the player draws nothing there: frames from the start

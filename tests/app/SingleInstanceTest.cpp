@@ -157,8 +157,10 @@ TEST(SingleInstance, MalformedMessagesAreDroppedAndTheServerGoesOn) {
 // The socket's folder keeps other users out; should it ever be reachable (a runtime folder
 // opened up by hand), the server still talks only to its own user.
 TEST(SingleInstance, APeerOfAnotherUserIsRefusedEvenWhenItCanReachTheSocket) {
-    if (::getuid() != 0 || QStandardPaths::findExecutable(u"setpriv"_s).isEmpty())
-        GTEST_SKIP() << "needs root and setpriv to act as another user";
+    if (::getuid() != 0)
+        GTEST_SKIP() << "needs root to act as another user";
+    ASSERT_FALSE(QStandardPaths::findExecutable(u"setpriv"_s).isEmpty())
+        << "setpriv is not installed (util-linux has it)";
     useOwnRuntimeFolder();
     Server server;
     ASSERT_EQ(server.nextLine(), u"listening"_s);

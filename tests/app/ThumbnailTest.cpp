@@ -352,7 +352,9 @@ TEST(ThumbnailProvider, QmlImagesLoadOddNamesAndAreEmptyForBadFiles) {
         many.append(clip);
     window->setProperty("paths", many);
     window->setProperty("paths", QStringList());
-    QTest::qWait(50);
+    // The cells go with their deferred deletes; the engine and its provider, which waits for
+    // its pool, after them.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 namespace {

@@ -38,8 +38,7 @@ QStringList visibleFiles(const QString& folder) {
 
 TEST(WatchTurnEndToEnd, TheApplicationWaitsWhileTheCommandWatchesAndTakesOverAfterIt) {
     const QString pngquant = QStandardPaths::findExecutable(u"pngquant"_s);
-    if (pngquant.isEmpty())
-        GTEST_SKIP() << "pngquant is not installed";
+    ASSERT_FALSE(pngquant.isEmpty()) << "pngquant is not installed (scripts/setup installs it)";
     const QString watched = TestEnvironment::path(u"watched"_s);
     QDir().mkpath(watched);
     ASSERT_TRUE(WatchSettings::addFolder(watched));

@@ -21,7 +21,8 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-// Time for inotify and the monitor thread to show something that should not happen.
+// Time for inotify and the monitor thread to show something that should not happen, where
+// nothing else can show that it has not (a cancelled monitor).
 constexpr int quietMs = 150;
 
 void touch(const QString& path, const QByteArray& content = "x") {
@@ -63,9 +64,27 @@ protected:
         ASSERT_TRUE(monitor.isMonitoring());
     }
     QString in(const QString& name) const { return folder + u'/' + name; }
+    // Waits until the monitor of `watched` has looked at everything done there so far: the
+    // kernel tells of changes in the order they were made, and the monitor reports in that
+    // order, so a marker file made now is reported after anything they would bring. The
+    // marker is then taken out of the reports.
+    bool seenAll(QString watched = {}) {
+        if (watched.isEmpty())
+            watched = folder;
+        const QString marker = watched + u"/seen %1.mov"_s.arg(++m_markers);
+        touch(marker);
+        const bool seen =
+            QTest::qWaitFor([&] { return reports.snapshot().contains(marker); }, 5000);
+        QMutexLocker lock(&reports.mutex);
+        reports.paths.removeAll(marker);
+        return seen;
+    }
 
     QString folder = TestEnvironment::path(u"watched"_s);
     Reports reports;
+
+private:
+    int m_markers = 0;
 };
 
 } // namespace
@@ -82,7 +101,7 @@ TEST_F(FolderMonitorTest, NewFileIsReportedOnceAndExistingFilesNever) {
     QDir(folder).mkdir(u"sub"_s);
     ASSERT_TRUE(reports.waitForCount(2));
     touch(in(u"sub/inner.mov"_s)); // nor are changes inside a subfolder
-    QTest::qWait(quietMs);
+    ASSERT_TRUE(seenAll());
     EXPECT_EQ(reports.snapshot(), (QStringList{in(u"new.mov"_s), in(u"sub"_s)}));
     EXPECT_GE(monitor.stats().changes, 2u);
 }
@@ -107,11 +126,11 @@ TEST_F(FolderMonitorTest, ANameTakenByARenameIsReportedAndADeletionIsNot) {
     ASSERT_TRUE(reports.waitForCount(1));
     ASSERT_TRUE(QFile::remove(in(u"gone.mov"_s)));
     ASSERT_TRUE(QTest::qWaitFor([&] { return monitor.stats().changes >= 2; }, 5000));
-    QTest::qWait(quietMs);
+    ASSERT_TRUE(seenAll());
     EXPECT_EQ(reports.snapshot(), QStringList{in(u"b.mov"_s)});
     touch(in(u"c.mov"_s));
     ASSERT_TRUE(reports.waitForCount(2));
-    QTest::qWait(quietMs);
+    ASSERT_TRUE(seenAll());
     EXPECT_EQ(reports.snapshot(), (QStringList{in(u"b.mov"_s), in(u"c.mov"_s)}));
 }
 
@@ -140,7 +159,7 @@ TEST_F(FolderMonitorTest, FilesArrivingTheUsualWaysAreReportedUnderTheirFinalNam
         EXPECT_TRUE(QTest::qWaitFor(
             [&] { return reports.snapshot().contains(in(QString::fromLatin1(name))); }, 5000))
             << name;
-    QTest::qWait(quietMs);
+    ASSERT_TRUE(seenAll());
     const QStringList reported = reports.snapshot();
     for (const char* name : {"a.png", "b.png", "c.png", "e.png"})
         EXPECT_EQ(reported.count(in(QString::fromLatin1(name))), 1) << name;
@@ -314,7 +333,8 @@ TEST_F(FolderMonitorTest, TwoFoldersReportInParallelFromTheirOwnThreads) {
     a.join();
     b.join();
     ASSERT_TRUE(reports.waitForCount(100));
-    QTest::qWait(quietMs);
+    ASSERT_TRUE(seenAll());
+    ASSERT_TRUE(seenAll(other));
     EXPECT_EQ(reports.snapshot().size(), 100);
     EXPECT_EQ(reports.threads.size(), 2u);
     first.cancel();
@@ -373,7 +393,7 @@ TEST_F(FolderMonitorTest, ANameThatIsNotUtf8GivesALineAndNoReport) {
     std::fclose(file);
     touch(in(u"plain.png"_s));
     ASSERT_TRUE(reports.waitForCount(1));
-    QTest::qWait(quietMs);
+    ASSERT_TRUE(seenAll());
     monitor.cancel();
     ::unlink(raw.constData()); // Qt's clean-up cannot name it
     EXPECT_EQ(reports.snapshot(), QStringList{in(u"plain.png"_s)});

@@ -79,8 +79,9 @@ TEST(CompressSafety, AnInterruptLeavesNoStandInBehind) {
     QStringList inputs;
     for (const QString& name : {u"a.heic"_s, u"b.heic"_s, u"c.heic"_s}) {
         inputs.append(TestEnvironment::path(name));
-        if (!HeicFixture::write(inputs.last(), 320, 240))
-            GTEST_SKIP() << "this libheif has no HEVC encoder";
+        ASSERT_TRUE(HeicFixture::write(inputs.last(), 320, 240))
+            << "libheif cannot encode HEIC here (scripts/setup installs libheif with its x265 "
+               "encoder)";
     }
     const QStringList before = contents(QDir::tempPath());
     QProcess run;

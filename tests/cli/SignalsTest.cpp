@@ -12,6 +12,8 @@
 #include <QProcess>
 #include <QThread>
 
+#include <QTest>
+
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -60,16 +62,9 @@ bool runs(qint64 pid) {
     return text.mid(text.lastIndexOf(')') + 2, 1) != "Z";
 }
 
-// Waits, without a time limit of its own (the test's timeout is the limit), for `done`.
+// Waits up to `seconds` for `done`.
 template <typename Done> bool waitFor(Done done, int seconds = 120) {
-    QElapsedTimer timer;
-    timer.start();
-    while (!done()) {
-        if (timer.elapsed() > seconds * 1000)
-            return false;
-        QThread::msleep(20);
-    }
-    return true;
+    return QTest::qWaitFor(done, seconds * 1000);
 }
 
 QStringList stagingFolders(const QString& folder) {

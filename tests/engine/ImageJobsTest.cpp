@@ -170,8 +170,8 @@ TEST(ImageJobs, HeicCompressesThroughItsTemporaryJpeg) {
     ImageJobs::useRealTools();
     const QString heic =
         ImageSamples::heic(in(u"IMG_0001.HEIC"_s), ImageSamples::gradient(96, 64, false));
-    if (heic.isEmpty())
-        GTEST_SKIP() << "libheif has no HEVC encoder here";
+    ASSERT_FALSE(heic.isEmpty())
+        << "libheif cannot encode HEIC here (scripts/setup installs libheif with its x265 encoder)";
     const QByteArray original = ImageSamples::readAll(heic);
 
     const QStringList temporaryBefore = TestEnvironment::contentsOf(QDir::tempPath());
@@ -247,8 +247,8 @@ TEST(ImageJobs, HeicInDisplayP3KeepsItsColours) {
     source.fill(p3Colour);
     source.setColorSpace(QColorSpace(QColorSpace::DisplayP3));
     const QString heic = ImageSamples::heic(in(u"IMG_0002.HEIC"_s), source);
-    if (heic.isEmpty())
-        GTEST_SKIP() << "libheif has no HEVC encoder here";
+    ASSERT_FALSE(heic.isEmpty())
+        << "libheif cannot encode HEIC here (scripts/setup installs libheif with its x265 encoder)";
     const QColor expected = QColorSpace(QColorSpace::DisplayP3)
                                 .transformationToColorSpace(QColorSpace::SRgb)
                                 .map(p3Colour);

@@ -115,8 +115,8 @@ TEST(JobNaming, CustomFolderIsCreatedAtConstruction) {
 TEST(JobNaming, HeicInputsGetAStandInJpegEachInAFolderOfItsOwnWhileTheirJobRuns) {
     const QString first = TestEnvironment::path(u"one/f.HEIC"_s);
     const QString second = TestEnvironment::path(u"two/f.HEIC"_s);
-    if (!HeicFixture::write(first) || !HeicFixture::write(second))
-        GTEST_SKIP() << "libheif on this machine cannot encode HEIC";
+    ASSERT_TRUE(HeicFixture::write(first) && HeicFixture::write(second))
+        << "libheif cannot encode HEIC here (scripts/setup installs libheif with its x265 encoder)";
     const QStringList temporaryBefore = TestEnvironment::contentsOf(QDir::tempPath());
 
     auto a = makeJob(first, imageSame, u"_s"_s);
@@ -154,8 +154,8 @@ TEST(JobNaming, HeicInputsGetAStandInJpegEachInAFolderOfItsOwnWhileTheirJobRuns)
 
 TEST(JobNaming, AStandInThatCannotBeWrittenWholeFailsItsJobAndLeavesNothing) {
     const QString heic = TestEnvironment::path(u"big.heic"_s);
-    if (!HeicFixture::write(heic))
-        GTEST_SKIP() << "libheif on this machine cannot encode HEIC";
+    ASSERT_TRUE(HeicFixture::write(heic))
+        << "libheif cannot encode HEIC here (scripts/setup installs libheif with its x265 encoder)";
     const QStringList temporaryBefore = TestEnvironment::contentsOf(QDir::tempPath());
     auto job = makeJob(heic, imageSame);
     std::optional<QString> problem;

@@ -459,8 +459,8 @@ TEST_F(RunSafetyTest, AStopDuringAnInProcessEncodeWritesRemovesAndRecordsNothing
 
 TEST_F(RunSafetyTest, StandInsAreDeletedNotTrashedAndMessagesNameTheUsersFile) {
     const QString first = TestEnvironment::path(u"one.heic"_s);
-    if (!HeicFixture::write(first))
-        GTEST_SKIP() << "this libheif has no HEVC encoder";
+    ASSERT_TRUE(HeicFixture::write(first))
+        << "libheif cannot encode HEIC here (scripts/setup installs libheif with its x265 encoder)";
     const QString second = TestEnvironment::path(u"two.heic"_s);
     const QString third = TestEnvironment::path(u"three.heic"_s);
     QFile::copy(first, second);

@@ -164,15 +164,14 @@ TEST_F(SideBySideTest, AStopEndsEveryRunningToolAndLeavesNothingBehind) {
     QObject::connect(&queue, &JobQueue::runFinished, &queue,
                      [&](const QList<JobPtr>& list) { ended = list; });
     ASSERT_TRUE(queue.run());
-    const QDeadlineTimer deadline(30000);
-    while (!(QFileInfo::exists(mark(u"a"_s)) && QFileInfo::exists(mark(u"b"_s)) &&
-             QFileInfo::exists(mark(u"c"_s))) &&
-           !deadline.hasExpired())
-        QTest::qWait(10);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return QFileInfo::exists(mark(u"a"_s)) && QFileInfo::exists(mark(u"b"_s)) &&
+                   QFileInfo::exists(mark(u"c"_s));
+        },
+        30000));
     queue.terminate();
-    while (queue.isRunning() && !deadline.hasExpired())
-        QTest::qWait(10);
-    ASSERT_FALSE(queue.isRunning());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !queue.isRunning(); }, 30000));
 
     for (const JobPtr& each : jobs.first(3)) {
         EXPECT_EQ(each->error(), JobQueue::stoppedMessage());

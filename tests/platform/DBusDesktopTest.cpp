@@ -61,8 +61,7 @@ TEST(DBusDesktop, WithoutASessionBusEverythingQuietlyDoesNothing) {
 
 TEST(DBusDesktop, InhibitsTheScreenSaverAndSendsLauncherProgress) {
     PrivateBus bus;
-    if (bus.address.isEmpty())
-        GTEST_SKIP() << "dbus-daemon is not available";
+    ASSERT_EQ(bus.problem, QString());
     qputenv("DBUS_SESSION_BUS_ADDRESS", bus.address.toUtf8());
 
     QThread serviceThread;

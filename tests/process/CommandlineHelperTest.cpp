@@ -1,6 +1,11 @@
 #include "process/CommandlineHelper.h"
+#include "support/TestEnvironment.h"
 
+#include <QDeadlineTimer>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
 
@@ -147,11 +152,16 @@ TEST(CommandlineHelper, AToolIsStoppedFromAnotherThreadAndKilledWhenItIgnoresThe
             callbacks.standardError = [](const QByteArray&) {
             };
         callbacks.killGraceMs = 300;
+        // The shell says it is ready, its trap set, by making a file; the request comes then.
+        const QString ready = TestEnvironment::path(u"ready %1"_s.arg(QLatin1String(c.name)));
+        QDir().mkpath(QFileInfo(ready).path());
         std::thread asker;
         callbacks.started = [&](ProcessHandle* handle) {
             if (handle) {
-                asker = std::thread([handle] {
-                    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+                asker = std::thread([handle, ready] {
+                    const QDeadlineTimer deadline(30000);
+                    while (!QFile::exists(ready) && !deadline.hasExpired())
+                        std::this_thread::yield();
                     handle->requestTerminate();
                 });
             } else {
@@ -161,17 +171,16 @@ TEST(CommandlineHelper, AToolIsStoppedFromAnotherThreadAndKilledWhenItIgnoresThe
         QElapsedTimer timer;
         timer.start();
         // Short sleeps, so nothing the shell started outlives the test for long.
+        const QString loop = u": > '%1'; while :; do sleep 0.05; done"_s.arg(ready);
         const ProcessOutcome outcome = CommandlineHelper::runProcess(
-            shell(c.ignoresTerm ? u"trap '' TERM; while :; do sleep 0.05; done"_s
-                                : u"while :; do sleep 0.05; done"_s),
-            callbacks);
+            shell(c.ignoresTerm ? u"trap '' TERM; "_s + loop : loop), callbacks);
         EXPECT_TRUE(outcome.terminated);
         EXPECT_FALSE(outcome.succeeded());
         EXPECT_EQ(outcome.failureMessage(u"/bin/sh"_s), u"Compression stopped"_s);
         EXPECT_TRUE(outcome.crashed);
         EXPECT_EQ(outcome.exitCode, c.ignoresTerm ? SIGKILL : SIGTERM);
         if (c.ignoresTerm) {
-            EXPECT_GE(timer.elapsed(), 200 + 300);
+            EXPECT_GE(timer.elapsed(), 300); // the grace before the kill
         }
         EXPECT_LT(timer.elapsed(), 5000);
     }

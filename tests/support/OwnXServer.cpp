@@ -1,6 +1,5 @@
 #include "support/OwnXServer.h"
 
-#include <QFile>
 #include <QStandardPaths>
 #include <QTest>
 
@@ -9,57 +8,62 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-// Whether a client gets through to the server. Its socket appears before the server is ready,
-// and a server that fails while it starts (Xvfb compiles its keymap then, and several starting
-// at once have been seen to fail) leaves the socket behind.
+// Whether a client gets through to the server: Xvfb prints its number before it accepts
+// clients only on some versions, and a server that fails while it starts leaves nothing to say.
 bool answers(const QString& display) {
     xcb_connection_t* connection = xcb_connect(display.toLocal8Bit().constData(), nullptr);
     const bool ok = xcb_connection_has_error(connection) == 0;
     xcb_disconnect(connection);
     return ok;
 }
-
-// Whether the server holding display `number` is the process `pid`: two tests that found the
-// number free at once both start a server, and the one that loses may still be running when
-// the winner's socket appears.
-bool holds(int number, qint64 pid) {
-    QFile lock(u"/tmp/.X%1-lock"_s.arg(number));
-    return lock.open(QIODevice::ReadOnly) && lock.readAll().trimmed().toLongLong() == pid;
-}
 } // namespace
 
-OwnXServer::OwnXServer(int firstDisplay) {
+OwnXServer::OwnXServer() {
     const QString program = QStandardPaths::findExecutable(u"Xvfb"_s);
-    if (program.isEmpty())
+    if (program.isEmpty()) {
+        problem = u"Xvfb is not installed (scripts/setup installs it)"_s;
         return;
-    for (int number = firstDisplay; number < firstDisplay + 60 && display.isEmpty(); ++number) {
-        if (QFile::exists(u"/tmp/.X%1-lock"_s.arg(number)) ||
-            QFile::exists(u"/tmp/.X11-unix/X%1"_s.arg(number)))
-            continue;
-        // -noreset: by default the server resets whenever its last client leaves (our own check
-        // below, a finished xdotool), and a client that connects during the reset is refused.
-        m_server.start(program, {u":%1"_s.arg(number), u"-noreset"_s, u"-screen"_s, u"0"_s,
-                                 u"1280x800x24"_s, u"-nolisten"_s, u"tcp"_s});
-        if (!m_server.waitForStarted())
-            return;
-        const QString candidate = u":%1"_s.arg(number);
-        const bool settled = QTest::qWaitFor(
-            [&] {
-                return m_server.state() == QProcess::NotRunning ||
-                       (QFile::exists(u"/tmp/.X11-unix/X%1"_s.arg(number)) &&
-                        holds(number, m_server.processId()) && answers(candidate));
-            },
-            20000);
-        if (settled && m_server.state() == QProcess::Running) {
-            display = candidate;
-        } else if (m_server.state() != QProcess::NotRunning) {
-            m_server.kill();
-            m_server.waitForFinished();
-        }
     }
+    // -displayfd 1: the server chooses a free number and writes it on its standard output.
+    // -noreset: by default the server resets whenever its last client leaves (our own check
+    // below, a finished xdotool), and a client that connects during the reset is refused.
+    m_server.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    m_server.start(program, {u"-displayfd"_s, u"1"_s, u"-noreset"_s, u"-screen"_s, u"0"_s,
+                             u"1280x800x24"_s, u"-nolisten"_s, u"tcp"_s});
+    if (!m_server.waitForStarted()) {
+        problem = u"Xvfb did not start: "_s + m_server.errorString();
+        return;
+    }
+    QByteArray said;
+    const bool numbered = QTest::qWaitFor(
+        [&] {
+            said += m_server.readAllStandardOutput();
+            return said.contains('\n') || m_server.state() == QProcess::NotRunning;
+        },
+        30000);
+    bool isNumber = false;
+    const int number = said.trimmed().toInt(&isNumber);
+    if (!numbered || !isNumber) {
+        problem = u"Xvfb gave no display number (it said \"%1\")"_s.arg(
+            QString::fromLocal8Bit(said.trimmed()));
+        return;
+    }
+    const QString candidate = u":%1"_s.arg(number);
+    if (!QTest::qWaitFor(
+            [&] { return m_server.state() != QProcess::Running || answers(candidate); }, 20000) ||
+        m_server.state() != QProcess::Running) {
+        problem = u"Xvfb on %1 does not answer"_s.arg(candidate);
+        return;
+    }
+    display = candidate;
 }
 
 OwnXServer::~OwnXServer() {
+    if (m_server.state() == QProcess::NotRunning)
+        return;
     m_server.terminate();
-    m_server.waitForFinished(5000);
+    if (!m_server.waitForFinished(5000)) {
+        m_server.kill();
+        m_server.waitForFinished();
+    }
 }

@@ -3,17 +3,18 @@
 #include <QProcess>
 #include <QString>
 
-// An X server (Xvfb) of the test's own on a display number nobody uses, tried from
-// `firstDisplay` on. Tests that may run at the same time start from different numbers.
-// `display` stays empty when Xvfb is missing or no display could be started.
+// An X server (Xvfb) of the test's own, 1280x800. Xvfb picks a free display number itself
+// (-displayfd), so any number of tests and benchmarks can start one at the same time.
+// `display` is empty and `problem` says why when none could be started.
 class OwnXServer {
 public:
-    explicit OwnXServer(int firstDisplay);
+    OwnXServer();
     ~OwnXServer();
     OwnXServer(const OwnXServer&) = delete;
     OwnXServer& operator=(const OwnXServer&) = delete;
 
     QString display;
+    QString problem;
 
 private:
     QProcess m_server;

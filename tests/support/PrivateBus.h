@@ -4,7 +4,7 @@
 #include <QString>
 
 // A dbus-daemon of the test's own, so stand-in services never meet the real session or system
-// bus. `address` is empty when no dbus-daemon could be started.
+// bus. `address` is empty and `problem` says why when none could be started.
 class PrivateBus {
 public:
     PrivateBus();
@@ -13,6 +13,7 @@ public:
     PrivateBus& operator=(const PrivateBus&) = delete;
 
     QString address;
+    QString problem;
 
 private:
     QProcess m_daemon;

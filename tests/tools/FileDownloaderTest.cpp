@@ -3,11 +3,12 @@
 #include "support/TestEnvironment.h"
 #include "support/TestHttpsServer.h"
 #include "tools/QtPrinting.h"
-#include "tools/WaitFor.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -53,7 +54,7 @@ protected:
         downloader.setSslConfiguration(TestHttpsServer::trustingClientConfiguration());
         Outcome outcome;
         start(downloader, url, outcome);
-        EXPECT_TRUE(waitFor([&] { return !outcome.results.isEmpty(); }));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !outcome.results.isEmpty(); }));
         QTest::qWait(50);
         return outcome;
     }
@@ -165,7 +166,7 @@ TEST_F(FileDownloaderTest, KeepsCertificateVerificationOn) {
     FileDownloader downloader(destination()); // no extra trust: the test certificate is unknown
     Outcome outcome;
     start(downloader, server.baseUrl() + u"/file.bin"_s, outcome);
-    ASSERT_TRUE(waitFor([&] { return !outcome.results.isEmpty(); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !outcome.results.isEmpty(); }));
     ASSERT_FALSE(outcome.results[0].succeeded());
     EXPECT_EQ(outcome.results[0].failure->reason, Reason::network);
     EXPECT_FALSE(QFile::exists(destination()));
@@ -191,11 +192,11 @@ TEST_F(FileDownloaderTest, CancellingReportsOneCancellationAndRemovesThePartialF
     downloader.setSslConfiguration(TestHttpsServer::trustingClientConfiguration());
     Outcome outcome;
     start(downloader, server.baseUrl() + u"/slow.bin"_s, outcome);
-    ASSERT_TRUE(waitFor([&] { return !outcome.progress.isEmpty(); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !outcome.progress.isEmpty(); }));
     EXPECT_LT(outcome.progress.last(), 1.0);
 
     downloader.cancel();
-    ASSERT_TRUE(waitFor([&] { return !outcome.results.isEmpty(); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !outcome.results.isEmpty(); }));
     QTest::qWait(50);
 
     ASSERT_EQ(outcome.results.size(), 1);

@@ -7,13 +7,14 @@
 #include "support/TestHttpsServer.h"
 #include "tools/InstallerFace.h"
 #include "tools/QtPrinting.h"
-#include "tools/WaitFor.h"
 
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -96,7 +97,7 @@ public:
         server->serve(u"/binaries/SHA256SUMS"_s, list);
     }
     bool waitUntilOver() {
-        return waitFor([this] {
+        return QTest::qWaitFor([this] {
             const Kind kind = installer->state().kind;
             return kind == Kind::done || kind == Kind::error;
         });
@@ -270,7 +271,7 @@ TEST_F(InstallationManagerTest, FailuresEndInTheErrorStateWithTheirCauseAndStore
 TEST_F(InstallationManagerTest, CancellingTheDownloadsEndsInTheErrorState) {
     server->serve(u"/binaries/gifski.zip"_s, QByteArray(200000, 'z'), Delivery::stalled);
     installer->installMissing();
-    ASSERT_TRUE(waitFor([&] { return installer->progress(ExternalTool::gifski) > 0; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return installer->progress(ExternalTool::gifski) > 0; }));
 
     installer->cancelDownloads();
     ASSERT_TRUE(waitUntilOver());

@@ -7,12 +7,13 @@
 #include "tools/PackageKitInstaller.h"
 #include "tools/QtPrinting.h"
 #include "tools/ToolLocator.h"
-#include "tools/WaitFor.h"
 
 #include <QDBusConnection>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -35,8 +36,7 @@ void writeProgram(const QString& path) {
 class PackageKitInstallTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (bus.address.isEmpty())
-            GTEST_SKIP() << "dbus-daemon is not available";
+        ASSERT_EQ(bus.problem, QString());
         pathFolder = TestEnvironment::path(u"bin"_s);
         programFolder = TestEnvironment::path(u"program"_s);
         QDir().mkpath(pathFolder);
@@ -63,7 +63,7 @@ protected:
         return made;
     }
     bool waitUntilOver(InstallationManager& manager) {
-        return waitFor([&] {
+        return QTest::qWaitFor([&] {
             const Kind kind = manager.state().kind;
             return kind == Kind::done || kind == Kind::error;
         });
@@ -191,7 +191,7 @@ TEST_F(PackageKitInstallTest, CancellingStopsTheTransaction) {
     ASSERT_TRUE(packageKit->start());
     packageKit->answer = Answer::waitForCancel;
     installer->installWithPackageKit();
-    ASSERT_TRUE(waitFor([&] { return installer->overallProgress() > 0.1; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return installer->overallProgress() > 0.1; }));
     installer->cancelDownloads(); // what Ctrl+C and the views' cancel do
     ASSERT_TRUE(waitUntilOver(*installer));
     EXPECT_TRUE(packageKit->cancelled);

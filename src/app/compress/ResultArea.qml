@@ -17,6 +17,7 @@ ColumnLayout {
             Layout.fillWidth: true
             text: area.ready ? area.compress.resultHeader : ""
             font.bold: true
+            wrapMode: Text.Wrap // beside the button, in a larger font
         }
         NiceButton {
             text: qsTr("Show in file manager")

@@ -176,11 +176,22 @@ ColumnLayout {
                 Layout.fillWidth: true
                 text: form.ready ? form.editor.outputFileNameFormat : ""
                 placeholderText: form.ready ? form.editor.nameFormatPlaceholder : ""
+                // Wide enough for the whole placeholder, which says what an empty field means.
+                Layout.minimumWidth: Math.ceil(placeholderWidth.advanceWidth) + leftPadding
+                                     + rightPadding + 2
                 Accessible.name: qsTr("Output file name format")
+                TextMetrics {
+                    id: placeholderWidth
+                    font: nameFormat.font
+                    text: nameFormat.placeholderText
+                }
                 onTextEdited: form.editor.outputFileNameFormat = nameFormat.text
             }
             ToolButton {
-                text: "ⓘ"
+                // Drawn from the application's own icon: no font is sure to have "ⓘ".
+                icon.source: "qrc:/icons/info.svg"
+                icon.color: palette.buttonText
+                display: AbstractButton.IconOnly
                 Accessible.name: qsTr("Available variables")
                 onClicked: variables.open()
                 Popup {

@@ -101,7 +101,9 @@ Item {
         parent: Overlay.overlay
         x: parent ? Math.round((parent.width - width) / 2) : 0
         y: parent ? Math.round((parent.height - height) / 2) : 0
-        width: 420
+        // As wide as the form asks (a larger font's texts), within the window.
+        width: parent ? Math.min(Math.max(420, editorForm.implicitWidth + 2 * padding),
+                                 parent.width - 20) : 420
         height: parent ? Math.min(editorForm.implicitHeight + 2 * padding, parent.height - 20) : 400
         padding: Theme.padding
         modal: false

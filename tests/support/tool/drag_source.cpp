@@ -3,7 +3,8 @@
 //   ovalith-drag-source file PATH...   drags the files as URLs
 //   ovalith-drag-source text TEXT      drags plain text
 // The window covers 100x100 pixels at (100, 400). It prints "ready" once it is on screen,
-// "started" as each drag begins, and "ended ACTION" as it ends.
+// "started" as each drag begins, "accepted" when the window under the pointer would take the
+// drop, and "ended ACTION" as it ends.
 #include <QApplication>
 #include <QDrag>
 #include <QMimeData>
@@ -40,6 +41,10 @@ protected:
         }
         auto* drag = new QDrag(this);
         drag->setMimeData(data);
+        QObject::connect(drag, &QDrag::actionChanged, this, [](Qt::DropAction action) {
+            if (action == Qt::CopyAction)
+                say("accepted");
+        });
         say("started");
         const Qt::DropAction action = drag->exec(Qt::CopyAction);
         say(action == Qt::CopyAction ? "ended copy" : "ended none");
