@@ -11,9 +11,9 @@ FocusScope {
     // The narrowest the view can be with everything in it whole: the main window's minimum.
     readonly property real minimumWidth: inputGrid.minimumWidth + view.optionsMinimumWidth
                                          + 3 * Theme.padding
-    property QtObject actions
-    property QtObject compress
-    property QtObject shell
+    property AppActions actions
+    property CompressViewModel compress
+    property ShellModel shell
     readonly property bool ready: view.compress !== null
 
     // A cell was clicked: the detail sheet (player and trimming) opens from here.
@@ -21,7 +21,8 @@ FocusScope {
     // modules cost the window's first frame nothing.
     function showDetails(path, isVideo) {
         detailSheet.active = true
-        detailSheet.item.openFor(path, isVideo)
+        // Named by address, not by type: naming DetailSheet would load it with this view.
+        detailSheet.item.openFor(path, isVideo) // qmllint disable type
     }
 
     Loader {

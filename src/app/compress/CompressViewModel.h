@@ -16,6 +16,7 @@
 #include <QUrl>
 #include <QVariantList>
 #include <QVariantMap>
+#include <QtQml/qqmlregistration.h>
 
 #include <functional>
 #include <optional>
@@ -28,6 +29,8 @@ class JobQueue;
 // each time they are needed and written straight back.
 class CompressViewModel : public QObject {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Made by the application and handed to the windows")
     // The inputs (changes only when the list does, so the grid is not rebuilt during a run)
     Q_PROPERTY(QVariantList inputFiles READ inputRows NOTIFY inputsChanged)
     Q_PROPERTY(int inputCount READ inputCount NOTIFY inputsChanged)

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -7,7 +8,7 @@ import Ovalith
 // limit's texts when there are too many files to show.
 ColumnLayout {
     id: grid
-    property QtObject compress
+    property CompressViewModel compress
     readonly property bool ready: grid.compress !== null
     signal detailsRequested(string path, bool isVideo)
     // The narrowest the grid can be: its header, count and buttons, whole.
@@ -73,11 +74,13 @@ ColumnLayout {
         Keys.onSpacePressed: cells.openCurrent()
         Keys.onDeletePressed: {
             if (cells.currentItem !== null && !grid.compress.isRunning)
-                grid.compress.removeInput(cells.currentItem.modelData.path)
+                grid.compress.removeInput(grid.compress.inputFiles[cells.currentIndex].path)
         }
         function openCurrent() {
-            if (cells.currentItem !== null)
-                grid.detailsRequested(cells.currentItem.modelData.path, cells.currentItem.modelData.isVideo)
+            if (cells.currentItem === null)
+                return
+            const input = grid.compress.inputFiles[cells.currentIndex]
+            grid.detailsRequested(input.path, input.isVideo)
         }
         visible: grid.ready && grid.compress.showsThumbnails
         Layout.fillWidth: true

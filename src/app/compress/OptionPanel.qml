@@ -6,9 +6,14 @@ import Ovalith
 // The options that fit the kinds of files present; nothing can change while a run is on.
 ColumnLayout {
     id: panel
-    property QtObject compress
+    property CompressViewModel compress
     readonly property bool ready: panel.compress !== null
-    readonly property string format: ready ? panel.compress.options.outputFormat : ""
+    readonly property string format: ready ? panel.option("outputFormat") : ""
+
+    // The stored value of one option, by its preference key.
+    function option(key) {
+        return panel.compress.options[key]
+    }
 
     enabled: ready && !panel.compress.isRunning
     spacing: Theme.spacing
@@ -126,7 +131,7 @@ ColumnLayout {
 
     OptionPicker { Layout.fillWidth: true; compress: panel.compress; key: "targetSize"; label: qsTr("Target size") }
     RowLayout {
-        visible: panel.ready && panel.compress.options.targetSize === "custom"
+        visible: panel.ready && panel.option("targetSize") === "custom"
         Layout.fillWidth: true
         spacing: Theme.spacing
         Item { Layout.preferredWidth: 120 }
@@ -134,7 +139,7 @@ ColumnLayout {
             Layout.fillWidth: true
             Accessible.name: qsTr("Custom target size")
             placeholderText: qsTr("12 MB")
-            text: panel.ready ? panel.compress.options.customTargetSize : ""
+            text: panel.ready ? panel.option("customTargetSize") : ""
             onEditingFinished: panel.compress.setCustomTargetSize(text)
         }
     }
@@ -151,8 +156,8 @@ ColumnLayout {
         label: qsTr("Output folder")
     }
     RowLayout {
-        visible: panel.ready && panel.compress.options.outputFolder === "custom"
-                 && panel.compress.options.customOutputFolder !== ""
+        visible: panel.ready && panel.option("outputFolder") === "custom"
+                 && panel.option("customOutputFolder") !== ""
         Layout.fillWidth: true
         spacing: Theme.spacing
         Label {

@@ -6,7 +6,7 @@ import Ovalith
 // One labelled menu of the option panel, bound to one option of the compress view.
 RowLayout {
     id: picker
-    property QtObject compress
+    property CompressViewModel compress
     property string key
     property string label
     property bool pickerEnabled: true

@@ -5,7 +5,7 @@ import Ovalith
 // One switch of the option panel, bound to one yes/no option of the compress view.
 Switch {
     id: control
-    property QtObject compress
+    property CompressViewModel compress
     property string key
 
     function stored() {

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -6,7 +7,7 @@ import Ovalith
 // What the last run left: one row per job, the size saved and the time it took.
 ColumnLayout {
     id: area
-    property QtObject compress
+    property CompressViewModel compress
     readonly property bool ready: area.compress !== null
 
     spacing: Theme.spacing / 2

@@ -8,7 +8,7 @@ import Ovalith
 // where the results go. Every change is stored at once by the editor's view-model.
 ColumnLayout {
     id: form
-    property QtObject editor: null
+    property WatchSettingEditor editor: null
     readonly property bool ready: form.editor !== null
 
     spacing: Theme.spacing
@@ -189,7 +189,7 @@ ColumnLayout {
                     padding: Theme.padding
                     Label {
                         text: qsTr("Available variables:\n")
-                              + (form.ready ? form.editor.nameFormatVariables.join("\n") : "")
+                              + (form.ready ? [...form.editor.nameFormatVariables].join("\n") : "")
                     }
                 }
             }
@@ -204,7 +204,7 @@ ColumnLayout {
         id: chooser
         objectName: "outputFolderChooser"
         title: qsTr("Choose the output folder")
-        onAccepted: form.editor.folderChosen(chooser.selectedFolder.toString())
+        onAccepted: form.editor.folderChosen(String(chooser.selectedFolder))
         onRejected: form.editor.folderChosen("")
     }
 }

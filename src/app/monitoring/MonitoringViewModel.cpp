@@ -21,7 +21,7 @@ QVariantList MonitoringViewModel::rows() const {
     return list;
 }
 
-QObject* MonitoringViewModel::editor() const {
+WatchSettingEditor* MonitoringViewModel::editor() const {
     return m_editor.data();
 }
 

@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QVariantList>
+#include <QtQml/qqmlregistration.h>
 
 #include <functional>
 
@@ -14,8 +15,10 @@
 // it follows what the command line (`ovalith watch`) and other windows store too.
 class MonitoringViewModel : public QObject {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Made by the application and handed to the windows")
     Q_PROPERTY(QVariantList rows READ rows NOTIFY rowsChanged)
-    Q_PROPERTY(QObject* editor READ editor NOTIFY editorChanged)
+    Q_PROPERTY(WatchSettingEditor* editor READ editor NOTIFY editorChanged)
 
 public:
     // Called with the freshly stored list after a folder is added: the watcher starts over.
@@ -27,7 +30,7 @@ public:
     // Each row: {id, folder}, in list order.
     QVariantList rows() const;
     const QList<WatchSetting>& records() const { return m_records; }
-    QObject* editor() const;
+    WatchSettingEditor* editor() const;
     WatchSettingEditor* openEditor() const { return m_editor; }
 
     // Reads the stored list again.

@@ -4,6 +4,7 @@
 
 #include <QObject>
 #include <QStringList>
+#include <QtQml/qqmlregistration.h>
 
 // The editor of one watched folder: its controls show the record's values (absent optional
 // fields as their defaults), and every change is written into the record and stored at once.
@@ -12,6 +13,8 @@
 // Choices are indices into the option lists, in the order the pickers show them.
 class WatchSettingEditor : public QObject {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Made by the application and handed to the windows")
     Q_PROPERTY(QString id READ id CONSTANT)
     Q_PROPERTY(QString folder READ folder CONSTANT)
     Q_PROPERTY(QStringList fileTypeOptions READ fileTypeOptions CONSTANT)

@@ -7,8 +7,8 @@ import Ovalith
 // Drop Zone: the switch, then (when on) which settings it uses, and its own settings.
 SettingsForm {
     id: screen
-    required property QtObject settings
-    readonly property QtObject dropZone: settings.dropZone
+    required property SettingsModel settings
+    readonly property DropZoneSettings dropZone: settings.dropZone
 
     FormGroup {
         SwitchRow {
@@ -35,11 +35,12 @@ SettingsForm {
             Repeater {
                 model: screen.dropZone.tabLabels
                 delegate: TabButton {
+                    id: tab
                     required property string modelData
                     required property int index
-                    text: modelData
-                    Accessible.name: modelData
-                    onClicked: screen.dropZone.tab = index
+                    text: tab.modelData
+                    Accessible.name: tab.modelData
+                    onClicked: screen.dropZone.tab = tab.index // qmllint disable unqualified
                 }
             }
         }
@@ -82,6 +83,9 @@ SettingsForm {
         }
     }
 
+    // Qt 6.4's Loader makes a bound component in a context of its own and refuses it, so this
+    // file is not bound and qmllint cannot see that the Loader's components reach this file's ids.
+    // qmllint disable unqualified
     Component {
         id: videoOptions
         ColumnLayout {
@@ -150,13 +154,14 @@ SettingsForm {
             }
         }
     }
+    // qmllint enable unqualified
 
     FolderDialog {
         id: chooser
         title: qsTr("Choose the output folder")
         readonly property bool wanted: screen.dropZone.folderChooserShown
         onWantedChanged: if (wanted) open()
-        onAccepted: screen.dropZone.folderChosen(selectedFolder.toString())
+        onAccepted: screen.dropZone.folderChosen(String(selectedFolder))
         onRejected: screen.dropZone.folderChooserCancelled()
     }
 }

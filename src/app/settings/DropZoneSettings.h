@@ -3,6 +3,7 @@
 #include "app/settings/SettingsPage.h"
 
 #include <QStringList>
+#include <QtQml/qqmlregistration.h>
 
 #include <functional>
 
@@ -11,6 +12,8 @@
 // own settings a tab picks which kind's options are shown, then the output folder and removal.
 class DropZoneSettings : public SettingsPage {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Made by the application and handed to the windows")
     Q_PROPERTY(bool available READ available CONSTANT)
     Q_PROPERTY(QString unavailableReason READ unavailableReason CONSTANT)
     Q_PROPERTY(bool enabled READ enabled WRITE setEnabled NOTIFY changed)
