@@ -304,9 +304,9 @@ TEST(WindowLayout, AfterARunTheInputsKeepARowAndTheResultsHalfTheColumn) {
             TestEnvironment::path(u"in/clip %1.mp4"_s.arg(i)), QByteArray(100, 'v'))));
     compress.setInputs(inputs);
     QSignalSpy finished(&runner, &JobQueue::runFinished);
-    compress.compress();
+    compress.run()->compress();
     ASSERT_TRUE(finished.wait(60000));
-    ASSERT_TRUE(compress.hasResults());
+    ASSERT_TRUE(compress.run()->hasResults());
 
     QQmlEngine engine;
     engine.addImportPath(u"qrc:/"_s);

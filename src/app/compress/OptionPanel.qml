@@ -12,10 +12,10 @@ ColumnLayout {
 
     // The stored value of one option, by its preference key.
     function option(key) {
-        return panel.compress.options[key]
+        return panel.compress.options.values[key]
     }
 
-    enabled: ready && !panel.compress.isRunning
+    enabled: ready && !panel.compress.run.isRunning
     spacing: Theme.spacing
 
     Label {
@@ -62,8 +62,8 @@ ColumnLayout {
                 to: 50
                 stepSize: 1
                 snapMode: Slider.SnapAlways
-                value: panel.ready ? panel.compress.fpsValue : 30
-                onMoved: panel.compress.fpsValue = value
+                value: panel.ready ? panel.compress.options.fpsValue : 30
+                onMoved: panel.compress.options.fpsValue = value
             }
             Label { text: Math.round(fps.value).toString() }
         }
@@ -82,18 +82,18 @@ ColumnLayout {
             label: qsTr("Gif dimension")
         }
         Switch {
-            visible: panel.ready && panel.compress.showPreserveTransparency
+            visible: panel.ready && panel.compress.options.showPreserveTransparency
             text: qsTr("Preserve transparency")
             Accessible.name: text
-            checked: panel.ready && panel.compress.shouldPreserveTransparency
+            checked: panel.ready && panel.compress.options.shouldPreserveTransparency
             onToggled: {
-                panel.compress.shouldPreserveTransparency = checked
-                checked = Qt.binding(() => panel.ready && panel.compress.shouldPreserveTransparency)
+                panel.compress.options.shouldPreserveTransparency = checked
+                checked = Qt.binding(() => panel.ready && panel.compress.options.shouldPreserveTransparency)
             }
         }
         OptionSwitch {
-            visible: panel.ready && panel.compress.hasAudio && panel.format !== "gif"
-            enabled: panel.ready && !panel.compress.shouldPreserveTransparency
+            visible: panel.ready && panel.compress.options.hasAudio && panel.format !== "gif"
+            enabled: panel.ready && !panel.compress.options.shouldPreserveTransparency
             compress: panel.compress
             key: "removeAudio"
             text: qsTr("Remove audio")
@@ -140,12 +140,12 @@ ColumnLayout {
             Accessible.name: qsTr("Custom target size")
             placeholderText: qsTr("12 MB")
             text: panel.ready ? panel.option("customTargetSize") : ""
-            onEditingFinished: panel.compress.setCustomTargetSize(text)
+            onEditingFinished: panel.compress.options.setCustomTargetSize(text)
         }
     }
     Label {
-        visible: panel.ready && panel.compress.targetSizeProblem !== ""
-        text: panel.ready ? panel.compress.targetSizeProblem : ""
+        visible: panel.ready && panel.compress.options.targetSizeProblem !== ""
+        text: panel.ready ? panel.compress.options.targetSizeProblem : ""
         color: Theme.secondaryText
     }
 
@@ -162,13 +162,13 @@ ColumnLayout {
         spacing: Theme.spacing
         Label {
             Layout.fillWidth: true
-            text: panel.ready ? panel.compress.outputFolderText : ""
+            text: panel.ready ? panel.compress.options.outputFolderText : ""
             elide: Text.ElideMiddle
             color: Theme.secondaryText
         }
         NiceButton {
             text: qsTr("Change")
-            onClicked: panel.compress.changeOutputFolder()
+            onClicked: panel.compress.options.changeOutputFolder()
         }
     }
     OptionSwitch {

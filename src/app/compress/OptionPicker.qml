@@ -16,8 +16,8 @@ RowLayout {
     function indexFor() {
         if (!picker.compress || picker.key === "")
             return -1
-        const value = picker.compress.options[picker.key]
-        const choices = picker.compress.choices[picker.key] || []
+        const value = picker.compress.options.values[picker.key]
+        const choices = picker.compress.options.choices[picker.key] || []
         for (let i = 0; i < choices.length; ++i)
             if (choices[i].value === value)
                 return i
@@ -38,10 +38,10 @@ RowLayout {
         enabled: picker.pickerEnabled
         textRole: "label"
         valueRole: "value"
-        model: picker.compress && picker.key !== "" ? (picker.compress.choices[picker.key] || []) : []
+        model: picker.compress && picker.key !== "" ? (picker.compress.options.choices[picker.key] || []) : []
         currentIndex: picker.indexFor()
         onActivated: {
-            picker.compress.setOption(picker.key, currentValue)
+            picker.compress.options.setOption(picker.key, currentValue)
             // The choice may be overruled (or cause others to change): show what is stored.
             currentIndex = Qt.binding(picker.indexFor)
         }

@@ -4,11 +4,11 @@ import QtQuick.Layouts
 import Ovalith
 
 // The detail sheet of one input, opened from its grid cell: the picture (a GIF moving), or a
-// player for a video with "Trim video". Trim ranges are kept by `compress` (trimRange and
+// player for a video with "Trim video". Trim ranges are kept by `trimRanges` (trimRange and
 // setTrimRange); without it a video plays but cannot be trimmed.
 Popup {
     id: sheet
-    property QtObject compress: null
+    property QtObject trimRanges: null
     property string path: ""
     property bool isVideo: false
     readonly property bool isGif: sheet.path.toLowerCase().endsWith(".gif")
@@ -40,7 +40,7 @@ Popup {
 
     TrimViewModel {
         id: trimModel
-        compress: sheet.compress
+        compress: sheet.trimRanges
     }
 
     background: Rectangle {
