@@ -62,8 +62,8 @@ TEST(SettingsDropZone, TheSwitchCannotBeTurnedOnWithoutX11) {
 
 TEST(SettingsDropZone, CustomOptionsWriteTheDropZoneKeys) {
     DropZoneSettings screen(session(true));
-    EXPECT_EQ(screen.settingsTypeLabels(), (QStringList{u"Last used settings"_s, u"Custom"_s}));
-    screen.setSettingsTypeIndex(1);
+    EXPECT_EQ(screen.settingsType()->choices(), (QStringList{u"Last used settings"_s, u"Custom"_s}));
+    screen.settingsType()->setIndex(1);
     EXPECT_TRUE(screen.showsCustomSettings());
     EXPECT_EQ(screen.tab(), DropZoneSettings::video);
     screen.setTab(DropZoneSettings::gif);
@@ -71,20 +71,20 @@ TEST(SettingsDropZone, CustomOptionsWriteTheDropZoneKeys) {
     screen.setTab(9);
     EXPECT_EQ(screen.tab(), DropZoneSettings::gif);
 
-    EXPECT_EQ(screen.qualityLabels(),
+    EXPECT_EQ(screen.videoQuality()->choices(),
               (QStringList{u"Highest"_s, u"High"_s, u"Good"_s, u"Medium"_s, u"Acceptable"_s}));
-    EXPECT_EQ(screen.videoFormatLabels(), (QStringList{u"Same as input"_s, u"MP4"_s, u"WebM"_s}));
-    EXPECT_EQ(screen.videoQualityIndex(), 2); // good
-    screen.setVideoQualityIndex(4);
-    screen.setVideoDimensionIndex(2);
-    screen.setVideoFormatIndex(2);
-    screen.setVideoFormatIndex(3); // GIF is not offered
+    EXPECT_EQ(screen.videoFormat()->choices(), (QStringList{u"Same as input"_s, u"MP4"_s, u"WebM"_s}));
+    EXPECT_EQ(screen.videoQuality()->index(), 2); // good
+    screen.videoQuality()->setIndex(4);
+    screen.videoDimension()->setIndex(2);
+    screen.videoFormat()->setIndex(2);
+    screen.videoFormat()->setIndex(3); // GIF is not offered
     screen.setRemoveAudio(false);
-    screen.setImageQualityIndex(0);
-    screen.setImageFormatIndex(3);
-    screen.setImageDimensionIndex(1);
-    screen.setGifQualityIndex(0);
-    screen.setGifDimensionIndex(3);
+    screen.imageQuality()->setIndex(0);
+    screen.imageFormat()->setIndex(3);
+    screen.imageDimension()->setIndex(1);
+    screen.gifQuality()->setIndex(0);
+    screen.gifDimension()->setIndex(3);
     screen.setRemoveInputFile(true);
     EXPECT_EQ(prefs::dropZoneVideoQuality.read(), VideoQuality(VideoQuality::Kind::acceptable));
     EXPECT_EQ(prefs::dropZoneVideoDimension.read(), VideoDimension::fullHD);
@@ -101,7 +101,7 @@ TEST(SettingsDropZone, CustomOptionsWriteTheDropZoneKeys) {
 TEST(SettingsDropZone, OutputFolderChooserKeepsThePreviousPathWhenCancelled) {
     prefs::dropZoneCompressionSettingsType.write(DropZoneCompressSettingsType::custom);
     DropZoneSettings screen(session(true));
-    screen.chooseOutputFolder(1);
+    screen.outputFolder()->setIndex(1);
     EXPECT_TRUE(screen.folderChooserShown());
     EXPECT_EQ(prefs::dropZoneOutputFolder.read(), OutputFolder::custom);
     screen.folderChooserCancelled();
@@ -125,7 +125,7 @@ TEST(SettingsDropZone, OutputFolderChooserKeepsThePreviousPathWhenCancelled) {
     prefs::dropZoneCustomOutputFolder.write(QDir::homePath() + u"ish/x"_s);
     EXPECT_EQ(screen.customFolderText(), QDir::homePath() + u"ish/x"_s);
 
-    screen.chooseOutputFolder(0);
+    screen.outputFolder()->setIndex(0);
     EXPECT_FALSE(screen.folderChooserShown());
     EXPECT_FALSE(screen.showsCustomFolder());
 }

@@ -54,6 +54,42 @@ template <typename E> bool writeRaw(const Preference<E>& preference, const QStri
 CompressOptions::CompressOptions(Collaborators with, QObject* parent)
     : QObject(parent), m_with(std::move(with)), m_checks(m_with.probe) {
     connect(&m_checks, &MediaChecks::checked, this, &CompressOptions::applyMediaFacts);
+    const std::pair<QString, QString> menus[] = {
+        {u"outputFormat"_s, tr("Video format")},       {u"videoQuality"_s, tr("Video quality")},
+        {u"videoDimension"_s, tr("Video resolution")}, {u"videoGifQuality"_s, tr("Gif quality")},
+        {u"videoGifDimension"_s, tr("Gif dimension")}, {u"imageQuality"_s, tr("Image quality")},
+        {u"outputImageFormat"_s, tr("Image format")},  {u"imageDimension"_s, tr("Image size")},
+        {u"gifQuality"_s, tr("Gif quality")},          {u"gifDimension"_s, tr("Gif dimension")},
+        {u"targetSize"_s, tr("Target size")},          {u"outputFolder"_s, tr("Output folder")},
+    };
+    for (const auto& [key, label] : menus) {
+        // The entries are read afresh each time: the offered video qualities change.
+        const auto entries = [this, key] {
+            return choices().value(key).toList();
+        };
+        auto* menu =
+            new ChoiceOption(label,
+                             {[entries] {
+                                  QStringList labels;
+                                  for (const QVariant& entry : entries())
+                                      labels.append(entry.toMap().value(u"label"_s).toString());
+                                  return labels;
+                              },
+                              [this, entries, key] {
+                                  const QVariant stored = values().value(key);
+                                  const QVariantList list = entries();
+                                  for (int i = 0; i < list.size(); ++i)
+                                      if (list.at(i).toMap().value(u"value"_s) == stored)
+                                          return i;
+                                  return -1;
+                              },
+                              [this, entries, key](int index) {
+                                  setOption(key, entries().at(index).toMap().value(u"value"_s));
+                              }},
+                             this);
+        menu->follow(this, &CompressOptions::changed);
+        m_menus.insert(key, menu);
+    }
 }
 
 void CompressOptions::setInputs(const InputSet& inputs) {

@@ -3,9 +3,11 @@
 #include "app/compress/InputSetting.h"
 #include "app/compress/MediaChecks.h"
 #include "app/compress/TargetSizeChoice.h"
+#include "app/settings/ChoiceOption.h"
 #include "model/OptionSet.h"
 #include "model/VideoQuality.h"
 
+#include <QHash>
 #include <QObject>
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
@@ -47,6 +49,9 @@ public:
     // No inputs: a check still running is dropped.
     void inputsCleared();
 
+    // The menu of one option by its preference key ("videoQuality", "targetSize", ...): its
+    // entries' labels, the stored one's index, and a pick stored as setOption stores it.
+    Q_INVOKABLE ChoiceOption* menu(const QString& key) const { return m_menus.value(key); }
     Q_INVOKABLE void setOption(const QString& key, const QVariant& value);
     // The size typed after "Custom…" was picked in the "Target size" row.
     Q_INVOKABLE void setCustomTargetSize(const QString& text);
@@ -84,6 +89,7 @@ private:
 
     Collaborators m_with;
     MediaChecks m_checks;
+    QHash<QString, ChoiceOption*> m_menus; // children of this object
     bool m_isInputWebM = false;
     bool m_hasAudio = false;
     bool m_showPreserveTransparency = false;

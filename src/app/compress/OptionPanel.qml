@@ -30,24 +30,18 @@ ColumnLayout {
 
         OptionPicker {
             Layout.fillWidth: true
-            compress: panel.compress
-            key: "outputFormat"
-            label: qsTr("Video format")
+            option: panel.ready ? panel.compress.options.menu("outputFormat") : null
             pickerEnabled: panel.ready && !panel.compress.isInputWebM
         }
         OptionPicker {
             Layout.fillWidth: true
             visible: panel.format !== "gif"
-            compress: panel.compress
-            key: "videoQuality"
-            label: qsTr("Video quality")
+            option: panel.ready ? panel.compress.options.menu("videoQuality") : null
         }
         OptionPicker {
             Layout.fillWidth: true
             visible: panel.format !== "gif"
-            compress: panel.compress
-            key: "videoDimension"
-            label: qsTr("Video resolution")
+            option: panel.ready ? panel.compress.options.menu("videoDimension") : null
         }
         RowLayout {
             visible: panel.format === "gif"
@@ -70,16 +64,12 @@ ColumnLayout {
         OptionPicker {
             Layout.fillWidth: true
             visible: panel.format === "gif"
-            compress: panel.compress
-            key: "videoGifQuality"
-            label: qsTr("Gif quality")
+            option: panel.ready ? panel.compress.options.menu("videoGifQuality") : null
         }
         OptionPicker {
             Layout.fillWidth: true
             visible: panel.format === "gif"
-            compress: panel.compress
-            key: "videoGifDimension"
-            label: qsTr("Gif dimension")
+            option: panel.ready ? panel.compress.options.menu("videoGifDimension") : null
         }
         Switch {
             visible: panel.ready && panel.compress.options.showPreserveTransparency
@@ -109,9 +99,9 @@ ColumnLayout {
         visible: panel.ready && panel.compress.hasImageInput
         Layout.fillWidth: true
         spacing: Theme.spacing
-        OptionPicker { Layout.fillWidth: true; compress: panel.compress; key: "imageQuality"; label: qsTr("Image quality") }
-        OptionPicker { Layout.fillWidth: true; compress: panel.compress; key: "outputImageFormat"; label: qsTr("Image format") }
-        OptionPicker { Layout.fillWidth: true; compress: panel.compress; key: "imageDimension"; label: qsTr("Image size") }
+        OptionPicker { Layout.fillWidth: true; option: panel.ready ? panel.compress.options.menu("imageQuality") : null }
+        OptionPicker { Layout.fillWidth: true; option: panel.ready ? panel.compress.options.menu("outputImageFormat") : null }
+        OptionPicker { Layout.fillWidth: true; option: panel.ready ? panel.compress.options.menu("imageDimension") : null }
     }
 
     Label {
@@ -123,13 +113,13 @@ ColumnLayout {
         visible: panel.ready && panel.compress.hasGifInput
         Layout.fillWidth: true
         spacing: Theme.spacing
-        OptionPicker { Layout.fillWidth: true; compress: panel.compress; key: "gifQuality"; label: qsTr("Gif quality") }
-        OptionPicker { Layout.fillWidth: true; compress: panel.compress; key: "gifDimension"; label: qsTr("Gif dimension") }
+        OptionPicker { Layout.fillWidth: true; option: panel.ready ? panel.compress.options.menu("gifQuality") : null }
+        OptionPicker { Layout.fillWidth: true; option: panel.ready ? panel.compress.options.menu("gifDimension") : null }
     }
 
     Rectangle { Layout.fillWidth: true; implicitHeight: 1; color: Theme.separator }
 
-    OptionPicker { Layout.fillWidth: true; compress: panel.compress; key: "targetSize"; label: qsTr("Target size") }
+    OptionPicker { Layout.fillWidth: true; option: panel.ready ? panel.compress.options.menu("targetSize") : null }
     RowLayout {
         visible: panel.ready && panel.option("targetSize") === "custom"
         Layout.fillWidth: true
@@ -151,9 +141,7 @@ ColumnLayout {
 
     OptionPicker {
         Layout.fillWidth: true
-        compress: panel.compress
-        key: "outputFolder"
-        label: qsTr("Output folder")
+        option: panel.ready ? panel.compress.options.menu("outputFolder") : null
     }
     RowLayout {
         visible: panel.ready && panel.option("outputFolder") === "custom"

@@ -41,7 +41,49 @@ QString localPath(const QString& pathOrUrl) {
 } // namespace
 
 WatchSettingEditor::WatchSettingEditor(const WatchSetting& record, QObject* parent)
-    : QObject(parent), m_record(record) {}
+    : QObject(parent), m_record(record),
+      m_fileTypeMenu(tr("File type"), {&fileTypeOptions, [this] { return fileType(); },
+                                       [this](int index) {
+                                           setFileType(index);
+                                       }}),
+      m_videoQualityMenu(tr("Video quality"),
+                         {&videoQualityOptions, [this] { return videoQuality(); },
+                          [this](int index) {
+                              setVideoQuality(index);
+                          }}),
+      m_videoDimensionMenu(tr("Video resolution"),
+                           {&videoDimensionOptions, [this] { return videoDimension(); },
+                            [this](int index) {
+                                setVideoDimension(index);
+                            }}),
+      m_videoFormatMenu(tr("Video format"), {&videoFormatOptions, [this] { return videoFormat(); },
+                                             [this](int index) {
+                                                 setVideoFormat(index);
+                                             }}),
+      m_imageQualityMenu(tr("Image quality"),
+                         {&imageQualityOptions, [this] { return imageQuality(); },
+                          [this](int index) {
+                              setImageQuality(index);
+                          }}),
+      m_imageFormatMenu(tr("Image format"), {&imageFormatOptions, [this] { return imageFormat(); },
+                                             [this](int index) {
+                                                 setImageFormat(index);
+                                             }}),
+      m_imageDimensionMenu(tr("Image size"),
+                           {&imageDimensionOptions, [this] { return imageDimension(); },
+                            [this](int index) {
+                                setImageDimension(index);
+                            }}),
+      m_outputFolderMenu(tr("Output folder"),
+                         {&outputFolderOptions, [this] { return outputFolder(); },
+                          [this](int index) {
+                              setOutputFolder(index);
+                          }}) {
+    for (ChoiceOption* menu :
+         {&m_fileTypeMenu, &m_videoQualityMenu, &m_videoDimensionMenu, &m_videoFormatMenu,
+          &m_imageQualityMenu, &m_imageFormatMenu, &m_imageDimensionMenu, &m_outputFolderMenu})
+        menu->follow(this, &WatchSettingEditor::changed);
+}
 
 QList<VideoQuality> WatchSettingEditor::videoQualities() {
     using K = VideoQuality::Kind;

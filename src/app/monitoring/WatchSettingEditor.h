@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/settings/ChoiceOption.h"
 #include "automation/WatchSetting.h"
 
 #include <QObject>
@@ -10,36 +11,28 @@
 // fields as their defaults), and every change is written into the record and stored at once.
 // The stored list is read afresh for each change; a record removed meanwhile is not written.
 //
-// Choices are indices into the option lists, in the order the pickers show them.
+// Choices are indices into the option lists, in the order the menus show them.
 class WatchSettingEditor : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Made by the application and handed to the windows")
     Q_PROPERTY(QString id READ id CONSTANT)
     Q_PROPERTY(QString folder READ folder CONSTANT)
-    Q_PROPERTY(QStringList fileTypeOptions READ fileTypeOptions CONSTANT)
-    Q_PROPERTY(QStringList videoQualityOptions READ videoQualityOptions CONSTANT)
-    Q_PROPERTY(QStringList videoDimensionOptions READ videoDimensionOptions CONSTANT)
-    Q_PROPERTY(QStringList videoFormatOptions READ videoFormatOptions CONSTANT)
-    Q_PROPERTY(QStringList imageQualityOptions READ imageQualityOptions CONSTANT)
-    Q_PROPERTY(QStringList imageFormatOptions READ imageFormatOptions CONSTANT)
-    Q_PROPERTY(QStringList imageDimensionOptions READ imageDimensionOptions CONSTANT)
-    Q_PROPERTY(QStringList outputFolderOptions READ outputFolderOptions CONSTANT)
     Q_PROPERTY(QStringList nameFormatVariables READ nameFormatVariables CONSTANT)
 
-    Q_PROPERTY(int fileType READ fileType WRITE setFileType NOTIFY changed)
+    Q_PROPERTY(ChoiceOption* fileTypeMenu READ fileTypeMenu CONSTANT)
     Q_PROPERTY(bool showsVideo READ showsVideo NOTIFY changed)
     Q_PROPERTY(bool showsImage READ showsImage NOTIFY changed)
-    Q_PROPERTY(int videoQuality READ videoQuality WRITE setVideoQuality NOTIFY changed)
-    Q_PROPERTY(int videoDimension READ videoDimension WRITE setVideoDimension NOTIFY changed)
-    Q_PROPERTY(int videoFormat READ videoFormat WRITE setVideoFormat NOTIFY changed)
+    Q_PROPERTY(ChoiceOption* videoQualityMenu READ videoQualityMenu CONSTANT)
+    Q_PROPERTY(ChoiceOption* videoDimensionMenu READ videoDimensionMenu CONSTANT)
+    Q_PROPERTY(ChoiceOption* videoFormatMenu READ videoFormatMenu CONSTANT)
     Q_PROPERTY(bool removeAudio READ removeAudio WRITE setRemoveAudio NOTIFY changed)
-    Q_PROPERTY(int imageQuality READ imageQuality WRITE setImageQuality NOTIFY changed)
-    Q_PROPERTY(int imageFormat READ imageFormat WRITE setImageFormat NOTIFY changed)
-    Q_PROPERTY(int imageDimension READ imageDimension WRITE setImageDimension NOTIFY changed)
+    Q_PROPERTY(ChoiceOption* imageQualityMenu READ imageQualityMenu CONSTANT)
+    Q_PROPERTY(ChoiceOption* imageFormatMenu READ imageFormatMenu CONSTANT)
+    Q_PROPERTY(ChoiceOption* imageDimensionMenu READ imageDimensionMenu CONSTANT)
     Q_PROPERTY(bool removeFileAfterCompression READ removeFileAfterCompression WRITE
                    setRemoveFileAfterCompression NOTIFY changed)
-    Q_PROPERTY(int outputFolder READ outputFolder WRITE setOutputFolder NOTIFY changed)
+    Q_PROPERTY(ChoiceOption* outputFolderMenu READ outputFolderMenu CONSTANT)
     Q_PROPERTY(bool showsCustomFolder READ showsCustomFolder NOTIFY changed)
     Q_PROPERTY(QString customFolderText READ customFolderText NOTIFY changed)
     Q_PROPERTY(QString outputFileNameFormat READ outputFileNameFormat WRITE setOutputFileNameFormat
@@ -60,6 +53,17 @@ public:
     static QList<VideoFormat> videoFormats();
 
     const WatchSetting& record() const { return m_record; }
+
+    // The record's menus, each bound to the index accessors below.
+    ChoiceOption* fileTypeMenu() { return &m_fileTypeMenu; }
+    ChoiceOption* videoQualityMenu() { return &m_videoQualityMenu; }
+    ChoiceOption* videoDimensionMenu() { return &m_videoDimensionMenu; }
+    ChoiceOption* videoFormatMenu() { return &m_videoFormatMenu; }
+    ChoiceOption* imageQualityMenu() { return &m_imageQualityMenu; }
+    ChoiceOption* imageFormatMenu() { return &m_imageFormatMenu; }
+    ChoiceOption* imageDimensionMenu() { return &m_imageDimensionMenu; }
+    ChoiceOption* outputFolderMenu() { return &m_outputFolderMenu; }
+
     QString id() const { return m_record.id; }
     QString folder() const { return m_record.folder; }
 
@@ -122,6 +126,15 @@ private:
     template <typename Change> void edit(Change change);
 
     WatchSetting m_record;
+    ChoiceOption m_fileTypeMenu;
+    ChoiceOption m_videoQualityMenu;
+    ChoiceOption m_videoDimensionMenu;
+    ChoiceOption m_videoFormatMenu;
+    ChoiceOption m_imageQualityMenu;
+    ChoiceOption m_imageFormatMenu;
+    ChoiceOption m_imageDimensionMenu;
+    ChoiceOption m_outputFolderMenu;
+
     bool m_choosingCustomFolder = false; // "Custom" shown while the chooser is open
     QString m_targetSizeProblem;
 };

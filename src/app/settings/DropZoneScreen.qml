@@ -18,12 +18,9 @@ SettingsForm {
             checked: screen.dropZone.enabled
             onToggled: function(on) { screen.dropZone.enabled = on }
         }
-        MenuRow {
+        ChoiceRow {
             visible: screen.dropZone.showsSettingsType
-            text: qsTr("Compression settings")
-            choices: screen.dropZone.settingsTypeLabels
-            currentIndex: screen.dropZone.settingsTypeIndex
-            onActivated: function(index) { screen.dropZone.settingsTypeIndex = index }
+            option: screen.dropZone.settingsType
         }
     }
     FormGroup {
@@ -53,12 +50,7 @@ SettingsForm {
     }
     FormGroup {
         visible: screen.dropZone.showsCustomSettings
-        MenuRow {
-            text: qsTr("Output folder")
-            choices: screen.dropZone.outputFolderLabels
-            currentIndex: screen.dropZone.outputFolderIndex
-            onActivated: function(index) { screen.dropZone.chooseOutputFolder(index) }
-        }
+        ChoiceRow { option: screen.dropZone.outputFolder }
         RowLayout {
             visible: screen.dropZone.showsCustomFolder
             Layout.fillWidth: true
@@ -89,24 +81,9 @@ SettingsForm {
     Component {
         id: videoOptions
         ColumnLayout {
-            MenuRow {
-                text: qsTr("Video quality")
-                choices: screen.dropZone.qualityLabels
-                currentIndex: screen.dropZone.videoQualityIndex
-                onActivated: function(index) { screen.dropZone.videoQualityIndex = index }
-            }
-            MenuRow {
-                text: qsTr("Video resolution")
-                choices: screen.dropZone.videoDimensionLabels
-                currentIndex: screen.dropZone.videoDimensionIndex
-                onActivated: function(index) { screen.dropZone.videoDimensionIndex = index }
-            }
-            MenuRow {
-                text: qsTr("Video format")
-                choices: screen.dropZone.videoFormatLabels
-                currentIndex: screen.dropZone.videoFormatIndex
-                onActivated: function(index) { screen.dropZone.videoFormatIndex = index }
-            }
+            ChoiceRow { option: screen.dropZone.videoQuality }
+            ChoiceRow { option: screen.dropZone.videoDimension }
+            ChoiceRow { option: screen.dropZone.videoFormat }
             SwitchRow {
                 text: qsTr("Remove audio")
                 checked: screen.dropZone.removeAudio
@@ -117,41 +94,16 @@ SettingsForm {
     Component {
         id: imageOptions
         ColumnLayout {
-            MenuRow {
-                text: qsTr("Image quality")
-                choices: screen.dropZone.imageQualityLabels
-                currentIndex: screen.dropZone.imageQualityIndex
-                onActivated: function(index) { screen.dropZone.imageQualityIndex = index }
-            }
-            MenuRow {
-                text: qsTr("Image format")
-                choices: screen.dropZone.imageFormatLabels
-                currentIndex: screen.dropZone.imageFormatIndex
-                onActivated: function(index) { screen.dropZone.imageFormatIndex = index }
-            }
-            MenuRow {
-                text: qsTr("Image size")
-                choices: screen.dropZone.sizeLabels
-                currentIndex: screen.dropZone.imageDimensionIndex
-                onActivated: function(index) { screen.dropZone.imageDimensionIndex = index }
-            }
+            ChoiceRow { option: screen.dropZone.imageQuality }
+            ChoiceRow { option: screen.dropZone.imageFormat }
+            ChoiceRow { option: screen.dropZone.imageDimension }
         }
     }
     Component {
         id: gifOptions
         ColumnLayout {
-            MenuRow {
-                text: qsTr("Gif quality")
-                choices: screen.dropZone.qualityLabels
-                currentIndex: screen.dropZone.gifQualityIndex
-                onActivated: function(index) { screen.dropZone.gifQualityIndex = index }
-            }
-            MenuRow {
-                text: qsTr("Gif dimension")
-                choices: screen.dropZone.sizeLabels
-                currentIndex: screen.dropZone.gifDimensionIndex
-                onActivated: function(index) { screen.dropZone.gifDimensionIndex = index }
-            }
+            ChoiceRow { option: screen.dropZone.gifQuality }
+            ChoiceRow { option: screen.dropZone.gifDimension }
         }
     }
     // qmllint enable unqualified
