@@ -1,5 +1,7 @@
 #include "app/compress/CompressOptions.h"
 
+#include "app/settings/FolderText.h"
+#include "app/settings/OfferedQualities.h"
 #include "settings/OptionSources.h"
 #include "settings/PreferenceStore.h"
 #include "settings/Preferences.h"
@@ -13,11 +15,8 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-const QList<VideoQuality> standardQualities{VideoQuality::Kind::highest, VideoQuality::Kind::high,
-                                            VideoQuality::Kind::good, VideoQuality::Kind::medium,
-                                            VideoQuality::Kind::acceptable};
-const QList<VideoQuality> transparentQualities{
-    VideoQuality::Kind::highest, VideoQuality::Kind::ultraHD, VideoQuality::Kind::fullHD};
+const QList<VideoQuality> standardQualities = OfferedQualities::standard();
+const QList<VideoQuality> transparentQualities = OfferedQualities::transparentExport();
 
 template <typename E> QVariantList choiceList() {
     QVariantList list;
@@ -248,13 +247,7 @@ void CompressOptions::openFolderChooser() {
 }
 
 QString CompressOptions::outputFolderText() const {
-    const QString folder = prefs::customOutputFolder.read();
-    const QString home = QDir::homePath();
-    if (folder == home)
-        return u"~/"_s;
-    if (folder.startsWith(home + u'/'))
-        return u"~/"_s + folder.mid(home.size() + 1);
-    return folder;
+    return FolderText::shown(prefs::customOutputFolder.read());
 }
 
 void CompressOptions::setShouldPreserveTransparency(bool preserve) {

@@ -1,8 +1,9 @@
 #include "app/monitoring/WatchSettingEditor.h"
 
+#include "app/settings/FolderText.h"
+#include "app/settings/OfferedQualities.h"
 #include "settings/Preferences.h"
 
-#include <QDir>
 #include <QUrl>
 
 using namespace Qt::Literals::StringLiterals;
@@ -86,8 +87,7 @@ WatchSettingEditor::WatchSettingEditor(const WatchSetting& record, QObject* pare
 }
 
 QList<VideoQuality> WatchSettingEditor::videoQualities() {
-    using K = VideoQuality::Kind;
-    return {K::highest, K::high, K::good, K::medium, K::acceptable};
+    return OfferedQualities::standard();
 }
 
 QList<VideoFormat> WatchSettingEditor::videoFormats() {
@@ -168,13 +168,7 @@ bool WatchSettingEditor::showsCustomFolder() const {
     return m_record.outputFolder == OutputFolder::custom && !m_record.customOutputFolder.isEmpty();
 }
 QString WatchSettingEditor::customFolderText() const {
-    const QString home = QDir::homePath();
-    const QString& folder = m_record.customOutputFolder;
-    if (folder == home)
-        return u"~/"_s;
-    if (folder.startsWith(home + u'/'))
-        return u"~/"_s + folder.mid(home.size() + 1);
-    return folder;
+    return FolderText::shown(m_record.customOutputFolder);
 }
 QString WatchSettingEditor::nameFormatPlaceholder() {
     const QString shared = prefs::outputFileNameFormat.read();

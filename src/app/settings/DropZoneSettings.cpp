@@ -2,19 +2,18 @@
 
 #include "app/dropzone/DropZoneSupport.h"
 #include "app/settings/ChoiceList.h"
+#include "app/settings/FolderText.h"
+#include "app/settings/OfferedQualities.h"
 #include "settings/Preferences.h"
 
-#include <QDir>
 #include <QUrl>
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-// The drop zone offers five plain qualities for video and GIF, in this order.
-const QList<VideoQuality> offeredQualities{VideoQuality::Kind::highest, VideoQuality::Kind::high,
-                                           VideoQuality::Kind::good, VideoQuality::Kind::medium,
-                                           VideoQuality::Kind::acceptable};
+// The drop zone offers the plain qualities for video and GIF.
+const QList<VideoQuality> offeredQualities = OfferedQualities::standard();
 // GIF is not a result the drop zone makes from a video.
 const QList<VideoFormat> offeredFormats{VideoFormat::same, VideoFormat::mp4, VideoFormat::webm};
 
@@ -154,13 +153,7 @@ bool DropZoneSettings::showsCustomFolder() const {
 }
 
 QString DropZoneSettings::customFolderText() const {
-    const QString path = prefs::dropZoneCustomOutputFolder.read();
-    const QString home = QDir::homePath();
-    if (path == home)
-        return u"~/"_s;
-    if (path.startsWith(home + u'/'))
-        return u"~/"_s + path.mid(home.size() + 1);
-    return path;
+    return FolderText::shown(prefs::dropZoneCustomOutputFolder.read());
 }
 
 bool DropZoneSettings::removeInputFile() const {
