@@ -4,16 +4,28 @@
 #include <QDir>
 #include <QUrl>
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
+// The folder panel's open requests, answered by the test.
+QList<std::function<void(const QString&)>> g_folderPanels;
+
 DropZoneSettings::Support session(bool available) {
     return {[available] { return available; },
-            [] {
-                return u"The drop zone needs an X11 session."_s;
+            [] { return u"The drop zone needs an X11 session."_s; },
+            [](std::function<void(const QString&)> answer) {
+                g_folderPanels.append(std::move(answer));
             }};
+}
+
+// The open panel closes with `folder` (empty: cancelled).
+void answer(const QString& folder) {
+    ASSERT_FALSE(g_folderPanels.isEmpty());
+    g_folderPanels.takeFirst()(folder);
 }
 } // namespace
 
@@ -62,7 +74,8 @@ TEST(SettingsDropZone, TheSwitchCannotBeTurnedOnWithoutX11) {
 
 TEST(SettingsDropZone, CustomOptionsWriteTheDropZoneKeys) {
     DropZoneSettings screen(session(true));
-    EXPECT_EQ(screen.settingsType()->choices(), (QStringList{u"Last used settings"_s, u"Custom"_s}));
+    EXPECT_EQ(screen.settingsType()->choices(),
+              (QStringList{u"Last used settings"_s, u"Custom"_s}));
     screen.settingsType()->setIndex(1);
     EXPECT_TRUE(screen.showsCustomSettings());
     EXPECT_EQ(screen.tab(), DropZoneSettings::video);
@@ -73,7 +86,8 @@ TEST(SettingsDropZone, CustomOptionsWriteTheDropZoneKeys) {
 
     EXPECT_EQ(screen.videoQuality()->choices(),
               (QStringList{u"Highest"_s, u"High"_s, u"Good"_s, u"Medium"_s, u"Acceptable"_s}));
-    EXPECT_EQ(screen.videoFormat()->choices(), (QStringList{u"Same as input"_s, u"MP4"_s, u"WebM"_s}));
+    EXPECT_EQ(screen.videoFormat()->choices(),
+              (QStringList{u"Same as input"_s, u"MP4"_s, u"WebM"_s}));
     EXPECT_EQ(screen.videoQuality()->index(), 2); // good
     screen.videoQuality()->setIndex(4);
     screen.videoDimension()->setIndex(2);
@@ -101,10 +115,12 @@ TEST(SettingsDropZone, CustomOptionsWriteTheDropZoneKeys) {
 TEST(SettingsDropZone, OutputFolderChooserKeepsThePreviousPathWhenCancelled) {
     prefs::dropZoneCompressionSettingsType.write(DropZoneCompressSettingsType::custom);
     DropZoneSettings screen(session(true));
+    g_folderPanels.clear();
     screen.outputFolder()->setIndex(1);
     EXPECT_TRUE(screen.folderChooserShown());
+    EXPECT_EQ(g_folderPanels.size(), 1);
     EXPECT_EQ(prefs::dropZoneOutputFolder.read(), OutputFolder::custom);
-    screen.folderChooserCancelled();
+    answer(QString());
     EXPECT_FALSE(screen.folderChooserShown());
     EXPECT_EQ(prefs::dropZoneOutputFolder.read(), OutputFolder::custom);
     EXPECT_EQ(prefs::dropZoneCustomOutputFolder.read(), QString());
@@ -112,12 +128,16 @@ TEST(SettingsDropZone, OutputFolderChooserKeepsThePreviousPathWhenCancelled) {
 
     const QString chosen = QDir::homePath() + u"/Pictures/small"_s;
     screen.changeFolder();
-    screen.folderChosen(QUrl::fromLocalFile(chosen).toString());
+    answer(chosen);
+    EXPECT_EQ(prefs::dropZoneCustomOutputFolder.read(), chosen);
+    prefs::dropZoneCustomOutputFolder.write(QString());
+    screen.changeFolder();
+    answer(QUrl::fromLocalFile(chosen).toString()); // a panel that answers with a URL
     EXPECT_EQ(prefs::dropZoneCustomOutputFolder.read(), chosen);
     EXPECT_EQ(screen.customFolderText(), u"~/Pictures/small"_s);
 
     screen.changeFolder();
-    screen.folderChooserCancelled();
+    answer(QString());
     EXPECT_EQ(prefs::dropZoneCustomOutputFolder.read(), chosen);
 
     prefs::dropZoneCustomOutputFolder.write(u"/srv/out"_s);
@@ -127,5 +147,6 @@ TEST(SettingsDropZone, OutputFolderChooserKeepsThePreviousPathWhenCancelled) {
 
     screen.outputFolder()->setIndex(0);
     EXPECT_FALSE(screen.folderChooserShown());
+    EXPECT_TRUE(g_folderPanels.isEmpty()); // "Same as input" asks for nothing
     EXPECT_FALSE(screen.showsCustomFolder());
 }

@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Dialogs
 import QtQuick.Layouts
 import Ovalith
 
@@ -170,17 +169,5 @@ ColumnLayout {
                 }
             }
         }
-    }
-
-    Connections {
-        target: form.editor
-        function onFolderChooserRequested() { chooser.open() }
-    }
-    FolderDialog {
-        id: chooser
-        objectName: "outputFolderChooser"
-        title: qsTr("Choose the output folder")
-        onAccepted: form.editor.folderChosen(String(chooser.selectedFolder))
-        onRejected: form.editor.folderChosen("")
     }
 }

@@ -7,8 +7,10 @@
 
 using namespace Qt::Literals::StringLiterals;
 
-MonitoringViewModel::MonitoringViewModel(StartWatching startWatching, QObject* parent)
-    : QObject(parent), m_startWatching(std::move(startWatching)) {
+MonitoringViewModel::MonitoringViewModel(StartWatching startWatching,
+                                         FileChoosers::ChooseFolder chooseFolder, QObject* parent)
+    : QObject(parent), m_startWatching(std::move(startWatching)),
+      m_chooseFolder(std::move(chooseFolder)) {
     reload();
 }
 
@@ -61,7 +63,7 @@ void MonitoringViewModel::toggleEditor(const QString& id) {
     reload();
     for (const WatchSetting& record : std::as_const(m_records)) {
         if (record.id == id) {
-            setEditor(new WatchSettingEditor(record, this));
+            setEditor(new WatchSettingEditor(record, m_chooseFolder, this));
             return;
         }
     }

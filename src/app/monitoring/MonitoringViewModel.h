@@ -24,7 +24,10 @@ public:
     // Called with the freshly stored list after a folder is added: the watcher starts over.
     using StartWatching = std::function<void(const QList<WatchSetting>&)>;
 
-    explicit MonitoringViewModel(StartWatching startWatching, QObject* parent = nullptr);
+    // `chooseFolder`: the editors' folder panel (the application's unless a test gives one).
+    explicit MonitoringViewModel(StartWatching startWatching,
+                                 FileChoosers::ChooseFolder chooseFolder = {},
+                                 QObject* parent = nullptr);
     ~MonitoringViewModel() override;
 
     // Each row: {id, folder}, in list order.
@@ -52,6 +55,7 @@ private:
     void setEditor(WatchSettingEditor* editor);
 
     StartWatching m_startWatching;
+    FileChoosers::ChooseFolder m_chooseFolder;
     QList<WatchSetting> m_records;
     QPointer<WatchSettingEditor> m_editor;
 };

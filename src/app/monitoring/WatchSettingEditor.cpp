@@ -4,6 +4,7 @@
 #include "app/settings/OfferedQualities.h"
 #include "settings/Preferences.h"
 
+#include <QPointer>
 #include <QUrl>
 
 using namespace Qt::Literals::StringLiterals;
@@ -41,8 +42,10 @@ QString localPath(const QString& pathOrUrl) {
 
 } // namespace
 
-WatchSettingEditor::WatchSettingEditor(const WatchSetting& record, QObject* parent)
+WatchSettingEditor::WatchSettingEditor(const WatchSetting& record,
+                                       FileChoosers::ChooseFolder chooseFolder, QObject* parent)
     : QObject(parent), m_record(record),
+      m_chooseFolder(chooseFolder ? std::move(chooseFolder) : &FileChoosers::chooseOutputFolder),
       m_fileTypeMenu(tr("File type"), {&fileTypeOptions, [this] { return fileType(); },
                                        [this](int index) {
                                            setFileType(index);
@@ -260,7 +263,7 @@ void WatchSettingEditor::setOutputFolder(int index) {
         // Stored only together with a folder.
         m_choosingCustomFolder = true;
         emit changed();
-        emit folderChooserRequested();
+        askForFolder();
         return;
     }
     m_choosingCustomFolder = false;
@@ -269,7 +272,16 @@ void WatchSettingEditor::setOutputFolder(int index) {
 
 void WatchSettingEditor::changeCustomFolder() {
     m_choosingCustomFolder = true;
+    askForFolder();
+}
+
+void WatchSettingEditor::askForFolder() {
     emit folderChooserRequested();
+    QPointer<WatchSettingEditor> self(this);
+    m_chooseFolder([self](const QString& folder) {
+        if (self)
+            self->folderChosen(folder);
+    });
 }
 
 void WatchSettingEditor::folderChosen(const QString& pathOrUrl) {

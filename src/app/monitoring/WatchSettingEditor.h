@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/compress/FileChoosers.h"
 #include "app/settings/ChoiceOption.h"
 #include "automation/WatchSetting.h"
 
@@ -45,7 +46,10 @@ class WatchSettingEditor : public QObject {
     Q_PROPERTY(QString targetSizeProblem READ targetSizeProblem NOTIFY targetSizeProblemChanged)
 
 public:
-    explicit WatchSettingEditor(const WatchSetting& record, QObject* parent = nullptr);
+    // `chooseFolder`: the folder panel (the application's unless a test gives one).
+    explicit WatchSettingEditor(const WatchSetting& record,
+                                FileChoosers::ChooseFolder chooseFolder = {},
+                                QObject* parent = nullptr);
 
     // The qualities a watched folder offers: the five plain ones.
     static QList<VideoQuality> videoQualities();
@@ -108,14 +112,15 @@ public:
     void setImageFormat(int index);
     void setImageDimension(int index);
     void setRemoveFileAfterCompression(bool remove);
-    // Choosing "Custom" without a custom folder asks for one first (folderChooserRequested).
+    // Choosing "Custom" without a custom folder asks for one first (folderChooserRequested,
+    // then the panel, whose answer comes to folderChosen).
     void setOutputFolder(int index);
     void setOutputFileNameFormat(const QString& format);
 
     // "Change": choose another custom folder.
     Q_INVOKABLE void changeCustomFolder();
     // The folder chooser's answer: a local path or file URL, or empty when it was cancelled.
-    Q_INVOKABLE void folderChosen(const QString& pathOrUrl);
+    void folderChosen(const QString& pathOrUrl);
 
 signals:
     void changed();
@@ -124,8 +129,10 @@ signals:
 
 private:
     template <typename Change> void edit(Change change);
+    void askForFolder();
 
     WatchSetting m_record;
+    FileChoosers::ChooseFolder m_chooseFolder;
     ChoiceOption m_fileTypeMenu;
     ChoiceOption m_videoQualityMenu;
     ChoiceOption m_videoDimensionMenu;

@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Dialogs
 import QtQuick.Layouts
 import Ovalith
 
@@ -107,13 +106,4 @@ SettingsForm {
         }
     }
     // qmllint enable unqualified
-
-    FolderDialog {
-        id: chooser
-        title: qsTr("Choose the output folder")
-        readonly property bool wanted: screen.dropZone.folderChooserShown
-        onWantedChanged: if (wanted) open()
-        onAccepted: screen.dropZone.folderChosen(String(selectedFolder))
-        onRejected: screen.dropZone.folderChooserCancelled()
-    }
 }

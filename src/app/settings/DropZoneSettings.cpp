@@ -6,6 +6,7 @@
 #include "app/settings/OfferedQualities.h"
 #include "settings/Preferences.h"
 
+#include <QPointer>
 #include <QUrl>
 
 using namespace Qt::Literals::StringLiterals;
@@ -81,6 +82,8 @@ DropZoneSettings::DropZoneSettings(Support support, QObject* parent)
                      ChoiceOption::ofEnum<OutputFolder>(
                          [] { return prefs::dropZoneOutputFolder.read(); },
                          [this](OutputFolder folder) { chooseOutputFolder(folder); })) {
+    m_chooseFolder =
+        support.chooseFolder ? support.chooseFolder : &FileChoosers::chooseOutputFolder;
     m_available = support.isAvailable ? support.isAvailable() : DropZoneSupport::isAvailable();
     if (!m_available)
         m_unavailableReason = support.unavailableReason ? support.unavailableReason()
@@ -134,6 +137,15 @@ void DropZoneSettings::chooseOutputFolder(OutputFolder folder) {
 void DropZoneSettings::changeFolder() {
     m_folderChooserShown = true;
     emit changed();
+    QPointer<DropZoneSettings> self(this);
+    m_chooseFolder([self](const QString& folder) {
+        if (!self)
+            return;
+        if (folder.isEmpty())
+            self->folderChooserCancelled();
+        else
+            self->folderChosen(folder);
+    });
 }
 
 void DropZoneSettings::folderChosen(const QString& path) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/compress/FileChoosers.h"
 #include "app/settings/ChoiceOption.h"
 #include "app/settings/SettingsPage.h"
 #include "settings/Preferences.h"
@@ -49,6 +50,7 @@ public:
     struct Support {
         std::function<bool()> isAvailable;
         std::function<QString()> unavailableReason;
+        FileChoosers::ChooseFolder chooseFolder; // the folder panel
     };
     // The session's own support unless a test gives another.
     explicit DropZoneSettings(Support support = {}, QObject* parent = nullptr);
@@ -77,10 +79,10 @@ public:
     ChoiceOption* gifDimension() { return &m_gifDimension; }
     ChoiceOption* outputFolder() { return &m_outputFolder; }
 
-    // "Change": the chooser again.
+    // "Change": the chooser again. Its answer comes to folderChosen or folderChooserCancelled.
     Q_INVOKABLE void changeFolder();
-    Q_INVOKABLE void folderChosen(const QString& path);
-    Q_INVOKABLE void folderChooserCancelled();
+    void folderChosen(const QString& path);
+    void folderChooserCancelled();
     bool folderChooserShown() const { return m_folderChooserShown; }
     bool showsCustomFolder() const;
     // The stored folder with the home folder written as "~/".
@@ -95,6 +97,7 @@ private:
     QString m_unavailableReason;
     int m_tab = video;
     bool m_folderChooserShown = false;
+    FileChoosers::ChooseFolder m_chooseFolder;
     ChoiceOption m_settingsType;
     ChoiceOption m_videoQuality;
     ChoiceOption m_videoDimension;
