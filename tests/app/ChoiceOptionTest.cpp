@@ -12,7 +12,7 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-DropZoneSettings::Support x11() {
+DropZoneSettings::Collaborators x11() {
     return {[] { return true; },
             [] {
                 return QString();

@@ -31,7 +31,9 @@ TEST(MonitoringScreen, ShowsItsRowsAndTheEditorPopoverWithoutAWarning) {
     const QtMessageHandler previous = qInstallMessageHandler(collect);
     {
         int folderPanels = 0;
-        MonitoringViewModel model({}, [&](std::function<void(const QString&)>) { ++folderPanels; });
+        MonitoringViewModel model({{}, [&](std::function<void(const QString&)>) {
+                                       ++folderPanels;
+                                   }});
         model.addFolder(u"/srv/watched"_s);
         ASSERT_EQ(model.records().size(), 1);
 

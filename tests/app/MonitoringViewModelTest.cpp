@@ -19,11 +19,11 @@ namespace {
 struct Screen {
     QList<QList<WatchSetting>> watcherStarts;
     QList<std::function<void(const QString&)>> folderPanels;
-    MonitoringViewModel model{
+    MonitoringViewModel model{MonitoringViewModel::Collaborators{
         [this](const QList<WatchSetting>& records) { watcherStarts.append(records); },
         [this](std::function<void(const QString&)> answer) {
             folderPanels.append(std::move(answer));
-        }};
+        }}};
 
     WatchSettingEditor& open(const QString& folder) {
         model.addFolder(folder);

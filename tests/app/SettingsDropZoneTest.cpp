@@ -14,7 +14,7 @@ namespace {
 // The folder panel's open requests, answered by the test.
 QList<std::function<void(const QString&)>> g_folderPanels;
 
-DropZoneSettings::Support session(bool available) {
+DropZoneSettings::Collaborators session(bool available) {
     return {[available] { return available; },
             [] { return u"The drop zone needs an X11 session."_s; },
             [](std::function<void(const QString&)> answer) {

@@ -24,10 +24,12 @@ public:
     // Called with the freshly stored list after a folder is added: the watcher starts over.
     using StartWatching = std::function<void(const QList<WatchSetting>&)>;
 
-    // `chooseFolder`: the editors' folder panel (the application's unless a test gives one).
-    explicit MonitoringViewModel(StartWatching startWatching,
-                                 FileChoosers::ChooseFolder chooseFolder = {},
-                                 QObject* parent = nullptr);
+    struct Collaborators {
+        StartWatching startWatching;             // nothing is started without one
+        FileChoosers::ChooseFolder chooseFolder; // the editors' folder panel; the application's
+    };
+
+    explicit MonitoringViewModel(Collaborators with, QObject* parent = nullptr);
     ~MonitoringViewModel() override;
 
     // Each row: {id, folder}, in list order.
@@ -54,8 +56,7 @@ signals:
 private:
     void setEditor(WatchSettingEditor* editor);
 
-    StartWatching m_startWatching;
-    FileChoosers::ChooseFolder m_chooseFolder;
+    Collaborators m_with;
     QList<WatchSetting> m_records;
     QPointer<WatchSettingEditor> m_editor;
 };

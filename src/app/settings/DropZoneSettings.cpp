@@ -31,7 +31,7 @@ QString formatLabel(const VideoFormat& format) {
 // Each menu reads its preference and stores through the page, so the screen and the other
 // windows hear of the change. A quality stored elsewhere that the menu does not offer shows
 // nothing selected.
-DropZoneSettings::DropZoneSettings(Support support, QObject* parent)
+DropZoneSettings::DropZoneSettings(Collaborators with, QObject* parent)
     : SettingsPage(parent),
       m_settingsType(
           tr("Compression settings"),
@@ -82,12 +82,11 @@ DropZoneSettings::DropZoneSettings(Support support, QObject* parent)
                      ChoiceOption::ofEnum<OutputFolder>(
                          [] { return prefs::dropZoneOutputFolder.read(); },
                          [this](OutputFolder folder) { chooseOutputFolder(folder); })) {
-    m_chooseFolder =
-        support.chooseFolder ? support.chooseFolder : &FileChoosers::chooseOutputFolder;
-    m_available = support.isAvailable ? support.isAvailable() : DropZoneSupport::isAvailable();
+    m_chooseFolder = with.chooseFolder ? with.chooseFolder : &FileChoosers::chooseOutputFolder;
+    m_available = with.isAvailable ? with.isAvailable() : DropZoneSupport::isAvailable();
     if (!m_available)
-        m_unavailableReason = support.unavailableReason ? support.unavailableReason()
-                                                        : DropZoneSupport::unavailableReason();
+        m_unavailableReason = with.unavailableReason ? with.unavailableReason()
+                                                     : DropZoneSupport::unavailableReason();
     for (ChoiceOption* option :
          {&m_settingsType, &m_videoQuality, &m_videoDimension, &m_videoFormat, &m_imageQuality,
           &m_imageFormat, &m_imageDimension, &m_gifQuality, &m_gifDimension, &m_outputFolder})

@@ -47,13 +47,13 @@ public:
     enum Tab { video, image, gif };
     Q_ENUM(Tab)
 
-    struct Support {
+    struct Collaborators {
         std::function<bool()> isAvailable;
         std::function<QString()> unavailableReason;
         FileChoosers::ChooseFolder chooseFolder; // the folder panel
     };
-    // The session's own support unless a test gives another.
-    explicit DropZoneSettings(Support support = {}, QObject* parent = nullptr);
+    // The session's own support and folder panel unless a test gives others.
+    explicit DropZoneSettings(Collaborators with = {}, QObject* parent = nullptr);
 
     bool available() const { return m_available; }
     QString unavailableReason() const { return m_unavailableReason; }

@@ -36,7 +36,7 @@ public:
         GeneralSettings::Collaborators general;
         FileManagementSettings::Clock clock;
         AppearanceSettings::HandlerLookup hasUrlHandler;
-        DropZoneSettings::Support dropZone;
+        DropZoneSettings::Collaborators dropZone;
         SoftwareUpdateSettings::ResetTools resetTools;
     };
     explicit SettingsModel(Collaborators with = {}, QObject* parent = nullptr);

@@ -113,12 +113,12 @@ Application::Application(SingleInstance& instance, QObject* parent) : QObject(pa
     m_actions = std::make_unique<AppActions>();
     m_onboarding = std::make_unique<OnboardingViewModel>(installer, timerScheduler(this));
     m_installer = std::make_unique<InstallerViewModel>(installer);
-    m_monitoring =
-        std::make_unique<MonitoringViewModel>([this](const QList<WatchSetting>& records) {
+    m_monitoring = std::make_unique<MonitoringViewModel>(
+        MonitoringViewModel::Collaborators{[this](const QList<WatchSetting>& records) {
             // While another process watches, it follows the stored list itself.
             if (m_watchTurn && m_watchTurn->isWatching())
                 Watcher::shared().startWatching(records);
-        });
+        }});
     connect(m_onboarding.get(), &OnboardingViewModel::finished, m_shell.get(),
             &ShellModel::refreshContent);
     m_compress = std::make_unique<CompressViewModel>();
