@@ -345,6 +345,14 @@ TEST_F(CompressViewModelTest, ButtonLabelsAndOptionTexts) {
         EXPECT_EQ(model.removeInputLabel(),
                   test.files.size() > 1 ? u"Remove input files"_s : u"Remove input file"_s);
     }
+    // The button follows a change of the format at once.
+    prefs::outputFormat.write(VideoFormat::mp4);
+    CompressViewModel model(with());
+    model.setInputs({url(file(u"a.mp4"_s)), url(file(u"b.mov"_s))});
+    QSignalSpy button(model.run(), &CompressRun::buttonChanged);
+    model.options()->setOption(u"outputFormat"_s, u"gif"_s);
+    EXPECT_FALSE(button.isEmpty());
+    EXPECT_EQ(model.run()->compressButtonText(), u"Convert 2 files"_s);
     EXPECT_EQ(CompressViewModel::pinHelpText(true), u"Pin window on top: On"_s);
     EXPECT_EQ(CompressViewModel::pinHelpText(false), u"Pin window on top: Off"_s);
 }

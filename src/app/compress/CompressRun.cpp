@@ -29,6 +29,7 @@ CompressRun::CompressRun(Parts parts, Collaborators with, QObject* parent)
         if (std::exchange(m_awaitingRun, false))
             finish(jobs);
     });
+    connect(&m_parts.options, &CompressOptions::changed, this, &CompressRun::buttonChanged);
 }
 
 void CompressRun::inputsSet() {
@@ -39,17 +40,20 @@ void CompressRun::inputsSet() {
     m_timeTaken.reset();
     m_reducedSizeString.reset();
     emit changed();
+    emit buttonChanged();
 }
 
 void CompressRun::inputsCleared() {
     m_parts.runner.clearJobs();
     m_finishedJobs.clear();
     emit changed();
+    emit buttonChanged();
 }
 
 void CompressRun::join(const QList<QUrl>& urls) {
     m_parts.runner.addJobs(buildJobs(urls));
     emit changed();
+    emit buttonChanged();
 }
 
 bool CompressRun::isRunning() const {

@@ -26,7 +26,8 @@ class CompressRun : public QObject {
     QML_ELEMENT
     QML_UNCREATABLE("The compress view-model's run")
     Q_PROPERTY(bool isRunning READ isRunning NOTIFY changed)
-    Q_PROPERTY(QString compressButtonText READ compressButtonText NOTIFY changed)
+    // Follows the inputs and the video format (a conversion to GIF says "Convert").
+    Q_PROPERTY(QString compressButtonText READ compressButtonText NOTIFY buttonChanged)
     Q_PROPERTY(QString runningText READ runningText NOTIFY progressChanged)
     // The run's finished work, 0 to 1: the jobs that ended and the parts of running ones.
     Q_PROPERTY(double runProgress READ runProgress NOTIFY progressChanged)
@@ -82,6 +83,7 @@ public:
 
 signals:
     void changed();
+    void buttonChanged();
     void progressChanged();
 
 private:

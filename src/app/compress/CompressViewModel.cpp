@@ -85,7 +85,6 @@ void CompressViewModel::receiveFiles(const QList<QUrl>& urls, bool altHeld) {
         const InputSet added = InputSetting::form(urls);
         const QList<QUrl> combined = InputSetting::appended(m_inputs.urls, added.urls);
         const QList<QUrl> fresh = combined.mid(m_inputs.urls.size());
-        m_run.join(fresh);
         // The grid lists them too; the run goes on, so nothing is reset.
         const InputSet shown = InputSetting::form(combined);
         m_inputs.urls = shown.urls;
@@ -93,6 +92,7 @@ void CompressViewModel::receiveFiles(const QList<QUrl>& urls, bool altHeld) {
         m_inputs.hasImageInput = m_inputs.hasImageInput || shown.hasImageInput;
         m_inputs.hasVideoInput = m_inputs.hasVideoInput || shown.hasVideoInput;
         m_inputs.hasGifInput = m_inputs.hasGifInput || shown.hasGifInput;
+        m_run.join(fresh);
         m_inputList.setFiles(m_inputs.files);
         emit inputsChanged();
         return;
