@@ -62,22 +62,22 @@ TEST(CompressNotifications, RunsPostExactTextsThatRevealTheResults) {
     ASSERT_TRUE(standIns.serveFileManager());
     const auto& notifications = standIns.notifications;
     const auto& fileManager = standIns.fileManager;
-    model.notifyMe(); // a server answers now
+    model.banners()->notifyMe(); // a server answers now
     ASSERT_TRUE(QTest::qWaitFor([&] { return prefs::notifyWhenFinish.read(); }, 10000));
-    EXPECT_EQ(model.notificationErrorMessage(), QString());
+    EXPECT_EQ(model.banners()->notificationErrorMessage(), QString());
 
     // One file, then two.
     const QString one = file(u"single/clip.mp4"_s, 100);
     model.setInputs({QUrl::fromLocalFile(one)});
-    model.compress();
+    model.run()->compress();
     EXPECT_TRUE(clock.pending.empty()); // notifications are on: no reminder
     ASSERT_TRUE(posted.wait(30000));
-    ASSERT_TRUE(model.hasResults());
+    ASSERT_TRUE(model.run()->hasResults());
     const QString output = runner.jobs().first()->outputFileURL().toLocalFile();
 
     model.setInputs({QUrl::fromLocalFile(file(u"pair/a.mp4"_s, 100)),
                      QUrl::fromLocalFile(file(u"pair/b.mp4"_s, 100))});
-    model.compress();
+    model.run()->compress();
     ASSERT_TRUE(QTest::qWaitFor([&] { return posted.count() == 2; }, 30000));
     QStringList outputs;
     for (const JobPtr& job : runner.jobs())
@@ -90,7 +90,7 @@ TEST(CompressNotifications, RunsPostExactTextsThatRevealTheResults) {
     EXPECT_EQ(notifications.posted[1].body, u"2 files saved to "_s +
                                                 TestEnvironment::path(u"pair"_s) +
                                                 u". Click to open them in file manager"_s);
-    EXPECT_EQ(model.reducedSizeString(), u"120 bytes"_s);
+    EXPECT_EQ(model.run()->reducedSizeString(), u"120 bytes"_s);
     for (int i = 0; i < 2; ++i) {
         const QString id = posted.at(i).at(0).toString();
         ASSERT_TRUE(id.startsWith(u"compress.finish."_s)) << id.toStdString();
@@ -114,11 +114,11 @@ TEST(CompressNotifications, NotifyMeExplainsWhyWhenNoServerAnswers) {
     };
     CompressViewModel model(with);
     // Nobody serves notifications yet.
-    model.notifyMe();
-    ASSERT_TRUE(
-        QTest::qWaitFor([&] { return !model.notificationErrorMessage().isEmpty(); }, 10000));
-    EXPECT_TRUE(
-        model.notificationErrorMessage().endsWith(u". Please check your notification settings"_s))
-        << model.notificationErrorMessage().toStdString();
+    model.banners()->notifyMe();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return !model.banners()->notificationErrorMessage().isEmpty(); }, 10000));
+    EXPECT_TRUE(model.banners()->notificationErrorMessage().endsWith(
+        u". Please check your notification settings"_s))
+        << model.banners()->notificationErrorMessage().toStdString();
     EXPECT_FALSE(prefs::notifyWhenFinish.read());
 }

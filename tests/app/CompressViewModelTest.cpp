@@ -85,7 +85,7 @@ protected:
     }
     // Waits for the media checks of the current inputs.
     void settle(CompressViewModel& model) {
-        QSignalSpy state(&model, &CompressViewModel::stateChanged);
+        QSignalSpy state(model.options(), &CompressOptions::changed);
         state.wait(200);
         QCoreApplication::processEvents();
     }
@@ -166,16 +166,16 @@ TEST_F(CompressViewModelTest, SettingInputsResetsTheLastRunAndTheTrimRanges) {
     const QString clip = file(u"clip.mp4"_s), other = file(u"other.mp4"_s);
     CompressViewModel model(with());
     model.setInputs({url(clip), url(other)});
-    EXPECT_TRUE(model.trimRange(clip).isEmpty());
-    model.setTrimRange(clip, 1.5, 4);
-    model.setTrimRange(file(u"not-listed.mp4"_s), 1, 2); // ignored: not an input
-    EXPECT_EQ(model.trimRange(clip), (QVariantList{1.5, 4.0}));
-    EXPECT_EQ(model.startTimes().size(), 1);
+    EXPECT_TRUE(model.trimRanges()->trimRange(clip).isEmpty());
+    model.trimRanges()->setTrimRange(clip, 1.5, 4);
+    model.trimRanges()->setTrimRange(file(u"not-listed.mp4"_s), 1, 2); // ignored: not an input
+    EXPECT_EQ(model.trimRanges()->trimRange(clip), (QVariantList{1.5, 4.0}));
+    EXPECT_EQ(model.trimRanges()->startTimes().size(), 1);
 
     model.removeInput(other);
     EXPECT_EQ(names(model.inputFileURLs()), QStringList{u"clip.mp4"_s});
     EXPECT_EQ(model.inputHeader(), u"Input file"_s);
-    EXPECT_TRUE(model.trimRange(clip).isEmpty());
+    EXPECT_TRUE(model.trimRanges()->trimRange(clip).isEmpty());
 
     model.clear();
     EXPECT_EQ(model.inputCount(), 0);
@@ -190,9 +190,9 @@ TEST_F(CompressViewModelTest, TheTrimRangeReachesTheVideoJob) {
     };
     CompressViewModel model(with());
     model.setInputs({url(clip)});
-    model.setTrimRange(clip, 2, 3);
+    model.trimRanges()->setTrimRange(clip, 2, 3);
     QSignalSpy finished(&runner, &JobQueue::runFinished);
-    model.compress();
+    model.run()->compress();
     ASSERT_EQ(runner.jobs().size(), 1);
     const auto video = std::get<VideoOutput>(runner.jobs().first()->outputType());
     EXPECT_EQ(video.startTime->seconds(), 2.0);
@@ -238,10 +238,10 @@ TEST_F(CompressViewModelTest, AWebMInputForcesTheSameFormatAndLocksThePicker) {
     model.setInputs({url(file(u"a.mov"_s)), url(file(u"b.WEBM"_s))});
     EXPECT_TRUE(model.isInputWebM());
     EXPECT_EQ(prefs::outputFormat.read(), VideoFormat::same);
-    model.setOption(u"outputFormat"_s, u"gif"_s);
+    model.options()->setOption(u"outputFormat"_s, u"gif"_s);
     EXPECT_EQ(prefs::outputFormat.read(), VideoFormat::same);
     model.setInputs({url(file(u"a.mov"_s))});
-    model.setOption(u"outputFormat"_s, u"gif"_s);
+    model.options()->setOption(u"outputFormat"_s, u"gif"_s);
     EXPECT_EQ(prefs::outputFormat.read(), VideoFormat::gif);
 }
 
@@ -253,43 +253,43 @@ TEST_F(CompressViewModelTest, TransparencyInterplay) {
     CompressViewModel model(with());
     model.setInputs({url(file(u"alpha-audio.mov"_s))});
     settle(model);
-    ASSERT_TRUE(model.showPreserveTransparency());
-    EXPECT_TRUE(model.hasAudio());
-    EXPECT_FALSE(model.shouldPreserveTransparency());
-    EXPECT_EQ(model.offeredVideoQualities().size(), 5);
+    ASSERT_TRUE(model.options()->showPreserveTransparency());
+    EXPECT_TRUE(model.options()->hasAudio());
+    EXPECT_FALSE(model.options()->shouldPreserveTransparency());
+    EXPECT_EQ(model.options()->offeredVideoQualities().size(), 5);
 
     // Choosing WebM turns the switch on and "Remove audio" off; WebM offers the usual
     // qualities, so Good stays.
-    model.setOption(u"outputFormat"_s, u"webm"_s);
-    EXPECT_TRUE(model.shouldPreserveTransparency());
+    model.options()->setOption(u"outputFormat"_s, u"webm"_s);
+    EXPECT_TRUE(model.options()->shouldPreserveTransparency());
     EXPECT_FALSE(prefs::removeAudio.read());
-    EXPECT_EQ(CompressViewModel::currentVideoQuality(), VideoQuality(K::good));
-    model.setOption(u"removeAudio"_s, true); // locked while transparency is kept
+    EXPECT_EQ(CompressOptions::currentVideoQuality(), VideoQuality(K::good));
+    model.options()->setOption(u"removeAudio"_s, true); // locked while transparency is kept
     EXPECT_FALSE(prefs::removeAudio.read());
 
     // With MP4 the transparent export's qualities are offered; Good is not among them.
-    model.setShouldPreserveTransparency(false);
-    model.setOption(u"outputFormat"_s, u"mp4"_s);
-    model.setShouldPreserveTransparency(true);
-    EXPECT_EQ(model.offeredVideoQualities(),
+    model.options()->setShouldPreserveTransparency(false);
+    model.options()->setOption(u"outputFormat"_s, u"mp4"_s);
+    model.options()->setShouldPreserveTransparency(true);
+    EXPECT_EQ(model.options()->offeredVideoQualities(),
               (QList<VideoQuality>{K::highest, K::ultraHD, K::fullHD}));
-    EXPECT_EQ(CompressViewModel::currentVideoQuality(), VideoQuality(K::highest));
-    model.setOption(u"videoQuality"_s, u"Ultra HD"_s);
-    EXPECT_EQ(CompressViewModel::currentVideoQuality(), VideoQuality(K::ultraHD));
-    model.setOption(u"videoQuality"_s, u"Medium"_s); // not offered now
-    EXPECT_EQ(CompressViewModel::currentVideoQuality(), VideoQuality(K::ultraHD));
+    EXPECT_EQ(CompressOptions::currentVideoQuality(), VideoQuality(K::highest));
+    model.options()->setOption(u"videoQuality"_s, u"Ultra HD"_s);
+    EXPECT_EQ(CompressOptions::currentVideoQuality(), VideoQuality(K::ultraHD));
+    model.options()->setOption(u"videoQuality"_s, u"Medium"_s); // not offered now
+    EXPECT_EQ(CompressOptions::currentVideoQuality(), VideoQuality(K::ultraHD));
 
     // A transparent input arriving while WebM is chosen switches it on at once; an opaque one
     // switches it off.
-    model.setOption(u"outputFormat"_s, u"webm"_s);
+    model.options()->setOption(u"outputFormat"_s, u"webm"_s);
     model.setInputs({url(file(u"plain.mov"_s))});
     settle(model);
-    EXPECT_FALSE(model.showPreserveTransparency());
-    EXPECT_FALSE(model.shouldPreserveTransparency());
+    EXPECT_FALSE(model.options()->showPreserveTransparency());
+    EXPECT_FALSE(model.options()->shouldPreserveTransparency());
     model.setInputs({url(file(u"alpha.mov"_s))});
     settle(model);
-    EXPECT_TRUE(model.shouldPreserveTransparency());
-    EXPECT_FALSE(model.hasAudio());
+    EXPECT_TRUE(model.options()->shouldPreserveTransparency());
+    EXPECT_FALSE(model.options()->hasAudio());
 }
 
 TEST_F(CompressViewModelTest, TheLastInputSetsChecksWin) {
@@ -316,8 +316,8 @@ TEST_F(CompressViewModelTest, TheLastInputSetsChecksWin) {
         released.notify_all();
         settle(model);
         QTest::qWait(50);
-        EXPECT_FALSE(model.hasAudio());
-        EXPECT_FALSE(model.showPreserveTransparency());
+        EXPECT_FALSE(model.options()->hasAudio());
+        EXPECT_FALSE(model.options()->showPreserveTransparency());
     }
 }
 
@@ -341,10 +341,18 @@ TEST_F(CompressViewModelTest, ButtonLabelsAndOptionTexts) {
         for (const QString& name : test.files)
             urls.append(url(file(name)));
         model.setInputs(urls);
-        EXPECT_EQ(model.compressButtonText(), test.label);
+        EXPECT_EQ(model.run()->compressButtonText(), test.label);
         EXPECT_EQ(model.removeInputLabel(),
                   test.files.size() > 1 ? u"Remove input files"_s : u"Remove input file"_s);
     }
+    // The button follows a change of the format at once.
+    prefs::outputFormat.write(VideoFormat::mp4);
+    CompressViewModel model(with());
+    model.setInputs({url(file(u"a.mp4"_s)), url(file(u"b.mov"_s))});
+    QSignalSpy button(model.run(), &CompressRun::buttonChanged);
+    model.options()->setOption(u"outputFormat"_s, u"gif"_s);
+    EXPECT_FALSE(button.isEmpty());
+    EXPECT_EQ(model.run()->compressButtonText(), u"Convert 2 files"_s);
     EXPECT_EQ(CompressViewModel::pinHelpText(true), u"Pin window on top: On"_s);
     EXPECT_EQ(CompressViewModel::pinHelpText(false), u"Pin window on top: Off"_s);
 }
@@ -352,22 +360,22 @@ TEST_F(CompressViewModelTest, ButtonLabelsAndOptionTexts) {
 TEST_F(CompressViewModelTest, OutputFolderChoiceOpensThePanelAndFallsBackWhenNoneIsChosen) {
     CompressViewModel model(with());
     chosenFolder.clear();
-    model.setOption(u"outputFolder"_s, u"custom"_s);
+    model.options()->setOption(u"outputFolder"_s, u"custom"_s);
     EXPECT_EQ(folderPanels, 1);
     EXPECT_EQ(prefs::outputFolder.read(), OutputFolder::same);
 
     chosenFolder = QDir::homePath() + u"/Videos/small"_s;
-    model.setOption(u"outputFolder"_s, u"custom"_s);
+    model.options()->setOption(u"outputFolder"_s, u"custom"_s);
     EXPECT_EQ(folderPanels, 2);
     EXPECT_EQ(prefs::outputFolder.read(), OutputFolder::custom);
-    EXPECT_EQ(model.outputFolderText(), u"~/Videos/small"_s);
+    EXPECT_EQ(model.options()->outputFolderText(), u"~/Videos/small"_s);
 
     chosenFolder.clear(); // "Change", then cancel: the folder stays
-    model.changeOutputFolder();
+    model.options()->changeOutputFolder();
     EXPECT_EQ(folderPanels, 3);
     EXPECT_EQ(prefs::customOutputFolder.read(), QDir::homePath() + u"/Videos/small"_s);
-    model.setOption(u"outputFolder"_s, u"same"_s);
-    model.setOption(u"outputFolder"_s, u"custom"_s); // a folder is known: no panel
+    model.options()->setOption(u"outputFolder"_s, u"same"_s);
+    model.options()->setOption(u"outputFolder"_s, u"custom"_s); // a folder is known: no panel
     EXPECT_EQ(folderPanels, 3);
 }
 
@@ -380,15 +388,15 @@ TEST_F(CompressViewModelTest, FilesDroppedDuringARunJoinTheRun) {
     CompressViewModel model(with());
     model.setInputs({url(a)});
     QSignalSpy finished(&runner, &JobQueue::runFinished);
-    model.compress();
-    ASSERT_TRUE(model.isRunning());
+    model.run()->compress();
+    ASSERT_TRUE(model.run()->isRunning());
     model.dropFiles({url(a), url(b), url(c)});
     EXPECT_EQ(names(model.inputFileURLs()), (QStringList{u"a.mp4"_s, u"b.mp4"_s, u"c.png"_s}));
     EXPECT_EQ(runner.jobs().size(), 3);
     ASSERT_TRUE(finished.wait(30000));
     EXPECT_EQ(finished.first().first().value<QList<JobPtr>>().size(), 3);
-    EXPECT_TRUE(model.hasResults());
-    EXPECT_EQ(model.resultHeader(), u"Output files (3)"_s);
+    EXPECT_TRUE(model.run()->hasResults());
+    EXPECT_EQ(model.run()->resultHeader(), u"Output files (3)"_s);
 }
 
 TEST_F(CompressViewModelTest, TheReminderShowsOnlyForALongRun) {
@@ -400,25 +408,25 @@ TEST_F(CompressViewModelTest, TheReminderShowsOnlyForALongRun) {
         CompressViewModel model(with());
         model.setInputs({url(clip)});
         QSignalSpy finished(&runner, &JobQueue::runFinished);
-        model.compress();
+        model.run()->compress();
         ASSERT_EQ(clock.pending.size(), 1u);
         EXPECT_EQ(clock.pending.front().first, CompressViewModel::reminderDelayMs);
         if (longRun) {
             clock.fireAll(); // ten seconds pass while the tool is still at work
-            EXPECT_TRUE(model.showGetNotificationReminder());
+            EXPECT_TRUE(model.banners()->showGetNotificationReminder());
             ASSERT_TRUE(finished.wait(30000));
-            EXPECT_FALSE(model.showGetNotificationReminder());
+            EXPECT_FALSE(model.banners()->showGetNotificationReminder());
         } else {
             ASSERT_TRUE(finished.wait(30000));
             clock.fireAll(); // the run ended first
-            EXPECT_FALSE(model.showGetNotificationReminder());
+            EXPECT_FALSE(model.banners()->showGetNotificationReminder());
         }
     }
     prefs::notifyWhenFinish.write(true);
     CompressViewModel model(with());
     model.setInputs({url(clip)});
     QSignalSpy finished(&runner, &JobQueue::runFinished);
-    model.compress();
+    model.run()->compress();
     EXPECT_TRUE(clock.pending.empty()); // already notified: no reminder
     ASSERT_TRUE(finished.wait(30000));
 }
@@ -432,21 +440,21 @@ TEST_F(CompressViewModelTest, RunningTextCountsFilesAndWholePercent) {
     CompressViewModel model(with());
     model.setInputs({url(a), url(b)});
     QStringList texts;
-    QObject::connect(&model, &CompressViewModel::progressChanged, &model,
-                     [&] { texts.append(model.runningText()); });
+    QObject::connect(model.run(), &CompressRun::progressChanged, &model,
+                     [&] { texts.append(model.run()->runningText()); });
     QSignalSpy finished(&runner, &JobQueue::runFinished);
-    model.compress();
+    model.run()->compress();
     ASSERT_TRUE(finished.wait(30000));
     EXPECT_TRUE(texts.contains(u"Compressing 1/2 files 0%"_s))
         << texts.join(u" | "_s).toStdString();
     EXPECT_TRUE(texts.contains(u"Compressing 2/2 files 0%"_s))
         << texts.join(u" | "_s).toStdString();
-    EXPECT_EQ(model.runningText(), QString());
+    EXPECT_EQ(model.run()->runningText(), QString());
 
     // Side by side: the files done and the overall share.
     prefs::maxConcurrentJobs.write(2);
     texts.clear();
-    model.compress();
+    model.run()->compress();
     ASSERT_TRUE(finished.wait(30000));
     EXPECT_TRUE(texts.contains(u"Compressing 2 files, 0 done 0%"_s))
         << texts.join(u" | "_s).toStdString();
@@ -555,9 +563,9 @@ TEST_F(CompressViewModelTest, NotifyMeTurnsNotificationsOnOrExplainsWhyNot) {
         };
         prefs::notifyWhenFinish.write(false);
         CompressViewModel model(with);
-        model.notifyMe();
+        model.banners()->notifyMe();
         EXPECT_EQ(prefs::notifyWhenFinish.read(), answers);
-        EXPECT_EQ(model.notificationErrorMessage(),
+        EXPECT_EQ(model.banners()->notificationErrorMessage(),
                   answers ? QString() : u"No server. Please check your notification settings"_s);
     }
 }
@@ -572,10 +580,10 @@ TEST_F(CompressViewModelTest, TheReviewInvitationNeedsAnAddress) {
         CompressViewModel model(with());
         model.setInputs({url(clip)});
         QSignalSpy finished(&runner, &JobQueue::runFinished);
-        model.compress();
+        model.run()->compress();
         ASSERT_TRUE(finished.wait(30000));
-        EXPECT_EQ(model.shouldShowProductHuntLink(), !address.isEmpty());
-        model.openReviewPage();
+        EXPECT_EQ(model.banners()->shouldShowProductHuntLink(), !address.isEmpty());
+        model.banners()->openReviewPage();
         EXPECT_EQ(prefs::didOpenProductHuntLink.read(), !address.isEmpty());
     }
     EXPECT_EQ(opened, QList<QUrl>{QUrl(u"https://example.org/review"_s)});
@@ -584,37 +592,37 @@ TEST_F(CompressViewModelTest, TheReviewInvitationNeedsAnAddress) {
 TEST_F(CompressViewModelTest, TargetSizeRowOffersCommonLimitsAndTakesATypedSize) {
     CompressViewModel model(with());
     const auto shown = [&] {
-        return model.options().value(u"targetSize"_s).toString();
+        return model.options()->values().value(u"targetSize"_s).toString();
     };
     QStringList labels;
-    for (const QVariant& choice : model.choices().value(u"targetSize"_s).toList())
+    for (const QVariant& choice : model.options()->choices().value(u"targetSize"_s).toList())
         labels.append(choice.toMap().value(u"label"_s).toString());
     EXPECT_EQ(labels, (QStringList{u"Off"_s, u"8 MB"_s, u"10 MB"_s, u"25 MB"_s, u"50 MB"_s,
                                    u"Custom\u2026"_s}));
     EXPECT_EQ(shown(), u"off"_s);
 
-    model.setOption(u"targetSize"_s, u"25MB"_s);
+    model.options()->setOption(u"targetSize"_s, u"25MB"_s);
     EXPECT_EQ(prefs::targetSize.read(), TargetSize::ofBytes(25'000'000));
     EXPECT_EQ(shown(), u"25MB"_s);
 
     // "Custom…" stores nothing until a size is typed; a malformed one is refused and told.
-    model.setOption(u"targetSize"_s, u"custom"_s);
+    model.options()->setOption(u"targetSize"_s, u"custom"_s);
     EXPECT_EQ(shown(), u"custom"_s);
     EXPECT_EQ(prefs::targetSize.read(), TargetSize::ofBytes(25'000'000));
-    model.setCustomTargetSize(u"twelve"_s);
-    EXPECT_FALSE(model.targetSizeProblem().isEmpty());
+    model.options()->setCustomTargetSize(u"twelve"_s);
+    EXPECT_FALSE(model.options()->targetSizeProblem().isEmpty());
     EXPECT_EQ(prefs::targetSize.read(), TargetSize::ofBytes(25'000'000));
-    model.setCustomTargetSize(u"1.5 MiB"_s);
-    EXPECT_TRUE(model.targetSizeProblem().isEmpty());
+    model.options()->setCustomTargetSize(u"1.5 MiB"_s);
+    EXPECT_TRUE(model.options()->targetSizeProblem().isEmpty());
     EXPECT_EQ(prefs::targetSize.read(), TargetSize::ofBytes(1'572'864));
-    EXPECT_EQ(model.options().value(u"customTargetSize"_s).toString(), u"1.5 MiB"_s);
+    EXPECT_EQ(model.options()->values().value(u"customTargetSize"_s).toString(), u"1.5 MiB"_s);
 
     // A stored size of no preset shows as custom in a new view; "Off" switches it off.
     CompressViewModel later(with());
-    EXPECT_EQ(later.options().value(u"targetSize"_s).toString(), u"custom"_s);
-    later.setOption(u"targetSize"_s, u"off"_s);
+    EXPECT_EQ(later.options()->values().value(u"targetSize"_s).toString(), u"custom"_s);
+    later.options()->setOption(u"targetSize"_s, u"off"_s);
     EXPECT_FALSE(prefs::targetSize.read().isSet());
-    EXPECT_EQ(later.options().value(u"targetSize"_s).toString(), u"off"_s);
+    EXPECT_EQ(later.options()->values().value(u"targetSize"_s).toString(), u"off"_s);
 }
 
 // A single failed job: its error is told once (above the rows) and there is nothing to show in
@@ -630,20 +638,20 @@ TEST_F(CompressViewModelTest, AFailedJobsErrorIsShownOnceAndLeavesNothingToShow)
     for (const QList<QUrl>& inputs : {QList<QUrl>{url(bad)}, QList<QUrl>{url(bad), url(good)}}) {
         model.setInputs(inputs);
         QSignalSpy finished(&runner, &JobQueue::runFinished);
-        model.compress();
+        model.run()->compress();
         ASSERT_TRUE(finished.wait(30000));
-        const QVariantList rows = model.resultRows();
+        const QVariantList rows = model.run()->resultRows();
         ASSERT_EQ(rows.size(), inputs.size());
         const QVariantMap failed = rows.first().toMap();
         EXPECT_TRUE(failed.value(u"failed"_s).toBool());
         if (inputs.size() == 1) {
-            EXPECT_FALSE(model.errorMessage().isEmpty());
+            EXPECT_FALSE(model.run()->errorMessage().isEmpty());
             EXPECT_TRUE(failed.value(u"error"_s).toString().isEmpty());
-            EXPECT_FALSE(model.hasOutputs());
+            EXPECT_FALSE(model.run()->hasOutputs());
         } else {
-            EXPECT_TRUE(model.errorMessage().isEmpty());
+            EXPECT_TRUE(model.run()->errorMessage().isEmpty());
             EXPECT_FALSE(failed.value(u"error"_s).toString().isEmpty());
-            EXPECT_TRUE(model.hasOutputs());
+            EXPECT_TRUE(model.run()->hasOutputs());
         }
     }
 }

@@ -19,7 +19,7 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-// Stands in for the compress view-model's two trim invokables.
+// Stands in for the compress view-model's trim ranges and their two invokables.
 class TrimStore : public QObject {
     Q_OBJECT
 public:
@@ -122,7 +122,7 @@ TEST(DetailSheet, WithoutAMediaBackendAVideoShowsFramesAndTrimsThroughTheStore) 
     TrimStore store;
     Sheet sheet;
     ASSERT_TRUE(sheet.sheet);
-    sheet.sheet->setProperty("compress", QVariant::fromValue<QObject*>(&store));
+    sheet.sheet->setProperty("trimRanges", QVariant::fromValue<QObject*>(&store));
 
     sheet.openFor(clip, true);
     TrimViewModel* trim = sheet.trim();

@@ -157,13 +157,13 @@ TEST_F(UnderLanguageDe, AFinishedRunIsNotifiedInGermanWithTheSizeInGermanForm) {
     ASSERT_TRUE(service.registerService(u"org.freedesktop.Notifications"_s));
     ASSERT_TRUE(service.registerObject(u"/org/freedesktop/Notifications"_s, &notifications,
                                        QDBusConnection::ExportAllSlots));
-    model.notifyMe();
+    model.banners()->notifyMe();
     ASSERT_TRUE(QTest::qWaitFor([&] { return prefs::notifyWhenFinish.read(); }, 10000));
 
     // Two inputs of 750,040 bytes, each made 40 bytes: 1.5 MB saved, with a decimal comma.
     model.setInputs({QUrl::fromLocalFile(file(u"pair/a.mp4"_s, 750'040)),
                      QUrl::fromLocalFile(file(u"pair/b.mp4"_s, 750'040))});
-    model.compress();
+    model.run()->compress();
     ASSERT_TRUE(posted.wait(30000));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !notifications.posted.isEmpty(); }, 10000));
     EXPECT_EQ(notifications.posted[0].summary, u"Komprimierung abgeschlossen 🎉"_s);
@@ -171,7 +171,7 @@ TEST_F(UnderLanguageDe, AFinishedRunIsNotifiedInGermanWithTheSizeInGermanForm) {
                                                 TestEnvironment::path(u"pair"_s) +
                                                 u". Zum Öffnen im Dateimanager klicken"_s);
     EXPECT_EQ(notifications.posted[0].actions, (QStringList{u"default"_s, u"Zeigen"_s}));
-    EXPECT_EQ(model.reducedSizeString(), u"1,5 MB"_s);
+    EXPECT_EQ(model.run()->reducedSizeString(), u"1,5 MB"_s);
     QDBusConnection::disconnectFromBus(u"stand-ins"_s);
 }
 

@@ -26,12 +26,15 @@ void collect(QtMsgType type, const QMessageLogContext&, const QString& message) 
 } // namespace
 
 // The screen inside a window as the settings window holds it: the rows, the editor's popover
-// with every part of the form shown, and the folder chooser, all without a single warning.
+// with every part of the form shown, and a custom folder chosen, all without a single warning.
 TEST(MonitoringScreen, ShowsItsRowsAndTheEditorPopoverWithoutAWarning) {
     g_warnings.clear();
     const QtMessageHandler previous = qInstallMessageHandler(collect);
     {
-        MonitoringViewModel model({});
+        int folderPanels = 0;
+        MonitoringViewModel model({{}, [&](std::function<void(const QString&)>) {
+                                       ++folderPanels;
+                                   }});
         model.addFolder(u"/srv/watched"_s);
         ASSERT_EQ(model.records().size(), 1);
 
@@ -65,10 +68,8 @@ TEST(MonitoringScreen, ShowsItsRowsAndTheEditorPopoverWithoutAWarning) {
             editor->setFileType(fileType);
             EXPECT_TRUE(QQuickTest::qWaitForPolish(window)) << fileType;
         }
-        editor->setOutputFolder(1); // no folder yet: the chooser opens
-        QObject* chooser = window->findChild<QObject*>(u"outputFolderChooser"_s);
-        ASSERT_TRUE(chooser);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return chooser->property("visible").toBool(); }, 5000));
+        editor->setOutputFolder(1); // no folder yet: the folder panel opens
+        EXPECT_EQ(folderPanels, 1);
         editor->folderChosen(u"/srv/out"_s);
         EXPECT_TRUE(QQuickTest::qWaitForPolish(window));
         EXPECT_TRUE(editor->showsCustomFolder());

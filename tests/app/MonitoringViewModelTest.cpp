@@ -14,12 +14,16 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-// The Monitoring screen over the test's own store, recording each start of the watcher.
+// The Monitoring screen over the test's own store, recording each start of the watcher and
+// each folder panel opened (the test answers them).
 struct Screen {
     QList<QList<WatchSetting>> watcherStarts;
-    MonitoringViewModel model{[this](const QList<WatchSetting>& records) {
-        watcherStarts.append(records);
-    }};
+    QList<std::function<void(const QString&)>> folderPanels;
+    MonitoringViewModel model{MonitoringViewModel::Collaborators{
+        [this](const QList<WatchSetting>& records) { watcherStarts.append(records); },
+        [this](std::function<void(const QString&)> answer) {
+            folderPanels.append(std::move(answer));
+        }}};
 
     WatchSettingEditor& open(const QString& folder) {
         model.addFolder(folder);
@@ -249,16 +253,18 @@ TEST(MonitoringViewModel, ACustomOutputFolderIsStoredOnlyTogetherWithItsFolder) 
 
     editor.setOutputFolder(custom); // no folder yet: the chooser opens first
     EXPECT_EQ(chooser.size(), 1);
+    ASSERT_EQ(screen.folderPanels.size(), 1);
     EXPECT_EQ(editor.outputFolder(), custom); // shown while choosing
     EXPECT_EQ(stored(editor.id()).outputFolder, OutputFolder::same);
-    editor.folderChosen(QString()); // cancelled
+    screen.folderPanels.takeFirst()(QString()); // cancelled
     EXPECT_EQ(editor.outputFolder(), same);
     EXPECT_EQ(stored(editor.id()).outputFolder, OutputFolder::same);
     EXPECT_FALSE(editor.showsCustomFolder());
 
     const QString folder = QDir::homePath() + u"/Compressed Videos"_s;
     editor.setOutputFolder(custom);
-    editor.folderChosen(QUrl::fromLocalFile(folder).toString());
+    ASSERT_EQ(screen.folderPanels.size(), 1);
+    screen.folderPanels.takeFirst()(QUrl::fromLocalFile(folder).toString());
     EXPECT_EQ(stored(editor.id()).outputFolder, OutputFolder::custom);
     EXPECT_EQ(stored(editor.id()).customOutputFolder, folder);
     EXPECT_TRUE(editor.showsCustomFolder());
@@ -273,7 +279,8 @@ TEST(MonitoringViewModel, ACustomOutputFolderIsStoredOnlyTogetherWithItsFolder) 
 
     editor.changeCustomFolder(); // "Change", then cancelled: the folder stays
     EXPECT_EQ(chooser.size(), 3);
-    editor.folderChosen(QString());
+    ASSERT_EQ(screen.folderPanels.size(), 1);
+    screen.folderPanels.takeFirst()(QString());
     EXPECT_EQ(stored(editor.id()).customOutputFolder, folder);
     EXPECT_EQ(editor.outputFolder(), custom);
 

@@ -4,16 +4,28 @@
 #include <QDir>
 #include <QUrl>
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-DropZoneSettings::Support session(bool available) {
+// The folder panel's open requests, answered by the test.
+QList<std::function<void(const QString&)>> g_folderPanels;
+
+DropZoneSettings::Collaborators session(bool available) {
     return {[available] { return available; },
-            [] {
-                return u"The drop zone needs an X11 session."_s;
+            [] { return u"The drop zone needs an X11 session."_s; },
+            [](std::function<void(const QString&)> answer) {
+                g_folderPanels.append(std::move(answer));
             }};
+}
+
+// The open panel closes with `folder` (empty: cancelled).
+void answer(const QString& folder) {
+    ASSERT_FALSE(g_folderPanels.isEmpty());
+    g_folderPanels.takeFirst()(folder);
 }
 } // namespace
 
@@ -62,8 +74,9 @@ TEST(SettingsDropZone, TheSwitchCannotBeTurnedOnWithoutX11) {
 
 TEST(SettingsDropZone, CustomOptionsWriteTheDropZoneKeys) {
     DropZoneSettings screen(session(true));
-    EXPECT_EQ(screen.settingsTypeLabels(), (QStringList{u"Last used settings"_s, u"Custom"_s}));
-    screen.setSettingsTypeIndex(1);
+    EXPECT_EQ(screen.settingsType()->choices(),
+              (QStringList{u"Last used settings"_s, u"Custom"_s}));
+    screen.settingsType()->setIndex(1);
     EXPECT_TRUE(screen.showsCustomSettings());
     EXPECT_EQ(screen.tab(), DropZoneSettings::video);
     screen.setTab(DropZoneSettings::gif);
@@ -71,20 +84,21 @@ TEST(SettingsDropZone, CustomOptionsWriteTheDropZoneKeys) {
     screen.setTab(9);
     EXPECT_EQ(screen.tab(), DropZoneSettings::gif);
 
-    EXPECT_EQ(screen.qualityLabels(),
+    EXPECT_EQ(screen.videoQuality()->choices(),
               (QStringList{u"Highest"_s, u"High"_s, u"Good"_s, u"Medium"_s, u"Acceptable"_s}));
-    EXPECT_EQ(screen.videoFormatLabels(), (QStringList{u"Same as input"_s, u"MP4"_s, u"WebM"_s}));
-    EXPECT_EQ(screen.videoQualityIndex(), 2); // good
-    screen.setVideoQualityIndex(4);
-    screen.setVideoDimensionIndex(2);
-    screen.setVideoFormatIndex(2);
-    screen.setVideoFormatIndex(3); // GIF is not offered
+    EXPECT_EQ(screen.videoFormat()->choices(),
+              (QStringList{u"Same as input"_s, u"MP4"_s, u"WebM"_s}));
+    EXPECT_EQ(screen.videoQuality()->index(), 2); // good
+    screen.videoQuality()->setIndex(4);
+    screen.videoDimension()->setIndex(2);
+    screen.videoFormat()->setIndex(2);
+    screen.videoFormat()->setIndex(3); // GIF is not offered
     screen.setRemoveAudio(false);
-    screen.setImageQualityIndex(0);
-    screen.setImageFormatIndex(3);
-    screen.setImageDimensionIndex(1);
-    screen.setGifQualityIndex(0);
-    screen.setGifDimensionIndex(3);
+    screen.imageQuality()->setIndex(0);
+    screen.imageFormat()->setIndex(3);
+    screen.imageDimension()->setIndex(1);
+    screen.gifQuality()->setIndex(0);
+    screen.gifDimension()->setIndex(3);
     screen.setRemoveInputFile(true);
     EXPECT_EQ(prefs::dropZoneVideoQuality.read(), VideoQuality(VideoQuality::Kind::acceptable));
     EXPECT_EQ(prefs::dropZoneVideoDimension.read(), VideoDimension::fullHD);
@@ -101,10 +115,12 @@ TEST(SettingsDropZone, CustomOptionsWriteTheDropZoneKeys) {
 TEST(SettingsDropZone, OutputFolderChooserKeepsThePreviousPathWhenCancelled) {
     prefs::dropZoneCompressionSettingsType.write(DropZoneCompressSettingsType::custom);
     DropZoneSettings screen(session(true));
-    screen.chooseOutputFolder(1);
+    g_folderPanels.clear();
+    screen.outputFolder()->setIndex(1);
     EXPECT_TRUE(screen.folderChooserShown());
+    EXPECT_EQ(g_folderPanels.size(), 1);
     EXPECT_EQ(prefs::dropZoneOutputFolder.read(), OutputFolder::custom);
-    screen.folderChooserCancelled();
+    answer(QString());
     EXPECT_FALSE(screen.folderChooserShown());
     EXPECT_EQ(prefs::dropZoneOutputFolder.read(), OutputFolder::custom);
     EXPECT_EQ(prefs::dropZoneCustomOutputFolder.read(), QString());
@@ -112,12 +128,16 @@ TEST(SettingsDropZone, OutputFolderChooserKeepsThePreviousPathWhenCancelled) {
 
     const QString chosen = QDir::homePath() + u"/Pictures/small"_s;
     screen.changeFolder();
-    screen.folderChosen(QUrl::fromLocalFile(chosen).toString());
+    answer(chosen);
+    EXPECT_EQ(prefs::dropZoneCustomOutputFolder.read(), chosen);
+    prefs::dropZoneCustomOutputFolder.write(QString());
+    screen.changeFolder();
+    answer(QUrl::fromLocalFile(chosen).toString()); // a panel that answers with a URL
     EXPECT_EQ(prefs::dropZoneCustomOutputFolder.read(), chosen);
     EXPECT_EQ(screen.customFolderText(), u"~/Pictures/small"_s);
 
     screen.changeFolder();
-    screen.folderChooserCancelled();
+    answer(QString());
     EXPECT_EQ(prefs::dropZoneCustomOutputFolder.read(), chosen);
 
     prefs::dropZoneCustomOutputFolder.write(u"/srv/out"_s);
@@ -125,7 +145,8 @@ TEST(SettingsDropZone, OutputFolderChooserKeepsThePreviousPathWhenCancelled) {
     prefs::dropZoneCustomOutputFolder.write(QDir::homePath() + u"ish/x"_s);
     EXPECT_EQ(screen.customFolderText(), QDir::homePath() + u"ish/x"_s);
 
-    screen.chooseOutputFolder(0);
+    screen.outputFolder()->setIndex(0);
     EXPECT_FALSE(screen.folderChooserShown());
+    EXPECT_TRUE(g_folderPanels.isEmpty()); // "Same as input" asks for nothing
     EXPECT_FALSE(screen.showsCustomFolder());
 }

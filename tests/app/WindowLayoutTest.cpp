@@ -237,8 +237,8 @@ struct FinishedRun {
     // Whether the run ended with results.
     bool run() {
         QSignalSpy finished(&runner, &JobQueue::runFinished);
-        compress->compress();
-        return finished.wait(60000) && compress->hasResults();
+        compress->run()->compress();
+        return finished.wait(60000) && compress->run()->hasResults();
     }
 };
 

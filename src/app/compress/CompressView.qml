@@ -11,9 +11,9 @@ FocusScope {
     // The narrowest the view can be with everything in it whole: the main window's minimum.
     readonly property real minimumWidth: inputGrid.minimumWidth + view.optionsMinimumWidth
                                          + 3 * Theme.padding
-    property QtObject actions
-    property QtObject compress
-    property QtObject shell
+    property AppActions actions
+    property CompressViewModel compress
+    property ShellModel shell
     readonly property bool ready: view.compress !== null
 
     // A cell was clicked: the detail sheet (player and trimming) opens from here.
@@ -21,7 +21,8 @@ FocusScope {
     // modules cost the window's first frame nothing.
     function showDetails(path, isVideo) {
         detailSheet.active = true
-        detailSheet.item.openFor(path, isVideo)
+        // Named by address, not by type: naming DetailSheet would load it with this view.
+        detailSheet.item.openFor(path, isVideo) // qmllint disable type
     }
 
     Loader {
@@ -32,7 +33,7 @@ FocusScope {
         source: active ? "../preview/DetailSheet.qml" : ""
         onLoaded: {
             detailSheet.item.parent = detailSheet
-            detailSheet.item.compress = Qt.binding(function() { return view.compress })
+            detailSheet.item.trimRanges = Qt.binding(function() { return view.compress.trimRanges })
         }
     }
 
@@ -115,7 +116,7 @@ FocusScope {
                                                  parent.height - inputGrid.Layout.minimumHeight
                                                  - parent.spacing)
                 Layout.minimumHeight: Layout.preferredHeight // the grid gives way, not the results
-                visible: view.ready && view.compress.hasResults
+                visible: view.ready && view.compress.run.hasResults
                 compress: view.compress
             }
         }
@@ -159,7 +160,7 @@ FocusScope {
 
             // Banners
             ColumnLayout {
-                visible: view.ready && view.compress.showGetNotificationReminder
+                visible: view.ready && view.compress.banners.showGetNotificationReminder
                 Layout.fillWidth: true
                 spacing: Theme.spacing / 2
                 RowLayout {
@@ -172,26 +173,26 @@ FocusScope {
                     ToolButton {
                         text: "✕"
                         Accessible.name: qsTr("Close")
-                        onClicked: view.compress.closeReminder()
+                        onClicked: view.compress.banners.closeReminder()
                     }
                 }
-                NiceButton { text: qsTr("Notify me"); onClicked: view.compress.notifyMe() }
+                NiceButton { text: qsTr("Notify me"); onClicked: view.compress.banners.notifyMe() }
                 Label {
-                    visible: view.ready && view.compress.notificationErrorMessage !== ""
+                    visible: view.ready && view.compress.banners.notificationErrorMessage !== ""
                     Layout.fillWidth: true
-                    text: view.ready ? view.compress.notificationErrorMessage : ""
+                    text: view.ready ? view.compress.banners.notificationErrorMessage : ""
                     wrapMode: Text.Wrap
                     color: Theme.secondaryText
                 }
                 NiceButton {
-                    visible: view.ready && view.compress.notificationErrorMessage !== ""
-                             && view.compress.canOpenNotificationSettings
+                    visible: view.ready && view.compress.banners.notificationErrorMessage !== ""
+                             && view.compress.banners.canOpenNotificationSettings
                     text: qsTr("Take me there")
-                    onClicked: view.compress.openNotificationSettings()
+                    onClicked: view.compress.banners.openNotificationSettings()
                 }
             }
             Label {
-                visible: view.ready && view.compress.shouldShowProductHuntLink
+                visible: view.ready && view.compress.banners.shouldShowProductHuntLink
                 Layout.fillWidth: true
                 text: qsTr("💛 Enjoy the app? Please review us on Product Hunt →")
                 wrapMode: Text.Wrap
@@ -199,29 +200,29 @@ FocusScope {
                 MouseArea {
                     anchors.fill: parent
                     cursorShape: Qt.PointingHandCursor
-                    onClicked: view.compress.openReviewPage()
+                    onClicked: view.compress.banners.openReviewPage()
                 }
             }
 
             Label {
-                visible: view.ready && view.compress.isRunning
+                visible: view.ready && view.compress.run.isRunning
                 Layout.fillWidth: true
                 horizontalAlignment: Text.AlignHCenter
-                text: view.ready ? view.compress.runningText : ""
+                text: view.ready ? view.compress.run.runningText : ""
             }
             // The finished share of the whole run.
             ProgressBar {
-                visible: view.ready && view.compress.isRunning
+                visible: view.ready && view.compress.run.isRunning
                 Layout.fillWidth: true
-                value: view.ready ? view.compress.runProgress : 0
-                Accessible.name: view.ready ? view.compress.runningText : ""
+                value: view.ready ? view.compress.run.runProgress : 0
+                Accessible.name: view.ready ? view.compress.run.runningText : ""
             }
             NiceButton {
-                visible: view.ready && !view.compress.isRunning
+                visible: view.ready && !view.compress.run.isRunning
                 Layout.fillWidth: true
                 prominent: true
-                text: view.ready ? view.compress.compressButtonText : qsTr("Compress")
-                onClicked: view.compress.compress()
+                text: view.ready ? view.compress.run.compressButtonText : qsTr("Compress")
+                onClicked: view.compress.run.compress()
             }
         }
     }

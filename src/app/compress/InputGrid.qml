@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -7,7 +8,7 @@ import Ovalith
 // limit's texts when there are too many files to show.
 ColumnLayout {
     id: grid
-    property QtObject compress
+    property CompressViewModel compress
     readonly property bool ready: grid.compress !== null
     signal detailsRequested(string path, bool isVideo)
     // The narrowest the grid can be: its header, count and buttons, whole.
@@ -27,12 +28,12 @@ ColumnLayout {
         }
         NiceButton {
             text: qsTr("Clear")
-            enabled: grid.ready && !grid.compress.isRunning
+            enabled: grid.ready && !grid.compress.run.isRunning
             onClicked: grid.compress.clear()
         }
         NiceButton {
             text: qsTr("Change")
-            enabled: grid.ready && !grid.compress.isRunning
+            enabled: grid.ready && !grid.compress.run.isRunning
             onClicked: grid.compress.openFileChooser()
         }
     }
@@ -72,12 +73,14 @@ ColumnLayout {
         Keys.onEnterPressed: cells.openCurrent()
         Keys.onSpacePressed: cells.openCurrent()
         Keys.onDeletePressed: {
-            if (cells.currentItem !== null && !grid.compress.isRunning)
-                grid.compress.removeInput(cells.currentItem.modelData.path)
+            if (cells.currentItem !== null && !grid.compress.run.isRunning)
+                grid.compress.removeInput(grid.compress.inputs.pathAt(cells.currentIndex))
         }
         function openCurrent() {
-            if (cells.currentItem !== null)
-                grid.detailsRequested(cells.currentItem.modelData.path, cells.currentItem.modelData.isVideo)
+            if (cells.currentItem === null)
+                return
+            grid.detailsRequested(grid.compress.inputs.pathAt(cells.currentIndex),
+                                  grid.compress.inputs.isVideoAt(cells.currentIndex))
         }
         visible: grid.ready && grid.compress.showsThumbnails
         Layout.fillWidth: true
@@ -88,15 +91,17 @@ ColumnLayout {
         cellHeight: 150
         // Asked afresh (not through `visible`, which may lag behind): a list over the limit never
         // reaches the view, so a drop of thousands of files makes no cells at all.
-        model: grid.ready && grid.compress.showsThumbnails ? grid.compress.inputFiles : []
+        model: grid.ready && grid.compress.showsThumbnails ? grid.compress.inputs : null
         delegate: Item {
             id: cell
-            required property var modelData
+            required property string path
+            required property string name
+            required property bool isVideo
             width: cells.cellWidth
             height: cells.cellHeight
 
             Accessible.role: Accessible.ListItem
-            Accessible.name: cell.modelData.name
+            Accessible.name: cell.name
 
             Rectangle {
                 anchors.fill: parent
@@ -111,7 +116,7 @@ ColumnLayout {
 
                 MouseArea {
                     anchors.fill: parent
-                    onClicked: grid.detailsRequested(cell.modelData.path, cell.modelData.isVideo)
+                    onClicked: grid.detailsRequested(cell.path, cell.isVideo)
                 }
                 Image {
                     id: thumbnail
@@ -122,21 +127,21 @@ ColumnLayout {
                     anchors.margins: 4
                     fillMode: Image.PreserveAspectFit
                     asynchronous: true
-                    source: "image://thumbnail/" + encodeURIComponent(cell.modelData.path)
+                    source: "image://thumbnail/" + encodeURIComponent(cell.path)
                     sourceSize.width: width
                     sourceSize.height: height
                 }
                 ProgressBar {
                     // Read afresh whenever a running job moves.
                     readonly property bool running: runningJobs.revision >= 0
-                                                    && runningJobs.isRunning(cell.modelData.path)
+                                                    && runningJobs.isRunning(cell.path)
                     visible: running
                     anchors.left: thumbnail.left
                     anchors.right: thumbnail.right
                     anchors.bottom: thumbnail.bottom
-                    indeterminate: running && !runningJobs.showsProgressOf(cell.modelData.path)
-                    value: running ? runningJobs.progressOf(cell.modelData.path) : 0
-                    Accessible.name: cell.modelData.name
+                    indeterminate: running && !runningJobs.showsProgressOf(cell.path)
+                    value: running ? runningJobs.progressOf(cell.path) : 0
+                    Accessible.name: cell.name
                 }
                 // The provider answers a file with no picture with an empty one.
                 Label {
@@ -158,27 +163,27 @@ ColumnLayout {
                     spacing: 2
                     Label {
                         Layout.fillWidth: true
-                        text: cell.modelData.name
+                        text: cell.name
                         elide: Text.ElideMiddle
                         font.pixelSize: 11
                     }
                     Label {
                         // The job's status while it runs, where "Remove" stands otherwise.
                         readonly property string status: runningJobs.revision >= 0
-                                                         ? runningJobs.statusOf(cell.modelData.path) : ""
+                                                         ? runningJobs.statusOf(cell.path) : ""
                         visible: status !== ""
                         text: status
                         font.pixelSize: 11
                         color: Theme.secondaryText
                     }
                     ToolButton {
-                        visible: !grid.compress.isRunning
+                        visible: !grid.compress.run.isRunning
                         text: qsTr("Remove")
                         Accessible.name: text
                         font.pixelSize: 11
                         padding: 2
-                        enabled: !grid.compress.isRunning
-                        onClicked: grid.compress.removeInput(cell.modelData.path)
+                        enabled: !grid.compress.run.isRunning
+                        onClicked: grid.compress.removeInput(cell.path)
                     }
                 }
             }

@@ -6,11 +6,16 @@ import Ovalith
 // The options that fit the kinds of files present; nothing can change while a run is on.
 ColumnLayout {
     id: panel
-    property QtObject compress
+    property CompressViewModel compress
     readonly property bool ready: panel.compress !== null
-    readonly property string format: ready ? panel.compress.options.outputFormat : ""
+    readonly property string format: ready ? panel.option("outputFormat") : ""
 
-    enabled: ready && !panel.compress.isRunning
+    // The stored value of one option, by its preference key.
+    function option(key) {
+        return panel.compress.options.values[key]
+    }
+
+    enabled: ready && !panel.compress.run.isRunning
     spacing: Theme.spacing
 
     Label {
@@ -25,24 +30,18 @@ ColumnLayout {
 
         OptionPicker {
             Layout.fillWidth: true
-            compress: panel.compress
-            key: "outputFormat"
-            label: qsTr("Video format")
+            option: panel.ready ? panel.compress.options.menu("outputFormat") : null
             pickerEnabled: panel.ready && !panel.compress.isInputWebM
         }
         OptionPicker {
             Layout.fillWidth: true
             visible: panel.format !== "gif"
-            compress: panel.compress
-            key: "videoQuality"
-            label: qsTr("Video quality")
+            option: panel.ready ? panel.compress.options.menu("videoQuality") : null
         }
         OptionPicker {
             Layout.fillWidth: true
             visible: panel.format !== "gif"
-            compress: panel.compress
-            key: "videoDimension"
-            label: qsTr("Video resolution")
+            option: panel.ready ? panel.compress.options.menu("videoDimension") : null
         }
         RowLayout {
             visible: panel.format === "gif"
@@ -57,38 +56,34 @@ ColumnLayout {
                 to: 50
                 stepSize: 1
                 snapMode: Slider.SnapAlways
-                value: panel.ready ? panel.compress.fpsValue : 30
-                onMoved: panel.compress.fpsValue = value
+                value: panel.ready ? panel.compress.options.fpsValue : 30
+                onMoved: panel.compress.options.fpsValue = value
             }
             Label { text: Math.round(fps.value).toString() }
         }
         OptionPicker {
             Layout.fillWidth: true
             visible: panel.format === "gif"
-            compress: panel.compress
-            key: "videoGifQuality"
-            label: qsTr("Gif quality")
+            option: panel.ready ? panel.compress.options.menu("videoGifQuality") : null
         }
         OptionPicker {
             Layout.fillWidth: true
             visible: panel.format === "gif"
-            compress: panel.compress
-            key: "videoGifDimension"
-            label: qsTr("Gif dimension")
+            option: panel.ready ? panel.compress.options.menu("videoGifDimension") : null
         }
         Switch {
-            visible: panel.ready && panel.compress.showPreserveTransparency
+            visible: panel.ready && panel.compress.options.showPreserveTransparency
             text: qsTr("Preserve transparency")
             Accessible.name: text
-            checked: panel.ready && panel.compress.shouldPreserveTransparency
+            checked: panel.ready && panel.compress.options.shouldPreserveTransparency
             onToggled: {
-                panel.compress.shouldPreserveTransparency = checked
-                checked = Qt.binding(() => panel.ready && panel.compress.shouldPreserveTransparency)
+                panel.compress.options.shouldPreserveTransparency = checked
+                checked = Qt.binding(() => panel.ready && panel.compress.options.shouldPreserveTransparency)
             }
         }
         OptionSwitch {
-            visible: panel.ready && panel.compress.hasAudio && panel.format !== "gif"
-            enabled: panel.ready && !panel.compress.shouldPreserveTransparency
+            visible: panel.ready && panel.compress.options.hasAudio && panel.format !== "gif"
+            enabled: panel.ready && !panel.compress.options.shouldPreserveTransparency
             compress: panel.compress
             key: "removeAudio"
             text: qsTr("Remove audio")
@@ -104,9 +99,9 @@ ColumnLayout {
         visible: panel.ready && panel.compress.hasImageInput
         Layout.fillWidth: true
         spacing: Theme.spacing
-        OptionPicker { Layout.fillWidth: true; compress: panel.compress; key: "imageQuality"; label: qsTr("Image quality") }
-        OptionPicker { Layout.fillWidth: true; compress: panel.compress; key: "outputImageFormat"; label: qsTr("Image format") }
-        OptionPicker { Layout.fillWidth: true; compress: panel.compress; key: "imageDimension"; label: qsTr("Image size") }
+        OptionPicker { Layout.fillWidth: true; option: panel.ready ? panel.compress.options.menu("imageQuality") : null }
+        OptionPicker { Layout.fillWidth: true; option: panel.ready ? panel.compress.options.menu("outputImageFormat") : null }
+        OptionPicker { Layout.fillWidth: true; option: panel.ready ? panel.compress.options.menu("imageDimension") : null }
     }
 
     Label {
@@ -118,15 +113,15 @@ ColumnLayout {
         visible: panel.ready && panel.compress.hasGifInput
         Layout.fillWidth: true
         spacing: Theme.spacing
-        OptionPicker { Layout.fillWidth: true; compress: panel.compress; key: "gifQuality"; label: qsTr("Gif quality") }
-        OptionPicker { Layout.fillWidth: true; compress: panel.compress; key: "gifDimension"; label: qsTr("Gif dimension") }
+        OptionPicker { Layout.fillWidth: true; option: panel.ready ? panel.compress.options.menu("gifQuality") : null }
+        OptionPicker { Layout.fillWidth: true; option: panel.ready ? panel.compress.options.menu("gifDimension") : null }
     }
 
     Rectangle { Layout.fillWidth: true; implicitHeight: 1; color: Theme.separator }
 
-    OptionPicker { Layout.fillWidth: true; compress: panel.compress; key: "targetSize"; label: qsTr("Target size") }
+    OptionPicker { Layout.fillWidth: true; option: panel.ready ? panel.compress.options.menu("targetSize") : null }
     RowLayout {
-        visible: panel.ready && panel.compress.options.targetSize === "custom"
+        visible: panel.ready && panel.option("targetSize") === "custom"
         Layout.fillWidth: true
         spacing: Theme.spacing
         Item { Layout.preferredWidth: 120 }
@@ -134,36 +129,34 @@ ColumnLayout {
             Layout.fillWidth: true
             Accessible.name: qsTr("Custom target size")
             placeholderText: qsTr("12 MB")
-            text: panel.ready ? panel.compress.options.customTargetSize : ""
-            onEditingFinished: panel.compress.setCustomTargetSize(text)
+            text: panel.ready ? panel.option("customTargetSize") : ""
+            onEditingFinished: panel.compress.options.setCustomTargetSize(text)
         }
     }
     Label {
-        visible: panel.ready && panel.compress.targetSizeProblem !== ""
-        text: panel.ready ? panel.compress.targetSizeProblem : ""
+        visible: panel.ready && panel.compress.options.targetSizeProblem !== ""
+        text: panel.ready ? panel.compress.options.targetSizeProblem : ""
         color: Theme.secondaryText
     }
 
     OptionPicker {
         Layout.fillWidth: true
-        compress: panel.compress
-        key: "outputFolder"
-        label: qsTr("Output folder")
+        option: panel.ready ? panel.compress.options.menu("outputFolder") : null
     }
     RowLayout {
-        visible: panel.ready && panel.compress.options.outputFolder === "custom"
-                 && panel.compress.options.customOutputFolder !== ""
+        visible: panel.ready && panel.option("outputFolder") === "custom"
+                 && panel.option("customOutputFolder") !== ""
         Layout.fillWidth: true
         spacing: Theme.spacing
         Label {
             Layout.fillWidth: true
-            text: panel.ready ? panel.compress.outputFolderText : ""
+            text: panel.ready ? panel.compress.options.outputFolderText : ""
             elide: Text.ElideMiddle
             color: Theme.secondaryText
         }
         NiceButton {
             text: qsTr("Change")
-            onClicked: panel.compress.changeOutputFolder()
+            onClicked: panel.compress.options.changeOutputFolder()
         }
     }
     OptionSwitch {

@@ -6,26 +6,13 @@ import Ovalith
 // One labelled menu of the option panel, bound to one option of the compress view.
 RowLayout {
     id: picker
-    property QtObject compress
-    property string key
-    property string label
+    property ChoiceOption option: null
     property bool pickerEnabled: true
 
     spacing: Theme.spacing
 
-    function indexFor() {
-        if (!picker.compress || picker.key === "")
-            return -1
-        const value = picker.compress.options[picker.key]
-        const choices = picker.compress.choices[picker.key] || []
-        for (let i = 0; i < choices.length; ++i)
-            if (choices[i].value === value)
-                return i
-        return -1
-    }
-
     Label {
-        text: picker.label
+        text: picker.option !== null ? picker.option.label : ""
         // Never cut: the menu gives way instead, down to a width its values fit in.
         Layout.preferredWidth: Math.max(7 * Theme.em, implicitWidth)
         Layout.minimumWidth: implicitWidth
@@ -34,16 +21,16 @@ RowLayout {
         id: box
         Layout.fillWidth: true
         Layout.minimumWidth: 9 * Theme.em
-        Accessible.name: picker.label
+        Accessible.name: picker.option !== null ? picker.option.label : ""
         enabled: picker.pickerEnabled
-        textRole: "label"
-        valueRole: "value"
-        model: picker.compress && picker.key !== "" ? (picker.compress.choices[picker.key] || []) : []
-        currentIndex: picker.indexFor()
-        onActivated: {
-            picker.compress.setOption(picker.key, currentValue)
+        model: picker.option !== null ? picker.option.choices : []
+        currentIndex: picker.option !== null ? picker.option.index : -1
+        onActivated: function(index) {
+            picker.option.index = index
             // The choice may be overruled (or cause others to change): show what is stored.
-            currentIndex = Qt.binding(picker.indexFor)
+            box.currentIndex = Qt.binding(function() {
+                return picker.option !== null ? picker.option.index : -1
+            })
         }
     }
 }

@@ -5,17 +5,17 @@ import Ovalith
 // One switch of the option panel, bound to one yes/no option of the compress view.
 Switch {
     id: control
-    property QtObject compress
+    property CompressViewModel compress
     property string key
 
     function stored() {
-        return control.compress !== null && control.key !== "" && control.compress.options[control.key] === true
+        return control.compress !== null && control.key !== "" && control.compress.options.values[control.key] === true
     }
 
     Accessible.name: text
     checked: control.stored()
     onToggled: {
-        control.compress.setOption(control.key, checked)
+        control.compress.options.setOption(control.key, checked)
         checked = Qt.binding(control.stored)
     }
 }

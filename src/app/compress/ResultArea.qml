@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -6,7 +7,7 @@ import Ovalith
 // What the last run left: one row per job, the size saved and the time it took.
 ColumnLayout {
     id: area
-    property QtObject compress
+    property CompressViewModel compress
     readonly property bool ready: area.compress !== null
 
     spacing: Theme.spacing / 2
@@ -15,20 +16,20 @@ ColumnLayout {
         Layout.fillWidth: true
         Label {
             Layout.fillWidth: true
-            text: area.ready ? area.compress.resultHeader : ""
+            text: area.ready ? area.compress.run.resultHeader : ""
             font.bold: true
             wrapMode: Text.Wrap // beside the button, in a larger font
         }
         NiceButton {
             text: qsTr("Show in file manager")
-            enabled: area.ready && area.compress.hasOutputs
-            onClicked: area.compress.showOutputsInFileManager()
+            enabled: area.ready && area.compress.run.hasOutputs
+            onClicked: area.compress.run.showOutputsInFileManager()
         }
     }
     Label {
-        visible: area.ready && area.compress.errorMessage !== ""
+        visible: area.ready && area.compress.run.errorMessage !== ""
         Layout.fillWidth: true
-        text: area.ready ? area.compress.errorMessage : ""
+        text: area.ready ? area.compress.run.errorMessage : ""
         color: "#c0392b"
         wrapMode: Text.Wrap
     }
@@ -40,7 +41,7 @@ ColumnLayout {
         Layout.minimumHeight: Math.min(contentHeight, 3 * Theme.em)
         clip: true
         ScrollBar.vertical: ScrollBar {}
-        model: area.ready ? area.compress.results : []
+        model: area.ready ? area.compress.run.results : []
         delegate: RowLayout {
             id: row
             required property var modelData
@@ -62,17 +63,17 @@ ColumnLayout {
                 text: qsTr("Show in file manager")
                 Accessible.name: text
                 font.pixelSize: 11
-                onClicked: area.compress.showOutputInFileManager(row.modelData.path)
+                onClicked: area.compress.run.showOutputInFileManager(row.modelData.path)
             }
         }
     }
     RowLayout {
-        visible: area.ready && area.compress.reducedSizeString !== ""
+        visible: area.ready && area.compress.run.reducedSizeString !== ""
         Label { text: qsTr("Total size reduced"); color: Theme.secondaryText }
-        Label { text: area.ready ? area.compress.reducedSizeString : ""; font.bold: true }
+        Label { text: area.ready ? area.compress.run.reducedSizeString : ""; font.bold: true }
     }
     RowLayout {
         Label { text: qsTr("Time taken"); color: Theme.secondaryText }
-        Label { text: area.ready ? area.compress.timeTaken : ""; font.bold: true }
+        Label { text: area.ready ? area.compress.run.timeTaken : ""; font.bold: true }
     }
 }

@@ -6,6 +6,7 @@
 #include <QList>
 #include <QObject>
 #include <QUrl>
+#include <QtQml/qqmlregistration.h>
 
 #include <functional>
 
@@ -23,6 +24,8 @@ class NotchPanel;
 // (scale, upward shift, opacity) and the half-second close once the drag ended.
 class DropZoneManager : public QObject {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Made by the application and handed to the windows")
     Q_PROPERTY(QString text READ text CONSTANT)
     Q_PROPERTY(double scale READ scale NOTIFY animationChanged)
     Q_PROPERTY(double offset READ offset NOTIFY animationChanged)

@@ -1,11 +1,12 @@
 import QtQuick
 import QtQuick.Controls
+import Ovalith
 
 // The drop target at the top of the screen while files are dragged. What it says, how it moves
 // and what a drop does come from the drop zone.
 Window {
     id: window
-    required property QtObject dropZone
+    required property DropZoneManager dropZone
 
     title: qsTr("Drop zone")
     width: 260

@@ -2,6 +2,7 @@
 
 #include <QAbstractListModel>
 #include <QString>
+#include <QtQml/qqmlregistration.h>
 
 class CompressionHistoryStore;
 struct CompressionHistory;
@@ -11,6 +12,8 @@ struct CompressionHistory;
 // appended at the end of the store become new rows at the top.
 class HistoryListModel : public QAbstractListModel {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Made by the application and handed to the windows")
     Q_PROPERTY(int count READ count NOTIFY countChanged)
 public:
     enum Role { idRole = Qt::UserRole + 1, nameRole, reducedRole, sizesRole, fileNameRole };

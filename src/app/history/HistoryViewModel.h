@@ -5,6 +5,7 @@
 #include <QList>
 #include <QObject>
 #include <QUrl>
+#include <QtQml/qqmlregistration.h>
 
 #include <functional>
 
@@ -14,6 +15,8 @@ class CompressionHistoryStore;
 // list. Reads and writes go through the shared history store on the main thread.
 class HistoryViewModel : public QObject {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Made by the application and handed to the windows")
     Q_PROPERTY(bool isEmpty READ isEmpty NOTIFY changed)
     Q_PROPERTY(QString totalCompressedText READ totalCompressedText NOTIFY changed)
     Q_PROPERTY(QString totalReducedText READ totalReducedText NOTIFY changed)

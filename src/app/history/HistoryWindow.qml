@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -5,9 +6,9 @@ import Ovalith
 
 ApplicationWindow {
     id: window
-    required property QtObject shell
-    required property QtObject history
-    required property QtObject actions
+    required property ShellModel shell
+    required property HistoryViewModel history
+    required property AppActions actions
 
     title: qsTr("Compression history")
     width: 560

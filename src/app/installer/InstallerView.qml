@@ -8,7 +8,7 @@ import Ovalith
 // Used by the main window while tools are missing and by the onboarding's installation step.
 FocusScope {
     id: view
-    required property QtObject installer
+    required property InstallerViewModel installer
     // The onboarding installs from scratch and offers "Next" when done.
     property bool inOnboarding: false
     signal nextClicked()

@@ -5,6 +5,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QtQml/qqmlregistration.h>
 
 // What the tool installation views show and do, over the shared installer: one of three faces
 // (progress, done, error) chosen by the installer's state, and, when no download server can
@@ -16,6 +17,8 @@
 // window installs only what is missing, both times.
 class InstallerViewModel : public QObject {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Made by the application and handed to the windows")
     Q_PROPERTY(QString face READ faceName NOTIFY changed)
     Q_PROPERTY(QString title READ title NOTIFY changed)
     Q_PROPERTY(QString detail READ detail NOTIFY changed)

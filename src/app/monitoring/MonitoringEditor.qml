@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Dialogs
 import QtQuick.Layouts
 import Ovalith
 
@@ -8,7 +7,7 @@ import Ovalith
 // where the results go. Every change is stored at once by the editor's view-model.
 ColumnLayout {
     id: form
-    property QtObject editor: null
+    property WatchSettingEditor editor: null
     readonly property bool ready: form.editor !== null
 
     spacing: Theme.spacing
@@ -27,44 +26,32 @@ ColumnLayout {
         columnSpacing: Theme.padding
         rowSpacing: Theme.spacing
 
-        Label { text: qsTr("File type") }
+        Label { text: form.ready ? form.editor.fileTypeMenu.label : "" }
         MonitoringPicker {
             Layout.fillWidth: true
-            label: qsTr("File type")
-            model: form.ready ? form.editor.fileTypeOptions : []
-            chosen: form.ready ? form.editor.fileType : 0
-            onPicked: function(index) { form.editor.fileType = index }
+            option: form.ready ? form.editor.fileTypeMenu : null
         }
 
         // Video
-        Label { text: qsTr("Video quality"); visible: videoRows.shown }
+        Label { text: form.ready ? form.editor.videoQualityMenu.label : ""; visible: videoRows.shown }
         MonitoringPicker {
             id: videoRows
             readonly property bool shown: form.ready && form.editor.showsVideo
             visible: shown
             Layout.fillWidth: true
-            label: qsTr("Video quality")
-            model: form.ready ? form.editor.videoQualityOptions : []
-            chosen: form.ready ? form.editor.videoQuality : 0
-            onPicked: function(index) { form.editor.videoQuality = index }
+            option: form.ready ? form.editor.videoQualityMenu : null
         }
-        Label { text: qsTr("Video resolution"); visible: videoRows.shown }
+        Label { text: form.ready ? form.editor.videoDimensionMenu.label : ""; visible: videoRows.shown }
         MonitoringPicker {
             visible: videoRows.shown
             Layout.fillWidth: true
-            label: qsTr("Video resolution")
-            model: form.ready ? form.editor.videoDimensionOptions : []
-            chosen: form.ready ? form.editor.videoDimension : 0
-            onPicked: function(index) { form.editor.videoDimension = index }
+            option: form.ready ? form.editor.videoDimensionMenu : null
         }
-        Label { text: qsTr("Video format"); visible: videoRows.shown }
+        Label { text: form.ready ? form.editor.videoFormatMenu.label : ""; visible: videoRows.shown }
         MonitoringPicker {
             visible: videoRows.shown
             Layout.fillWidth: true
-            label: qsTr("Video format")
-            model: form.ready ? form.editor.videoFormatOptions : []
-            chosen: form.ready ? form.editor.videoFormat : 0
-            onPicked: function(index) { form.editor.videoFormat = index }
+            option: form.ready ? form.editor.videoFormatMenu : null
         }
         Label { text: qsTr("Remove audio"); visible: videoRows.shown }
         Switch {
@@ -79,34 +66,25 @@ ColumnLayout {
         }
 
         // Image
-        Label { text: qsTr("Image quality"); visible: imageRows.shown }
+        Label { text: form.ready ? form.editor.imageQualityMenu.label : ""; visible: imageRows.shown }
         MonitoringPicker {
             id: imageRows
             readonly property bool shown: form.ready && form.editor.showsImage
             visible: shown
             Layout.fillWidth: true
-            label: qsTr("Image quality")
-            model: form.ready ? form.editor.imageQualityOptions : []
-            chosen: form.ready ? form.editor.imageQuality : 0
-            onPicked: function(index) { form.editor.imageQuality = index }
+            option: form.ready ? form.editor.imageQualityMenu : null
         }
-        Label { text: qsTr("Image format"); visible: imageRows.shown }
+        Label { text: form.ready ? form.editor.imageFormatMenu.label : ""; visible: imageRows.shown }
         MonitoringPicker {
             visible: imageRows.shown
             Layout.fillWidth: true
-            label: qsTr("Image format")
-            model: form.ready ? form.editor.imageFormatOptions : []
-            chosen: form.ready ? form.editor.imageFormat : 0
-            onPicked: function(index) { form.editor.imageFormat = index }
+            option: form.ready ? form.editor.imageFormatMenu : null
         }
-        Label { text: qsTr("Image size"); visible: imageRows.shown }
+        Label { text: form.ready ? form.editor.imageDimensionMenu.label : ""; visible: imageRows.shown }
         MonitoringPicker {
             visible: imageRows.shown
             Layout.fillWidth: true
-            label: qsTr("Image size")
-            model: form.ready ? form.editor.imageDimensionOptions : []
-            chosen: form.ready ? form.editor.imageDimension : 0
-            onPicked: function(index) { form.editor.imageDimension = index }
+            option: form.ready ? form.editor.imageDimensionMenu : null
         }
 
         // Output
@@ -122,13 +100,10 @@ ColumnLayout {
                 })
             }
         }
-        Label { text: qsTr("Output folder") }
+        Label { text: form.ready ? form.editor.outputFolderMenu.label : "" }
         MonitoringPicker {
             Layout.fillWidth: true
-            label: qsTr("Output folder")
-            model: form.ready ? form.editor.outputFolderOptions : []
-            chosen: form.ready ? form.editor.outputFolder : 0
-            onPicked: function(index) { form.editor.outputFolder = index }
+            option: form.ready ? form.editor.outputFolderMenu : null
         }
         Item { visible: customFolder.visible; implicitWidth: 1; implicitHeight: 1 }
         RowLayout {
@@ -200,22 +175,10 @@ ColumnLayout {
                     padding: Theme.padding
                     Label {
                         text: qsTr("Available variables:\n")
-                              + (form.ready ? form.editor.nameFormatVariables.join("\n") : "")
+                              + (form.ready ? [...form.editor.nameFormatVariables].join("\n") : "")
                     }
                 }
             }
         }
-    }
-
-    Connections {
-        target: form.editor
-        function onFolderChooserRequested() { chooser.open() }
-    }
-    FolderDialog {
-        id: chooser
-        objectName: "outputFolderChooser"
-        title: qsTr("Choose the output folder")
-        onAccepted: form.editor.folderChosen(chooser.selectedFolder.toString())
-        onRejected: form.editor.folderChosen("")
     }
 }

@@ -2,18 +2,20 @@ import QtQuick
 import QtQuick.Controls
 import Ovalith
 
-// A picker whose choice lives in a view-model: it shows `chosen` and reports picks, and goes
-// on showing the view-model's answer (which may refuse or change the pick).
+// A menu showing one of the watched folder's settings: it shows the stored choice and stores
+// picks, and goes on showing the editor's answer (which may refuse or change the pick).
 ComboBox {
     id: picker
-    property string label: ""
-    property int chosen: 0
-    signal picked(int index)
+    property ChoiceOption option: null
 
-    currentIndex: picker.chosen
-    Accessible.name: picker.label
+    model: picker.option !== null ? picker.option.choices : []
+    currentIndex: picker.option !== null ? picker.option.index : -1
+    Accessible.name: picker.option !== null ? picker.option.label : ""
     onActivated: function(index) {
-        picker.picked(index)
-        picker.currentIndex = Qt.binding(function() { return picker.chosen })
+        if (picker.option !== null)
+            picker.option.index = index
+        picker.currentIndex = Qt.binding(function() {
+            return picker.option !== null ? picker.option.index : -1
+        })
     }
 }

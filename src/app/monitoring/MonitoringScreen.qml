@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Dialogs
@@ -8,7 +9,7 @@ import Ovalith
 // folder's editor in a popover.
 Item {
     id: screen
-    property QtObject monitoring: null
+    property MonitoringViewModel monitoring: null
     readonly property bool ready: screen.monitoring !== null
 
     implicitWidth: 460
@@ -123,6 +124,6 @@ Item {
     FolderDialog {
         id: addChooser
         title: qsTr("Add folder")
-        onAccepted: screen.monitoring.addFolder(addChooser.selectedFolder.toString())
+        onAccepted: screen.monitoring.addFolder(String(addChooser.selectedFolder))
     }
 }

@@ -7,8 +7,8 @@
 
 using namespace Qt::Literals::StringLiterals;
 
-MonitoringViewModel::MonitoringViewModel(StartWatching startWatching, QObject* parent)
-    : QObject(parent), m_startWatching(std::move(startWatching)) {
+MonitoringViewModel::MonitoringViewModel(Collaborators with, QObject* parent)
+    : QObject(parent), m_with(std::move(with)) {
     reload();
 }
 
@@ -21,7 +21,7 @@ QVariantList MonitoringViewModel::rows() const {
     return list;
 }
 
-QObject* MonitoringViewModel::editor() const {
+WatchSettingEditor* MonitoringViewModel::editor() const {
     return m_editor.data();
 }
 
@@ -42,8 +42,8 @@ void MonitoringViewModel::addFolder(const QString& pathOrUrl) {
     if (!WatchSettings::addFolder(folder))
         return;
     reload();
-    if (m_startWatching)
-        m_startWatching(WatchSettings::read());
+    if (m_with.startWatching)
+        m_with.startWatching(WatchSettings::read());
 }
 
 void MonitoringViewModel::remove(const QString& id) {
@@ -61,7 +61,7 @@ void MonitoringViewModel::toggleEditor(const QString& id) {
     reload();
     for (const WatchSetting& record : std::as_const(m_records)) {
         if (record.id == id) {
-            setEditor(new WatchSettingEditor(record, this));
+            setEditor(new WatchSettingEditor(record, m_with.chooseFolder, this));
             return;
         }
     }

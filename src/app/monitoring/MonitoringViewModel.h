@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QVariantList>
+#include <QtQml/qqmlregistration.h>
 
 #include <functional>
 
@@ -14,20 +15,27 @@
 // it follows what the command line (`ovalith watch`) and other windows store too.
 class MonitoringViewModel : public QObject {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Made by the application and handed to the windows")
     Q_PROPERTY(QVariantList rows READ rows NOTIFY rowsChanged)
-    Q_PROPERTY(QObject* editor READ editor NOTIFY editorChanged)
+    Q_PROPERTY(WatchSettingEditor* editor READ editor NOTIFY editorChanged)
 
 public:
     // Called with the freshly stored list after a folder is added: the watcher starts over.
     using StartWatching = std::function<void(const QList<WatchSetting>&)>;
 
-    explicit MonitoringViewModel(StartWatching startWatching, QObject* parent = nullptr);
+    struct Collaborators {
+        StartWatching startWatching;             // nothing is started without one
+        FileChoosers::ChooseFolder chooseFolder; // the editors' folder panel; the application's
+    };
+
+    explicit MonitoringViewModel(Collaborators with, QObject* parent = nullptr);
     ~MonitoringViewModel() override;
 
     // Each row: {id, folder}, in list order.
     QVariantList rows() const;
     const QList<WatchSetting>& records() const { return m_records; }
-    QObject* editor() const;
+    WatchSettingEditor* editor() const;
     WatchSettingEditor* openEditor() const { return m_editor; }
 
     // Reads the stored list again.
@@ -48,7 +56,7 @@ signals:
 private:
     void setEditor(WatchSettingEditor* editor);
 
-    StartWatching m_startWatching;
+    Collaborators m_with;
     QList<WatchSetting> m_records;
     QPointer<WatchSettingEditor> m_editor;
 };

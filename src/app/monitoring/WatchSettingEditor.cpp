@@ -1,8 +1,10 @@
 #include "app/monitoring/WatchSettingEditor.h"
 
+#include "app/settings/FolderText.h"
+#include "app/settings/OfferedQualities.h"
 #include "settings/Preferences.h"
 
-#include <QDir>
+#include <QPointer>
 #include <QUrl>
 
 using namespace Qt::Literals::StringLiterals;
@@ -40,12 +42,55 @@ QString localPath(const QString& pathOrUrl) {
 
 } // namespace
 
-WatchSettingEditor::WatchSettingEditor(const WatchSetting& record, QObject* parent)
-    : QObject(parent), m_record(record) {}
+WatchSettingEditor::WatchSettingEditor(const WatchSetting& record,
+                                       FileChoosers::ChooseFolder chooseFolder, QObject* parent)
+    : QObject(parent), m_record(record),
+      m_chooseFolder(chooseFolder ? std::move(chooseFolder) : &FileChoosers::chooseOutputFolder),
+      m_fileTypeMenu(tr("File type"), {&fileTypeOptions, [this] { return fileType(); },
+                                       [this](int index) {
+                                           setFileType(index);
+                                       }}),
+      m_videoQualityMenu(tr("Video quality"),
+                         {&videoQualityOptions, [this] { return videoQuality(); },
+                          [this](int index) {
+                              setVideoQuality(index);
+                          }}),
+      m_videoDimensionMenu(tr("Video resolution"),
+                           {&videoDimensionOptions, [this] { return videoDimension(); },
+                            [this](int index) {
+                                setVideoDimension(index);
+                            }}),
+      m_videoFormatMenu(tr("Video format"), {&videoFormatOptions, [this] { return videoFormat(); },
+                                             [this](int index) {
+                                                 setVideoFormat(index);
+                                             }}),
+      m_imageQualityMenu(tr("Image quality"),
+                         {&imageQualityOptions, [this] { return imageQuality(); },
+                          [this](int index) {
+                              setImageQuality(index);
+                          }}),
+      m_imageFormatMenu(tr("Image format"), {&imageFormatOptions, [this] { return imageFormat(); },
+                                             [this](int index) {
+                                                 setImageFormat(index);
+                                             }}),
+      m_imageDimensionMenu(tr("Image size"),
+                           {&imageDimensionOptions, [this] { return imageDimension(); },
+                            [this](int index) {
+                                setImageDimension(index);
+                            }}),
+      m_outputFolderMenu(tr("Output folder"),
+                         {&outputFolderOptions, [this] { return outputFolder(); },
+                          [this](int index) {
+                              setOutputFolder(index);
+                          }}) {
+    for (ChoiceOption* menu :
+         {&m_fileTypeMenu, &m_videoQualityMenu, &m_videoDimensionMenu, &m_videoFormatMenu,
+          &m_imageQualityMenu, &m_imageFormatMenu, &m_imageDimensionMenu, &m_outputFolderMenu})
+        menu->follow(this, &WatchSettingEditor::changed);
+}
 
 QList<VideoQuality> WatchSettingEditor::videoQualities() {
-    using K = VideoQuality::Kind;
-    return {K::highest, K::high, K::good, K::medium, K::acceptable};
+    return OfferedQualities::standard();
 }
 
 QList<VideoFormat> WatchSettingEditor::videoFormats() {
@@ -126,13 +171,7 @@ bool WatchSettingEditor::showsCustomFolder() const {
     return m_record.outputFolder == OutputFolder::custom && !m_record.customOutputFolder.isEmpty();
 }
 QString WatchSettingEditor::customFolderText() const {
-    const QString home = QDir::homePath();
-    const QString& folder = m_record.customOutputFolder;
-    if (folder == home)
-        return u"~/"_s;
-    if (folder.startsWith(home + u'/'))
-        return u"~/"_s + folder.mid(home.size() + 1);
-    return folder;
+    return FolderText::shown(m_record.customOutputFolder);
 }
 QString WatchSettingEditor::nameFormatPlaceholder() {
     const QString shared = prefs::outputFileNameFormat.read();
@@ -224,7 +263,7 @@ void WatchSettingEditor::setOutputFolder(int index) {
         // Stored only together with a folder.
         m_choosingCustomFolder = true;
         emit changed();
-        emit folderChooserRequested();
+        askForFolder();
         return;
     }
     m_choosingCustomFolder = false;
@@ -233,7 +272,16 @@ void WatchSettingEditor::setOutputFolder(int index) {
 
 void WatchSettingEditor::changeCustomFolder() {
     m_choosingCustomFolder = true;
+    askForFolder();
+}
+
+void WatchSettingEditor::askForFolder() {
     emit folderChooserRequested();
+    QPointer<WatchSettingEditor> self(this);
+    m_chooseFolder([self](const QString& folder) {
+        if (self)
+            self->folderChosen(folder);
+    });
 }
 
 void WatchSettingEditor::folderChosen(const QString& pathOrUrl) {

@@ -1,42 +1,39 @@
 #pragma once
 
+#include "app/compress/FileChoosers.h"
+#include "app/settings/ChoiceOption.h"
 #include "automation/WatchSetting.h"
 
 #include <QObject>
 #include <QStringList>
+#include <QtQml/qqmlregistration.h>
 
 // The editor of one watched folder: its controls show the record's values (absent optional
 // fields as their defaults), and every change is written into the record and stored at once.
 // The stored list is read afresh for each change; a record removed meanwhile is not written.
 //
-// Choices are indices into the option lists, in the order the pickers show them.
+// Choices are indices into the option lists, in the order the menus show them.
 class WatchSettingEditor : public QObject {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Made by the application and handed to the windows")
     Q_PROPERTY(QString id READ id CONSTANT)
     Q_PROPERTY(QString folder READ folder CONSTANT)
-    Q_PROPERTY(QStringList fileTypeOptions READ fileTypeOptions CONSTANT)
-    Q_PROPERTY(QStringList videoQualityOptions READ videoQualityOptions CONSTANT)
-    Q_PROPERTY(QStringList videoDimensionOptions READ videoDimensionOptions CONSTANT)
-    Q_PROPERTY(QStringList videoFormatOptions READ videoFormatOptions CONSTANT)
-    Q_PROPERTY(QStringList imageQualityOptions READ imageQualityOptions CONSTANT)
-    Q_PROPERTY(QStringList imageFormatOptions READ imageFormatOptions CONSTANT)
-    Q_PROPERTY(QStringList imageDimensionOptions READ imageDimensionOptions CONSTANT)
-    Q_PROPERTY(QStringList outputFolderOptions READ outputFolderOptions CONSTANT)
     Q_PROPERTY(QStringList nameFormatVariables READ nameFormatVariables CONSTANT)
 
-    Q_PROPERTY(int fileType READ fileType WRITE setFileType NOTIFY changed)
+    Q_PROPERTY(ChoiceOption* fileTypeMenu READ fileTypeMenu CONSTANT)
     Q_PROPERTY(bool showsVideo READ showsVideo NOTIFY changed)
     Q_PROPERTY(bool showsImage READ showsImage NOTIFY changed)
-    Q_PROPERTY(int videoQuality READ videoQuality WRITE setVideoQuality NOTIFY changed)
-    Q_PROPERTY(int videoDimension READ videoDimension WRITE setVideoDimension NOTIFY changed)
-    Q_PROPERTY(int videoFormat READ videoFormat WRITE setVideoFormat NOTIFY changed)
+    Q_PROPERTY(ChoiceOption* videoQualityMenu READ videoQualityMenu CONSTANT)
+    Q_PROPERTY(ChoiceOption* videoDimensionMenu READ videoDimensionMenu CONSTANT)
+    Q_PROPERTY(ChoiceOption* videoFormatMenu READ videoFormatMenu CONSTANT)
     Q_PROPERTY(bool removeAudio READ removeAudio WRITE setRemoveAudio NOTIFY changed)
-    Q_PROPERTY(int imageQuality READ imageQuality WRITE setImageQuality NOTIFY changed)
-    Q_PROPERTY(int imageFormat READ imageFormat WRITE setImageFormat NOTIFY changed)
-    Q_PROPERTY(int imageDimension READ imageDimension WRITE setImageDimension NOTIFY changed)
+    Q_PROPERTY(ChoiceOption* imageQualityMenu READ imageQualityMenu CONSTANT)
+    Q_PROPERTY(ChoiceOption* imageFormatMenu READ imageFormatMenu CONSTANT)
+    Q_PROPERTY(ChoiceOption* imageDimensionMenu READ imageDimensionMenu CONSTANT)
     Q_PROPERTY(bool removeFileAfterCompression READ removeFileAfterCompression WRITE
                    setRemoveFileAfterCompression NOTIFY changed)
-    Q_PROPERTY(int outputFolder READ outputFolder WRITE setOutputFolder NOTIFY changed)
+    Q_PROPERTY(ChoiceOption* outputFolderMenu READ outputFolderMenu CONSTANT)
     Q_PROPERTY(bool showsCustomFolder READ showsCustomFolder NOTIFY changed)
     Q_PROPERTY(QString customFolderText READ customFolderText NOTIFY changed)
     Q_PROPERTY(QString outputFileNameFormat READ outputFileNameFormat WRITE setOutputFileNameFormat
@@ -49,7 +46,10 @@ class WatchSettingEditor : public QObject {
     Q_PROPERTY(QString targetSizeProblem READ targetSizeProblem NOTIFY targetSizeProblemChanged)
 
 public:
-    explicit WatchSettingEditor(const WatchSetting& record, QObject* parent = nullptr);
+    // `chooseFolder`: the folder panel (the application's unless a test gives one).
+    explicit WatchSettingEditor(const WatchSetting& record,
+                                FileChoosers::ChooseFolder chooseFolder = {},
+                                QObject* parent = nullptr);
 
     // The qualities a watched folder offers: the five plain ones.
     static QList<VideoQuality> videoQualities();
@@ -57,6 +57,17 @@ public:
     static QList<VideoFormat> videoFormats();
 
     const WatchSetting& record() const { return m_record; }
+
+    // The record's menus, each bound to the index accessors below.
+    ChoiceOption* fileTypeMenu() { return &m_fileTypeMenu; }
+    ChoiceOption* videoQualityMenu() { return &m_videoQualityMenu; }
+    ChoiceOption* videoDimensionMenu() { return &m_videoDimensionMenu; }
+    ChoiceOption* videoFormatMenu() { return &m_videoFormatMenu; }
+    ChoiceOption* imageQualityMenu() { return &m_imageQualityMenu; }
+    ChoiceOption* imageFormatMenu() { return &m_imageFormatMenu; }
+    ChoiceOption* imageDimensionMenu() { return &m_imageDimensionMenu; }
+    ChoiceOption* outputFolderMenu() { return &m_outputFolderMenu; }
+
     QString id() const { return m_record.id; }
     QString folder() const { return m_record.folder; }
 
@@ -101,14 +112,15 @@ public:
     void setImageFormat(int index);
     void setImageDimension(int index);
     void setRemoveFileAfterCompression(bool remove);
-    // Choosing "Custom" without a custom folder asks for one first (folderChooserRequested).
+    // Choosing "Custom" without a custom folder asks for one first (folderChooserRequested,
+    // then the panel, whose answer comes to folderChosen).
     void setOutputFolder(int index);
     void setOutputFileNameFormat(const QString& format);
 
     // "Change": choose another custom folder.
     Q_INVOKABLE void changeCustomFolder();
     // The folder chooser's answer: a local path or file URL, or empty when it was cancelled.
-    Q_INVOKABLE void folderChosen(const QString& pathOrUrl);
+    void folderChosen(const QString& pathOrUrl);
 
 signals:
     void changed();
@@ -117,8 +129,19 @@ signals:
 
 private:
     template <typename Change> void edit(Change change);
+    void askForFolder();
 
     WatchSetting m_record;
+    FileChoosers::ChooseFolder m_chooseFolder;
+    ChoiceOption m_fileTypeMenu;
+    ChoiceOption m_videoQualityMenu;
+    ChoiceOption m_videoDimensionMenu;
+    ChoiceOption m_videoFormatMenu;
+    ChoiceOption m_imageQualityMenu;
+    ChoiceOption m_imageFormatMenu;
+    ChoiceOption m_imageDimensionMenu;
+    ChoiceOption m_outputFolderMenu;
+
     bool m_choosingCustomFolder = false; // "Custom" shown while the chooser is open
     QString m_targetSizeProblem;
 };

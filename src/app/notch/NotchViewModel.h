@@ -9,6 +9,7 @@
 #include <QRect>
 #include <QSize>
 #include <QUrl>
+#include <QtQml/qqmlregistration.h>
 
 #include <functional>
 #include <optional>
@@ -27,6 +28,8 @@ struct NotchRunState {
 // a preview's delay, when closed or clicked). The window only presents these.
 class NotchViewModel : public QObject {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Made by the application and handed to the windows")
     Q_PROPERTY(QString title READ title NOTIFY contentChanged)
     Q_PROPERTY(QString subtitle READ subtitle NOTIFY contentChanged)
     Q_PROPERTY(bool isRunning READ isRunning NOTIFY contentChanged)

@@ -1,12 +1,13 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import Ovalith
 
 // The progress panel at the top of the screen. Everything it shows and does comes from the
 // view-model; here it is only drawn and animated.
 Window {
     id: window
-    required property QtObject notch
+    required property NotchViewModel notch
 
     // The count in the title lets assistive tools and tests read it.
     title: "Ovalith " + window.notch.title

@@ -6,8 +6,8 @@ import Ovalith
 // The onboarding's last step: done, a pointer to the documentation, and "Continue".
 FocusScope {
     id: step
-    required property QtObject onboarding
-    required property QtObject actions
+    required property OnboardingViewModel onboarding
+    required property AppActions actions
 
     // As large as its texts in the font in use; the onboarding grows to fit it.
     implicitWidth: column.implicitWidth + 2 * Theme.padding
@@ -20,7 +20,8 @@ FocusScope {
         Image {
             Layout.alignment: Qt.AlignHCenter
             source: step.onboarding.appIcon
-            sourceSize: Qt.size(80, 80)
+            sourceSize.width: 80
+            sourceSize.height: 80
             Layout.preferredWidth: 80
             Layout.preferredHeight: 80
             fillMode: Image.PreserveAspectFit

@@ -6,7 +6,7 @@ import Ovalith
 // The onboarding's welcome, fading in slowly when shown.
 FocusScope {
     id: step
-    required property QtObject onboarding
+    required property OnboardingViewModel onboarding
 
     opacity: 0
     Behavior on opacity { NumberAnimation { duration: 3000; easing.type: Easing.OutCubic } }
@@ -23,7 +23,8 @@ FocusScope {
         Image {
             Layout.alignment: Qt.AlignHCenter
             source: step.onboarding.appIcon
-            sourceSize: Qt.size(96, 96)
+            sourceSize.width: 96
+            sourceSize.height: 96
             Layout.preferredWidth: 96
             Layout.preferredHeight: 96
             fillMode: Image.PreserveAspectFit

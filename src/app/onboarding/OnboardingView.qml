@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -7,9 +8,9 @@ import Ovalith
 // second after the onboarding appears. New steps come in from the trailing edge.
 FocusScope {
     id: view
-    required property QtObject onboarding
-    required property QtObject installer
-    required property QtObject actions
+    required property OnboardingViewModel onboarding
+    required property InstallerViewModel installer
+    required property AppActions actions
 
     // 600 by 400, or as much as the step shown and the indicator need in a larger font.
     implicitWidth: Math.max(600, Math.ceil(view.shownStep ? view.shownStep.implicitWidth : 0),
@@ -18,6 +19,7 @@ FocusScope {
                                   + indicator.Layout.preferredHeight + 1)
 
     property Item shownStep: null
+    property string shownStepName: ""
 
     Component.onCompleted: {
         view.onboarding.shown()
@@ -35,23 +37,25 @@ FocusScope {
     }
 
     function showStep(name) {
-        if (view.shownStep && view.shownStep.stepName === name)
+        if (view.shownStep && view.shownStepName === name)
             return
         if (leave.running)
             leave.complete()
         if (arrive.running)
             arrive.complete()
         const old = view.shownStep
+        const oldName = view.shownStepName
         const properties = old ? { "stepName": name, "x": stage.width, "opacity": 0 }
                                : { "stepName": name }
         const item = view.componentFor(name).createObject(stage, properties)
         view.shownStep = item
+        view.shownStepName = name
         item.forceActiveFocus()
         if (!old)
             return
         // The welcome leaves upwards; the others towards the leading edge.
-        leaveMove.property = old.stepName === "start" ? "y" : "x"
-        leaveMove.to = old.stepName === "start" ? -stage.height : -stage.width
+        leaveMove.property = oldName === "start" ? "y" : "x"
+        leaveMove.to = oldName === "start" ? -stage.height : -stage.width
         leave.target = old
         leave.start()
         arrive.target = item

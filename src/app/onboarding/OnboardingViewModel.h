@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QString>
 #include <QVariantList>
+#include <QtQml/qqmlregistration.h>
 
 class InstallationManager;
 
@@ -15,6 +16,8 @@ class InstallationManager;
 // is stored.
 class OnboardingViewModel : public QObject {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Made by the application and handed to the windows")
     Q_PROPERTY(QString currentStep READ currentStepName NOTIFY currentStepChanged)
     Q_PROPERTY(int currentIndex READ currentIndex NOTIFY currentStepChanged)
     Q_PROPERTY(QVariantList steps READ steps NOTIFY currentStepChanged)

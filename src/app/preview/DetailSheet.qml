@@ -4,11 +4,11 @@ import QtQuick.Layouts
 import Ovalith
 
 // The detail sheet of one input, opened from its grid cell: the picture (a GIF moving), or a
-// player for a video with "Trim video". Trim ranges are kept by `compress` (trimRange and
+// player for a video with "Trim video". Trim ranges are kept by `trimRanges` (trimRange and
 // setTrimRange); without it a video plays but cannot be trimmed.
 Popup {
     id: sheet
-    property QtObject compress: null
+    property QtObject trimRanges: null
     property string path: ""
     property bool isVideo: false
     readonly property bool isGif: sheet.path.toLowerCase().endsWith(".gif")
@@ -40,7 +40,7 @@ Popup {
 
     TrimViewModel {
         id: trimModel
-        compress: sheet.compress
+        compress: sheet.trimRanges
     }
 
     background: Rectangle {
@@ -94,6 +94,9 @@ Popup {
         }
     }
 
+    // Qt 6.4's Loader makes a bound component in a context of its own and refuses it, so this
+    // file is not bound and qmllint cannot see that the Loader's components reach this file's ids.
+    // qmllint disable unqualified
     Component {
         id: picture
         Item {
@@ -104,7 +107,7 @@ Popup {
                 visible: !sheet.isGif
                 fillMode: Image.PreserveAspectFit
                 asynchronous: true
-                sourceSize: Qt.size(Math.max(1, Math.round(width)), Math.max(1, Math.round(height)))
+                sourceSize: Qt.size(Math.max(1, Math.round(width)), Math.max(1, Math.round(height))) // qmllint disable type
                 source: !sheet.isGif && width > 0 && height > 0
                         ? "image://thumbnail/" + encodeURIComponent(sheet.path) : ""
             }
@@ -134,4 +137,5 @@ Popup {
             trim: trimModel
         }
     }
+    // qmllint enable unqualified
 }

@@ -7,7 +7,7 @@ import Ovalith
 // play it: a frame for each position, stepped through while "Play" is on.
 ColumnLayout {
     id: pane
-    property QtObject trim: null
+    property TrimViewModel trim: null
     readonly property bool hasFile: pane.trim !== null && pane.trim.path !== ""
     property real position: 0
 
@@ -47,7 +47,7 @@ ColumnLayout {
             if (frameArea.wanted === "") {
                 first.source = ""
                 second.source = ""
-            } else if (frameArea.shown.source.toString() !== frameArea.wanted) {
+            } else if (String(frameArea.shown.source) !== frameArea.wanted) {
                 frameArea.next.source = frameArea.wanted
             }
         }
@@ -65,7 +65,7 @@ ColumnLayout {
             fillMode: Image.PreserveAspectFit
             asynchronous: true
             cache: false
-            sourceSize: Qt.size(Math.max(1, Math.round(width)), Math.max(1, Math.round(height)))
+            sourceSize: Qt.size(Math.max(1, Math.round(width)), Math.max(1, Math.round(height))) // qmllint disable type
             onStatusChanged: frameArea.taken(first)
         }
         Image {
@@ -76,7 +76,7 @@ ColumnLayout {
             fillMode: Image.PreserveAspectFit
             asynchronous: true
             cache: false
-            sourceSize: Qt.size(Math.max(1, Math.round(width)), Math.max(1, Math.round(height)))
+            sourceSize: Qt.size(Math.max(1, Math.round(width)), Math.max(1, Math.round(height))) // qmllint disable type
             onStatusChanged: frameArea.taken(second)
         }
         Label {

@@ -6,7 +6,7 @@ import Ovalith
 // "Trim video" and, while trimming, the start/end selector with "Trim" and "Cancel".
 ColumnLayout {
     id: bar
-    property QtObject trim: null
+    property TrimViewModel trim: null
     // A handle moved: the picture follows it.
     signal scrubbed(real seconds)
 

@@ -11,15 +11,17 @@ import Ovalith
 ColumnLayout {
     id: pane
     objectName: "videoPane"
-    property QtObject trim: null
+    property TrimViewModel trim: null
     readonly property bool hasFile: pane.trim !== null && pane.trim.path !== ""
-    readonly property QtObject player: screen.item !== null ? screen.item.player : null
+    // The screen is made only while there is a file; its player is reached through it.
+    readonly property MediaPlayer player: screen.item !== null ? screen.item.player : null // qmllint disable type
     readonly property bool playing: pane.player !== null
                                     && pane.player.playbackState === MediaPlayer.PlayingState
     // Until the player has gone to the start of a stored range (it moves when it first
-    // plays or pauses), that start is where it is.
+    // plays or pauses), that start is where it is. (qmllint 6.4 knows no qint64 property type,
+    // the player's position.)
     readonly property real positionSeconds: pane.player === null ? 0
-        : pane.player.position > 0 || pane.trim.trimming ? pane.player.position / 1000
+        : pane.player.position > 0 || pane.trim.trimming ? pane.player.position / 1000 // qmllint disable type
         : pane.trim.playStart
 
     spacing: Theme.spacing
@@ -49,6 +51,9 @@ ColumnLayout {
         Layout.fillWidth: true
         Layout.fillHeight: true
         active: pane.hasFile
+        // Qt 6.4's Loader makes a bound component in a context of its own and refuses it, so this
+        // file is not bound and qmllint cannot see that the Loader's components reach this file's ids.
+        // qmllint disable unqualified
         sourceComponent: Item {
             id: screenItem
             property alias player: player
@@ -72,7 +77,7 @@ ColumnLayout {
                 }
                 onPositionChanged: {
                     if (!pane.trim.trimming && player.playbackState === MediaPlayer.PlayingState
-                            && pane.trim.pastPlayEnd(player.position / 1000)) {
+                            && pane.trim.pastPlayEnd(player.position / 1000)) { // qmllint disable type
                         player.pause()
                         pane.seek(pane.trim.playStart)
                     }
@@ -107,6 +112,7 @@ ColumnLayout {
                 onTriggered: pane.trim.playerFailed()
             }
         }
+        // qmllint enable unqualified
     }
 
     RowLayout {

@@ -16,7 +16,7 @@ QtObject {
 
     // The height of a line of the application's font: sizes that must grow with the font
     // (minimum widths, the option labels) are given in it.
-    readonly property FontMetrics metrics: FontMetrics { font: Qt.application.font }
+    readonly property FontMetrics metrics: FontMetrics { font: Qt.application.font } // qmllint disable type
     readonly property real em: metrics.height
 
     readonly property int spacing: 8

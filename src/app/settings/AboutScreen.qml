@@ -6,8 +6,8 @@ import Ovalith
 // About: the version, and the documents installed with Ovalith.
 SettingsForm {
     id: screen
-    required property QtObject settings
-    required property QtObject actions
+    required property SettingsModel settings
+    required property AppActions actions
 
     FormGroup {
         RowLayout {

@@ -7,8 +7,8 @@ import Ovalith
 // date.
 SettingsForm {
     id: screen
-    required property QtObject settings
-    readonly property QtObject advanced: settings.advanced
+    required property SettingsModel settings
+    readonly property AdvancedSettings advanced: settings.advanced
 
     FormGroup {
         SwitchRow {

@@ -3,12 +3,15 @@
 #include "app/settings/SettingsPage.h"
 
 #include <QStringList>
+#include <QtQml/qqmlregistration.h>
 
 // The Advanced screen: hardware acceleration, the codec, the frame-rate cap, how many jobs run
 // at once and the two retention switches. This screen shows hardware acceleration on until the key
 // is written.
 class AdvancedSettings : public SettingsPage {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Made by the application and handed to the windows")
     Q_PROPERTY(bool hardwareAcceleration READ hardwareAcceleration WRITE setHardwareAcceleration
                    NOTIFY changed)
     Q_PROPERTY(QStringList codecLabels READ codecLabels CONSTANT)

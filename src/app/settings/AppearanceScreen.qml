@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -6,8 +7,8 @@ import Ovalith
 // Appearance: the application icon, the progress panel's style, confetti.
 SettingsForm {
     id: screen
-    required property QtObject settings
-    readonly property QtObject appearance: settings.appearance
+    required property SettingsModel settings
+    readonly property AppearanceSettings appearance: settings.appearance
 
     FormGroup {
         Label { text: qsTr("Application icon") }
@@ -37,7 +38,8 @@ SettingsForm {
                         Image {
                             anchors.horizontalCenter: parent.horizontalCenter
                             source: choice.modelData.source
-                            sourceSize: Qt.size(64, 64)
+                            sourceSize.width: 64
+                            sourceSize.height: 64
                             width: 64
                             height: 64
                         }

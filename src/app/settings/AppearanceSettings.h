@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <QUrl>
 #include <QVariantList>
+#include <QtQml/qqmlregistration.h>
 
 #include <functional>
 
@@ -13,6 +14,8 @@
 // has an application for the launcher's confetti URL.
 class AppearanceSettings : public SettingsPage {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Made by the application and handed to the windows")
     Q_PROPERTY(QVariantList icons READ icons CONSTANT)
     Q_PROPERTY(QString selectedIcon READ selectedIcon NOTIFY changed)
     Q_PROPERTY(QStringList panelStyleLabels READ panelStyleLabels CONSTANT)

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -6,7 +7,7 @@ import Ovalith
 // Credits: the open-source projects Ovalith runs and links, each with its address.
 SettingsForm {
     id: screen
-    required property QtObject settings
+    required property SettingsModel settings
 
     Label {
         Layout.fillWidth: true

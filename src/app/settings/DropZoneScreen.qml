@@ -1,14 +1,13 @@
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Dialogs
 import QtQuick.Layouts
 import Ovalith
 
 // Drop Zone: the switch, then (when on) which settings it uses, and its own settings.
 SettingsForm {
     id: screen
-    required property QtObject settings
-    readonly property QtObject dropZone: settings.dropZone
+    required property SettingsModel settings
+    readonly property DropZoneSettings dropZone: settings.dropZone
 
     FormGroup {
         SwitchRow {
@@ -18,12 +17,9 @@ SettingsForm {
             checked: screen.dropZone.enabled
             onToggled: function(on) { screen.dropZone.enabled = on }
         }
-        MenuRow {
+        ChoiceRow {
             visible: screen.dropZone.showsSettingsType
-            text: qsTr("Compression settings")
-            choices: screen.dropZone.settingsTypeLabels
-            currentIndex: screen.dropZone.settingsTypeIndex
-            onActivated: function(index) { screen.dropZone.settingsTypeIndex = index }
+            option: screen.dropZone.settingsType
         }
     }
     FormGroup {
@@ -35,11 +31,12 @@ SettingsForm {
             Repeater {
                 model: screen.dropZone.tabLabels
                 delegate: TabButton {
+                    id: tab
                     required property string modelData
                     required property int index
-                    text: modelData
-                    Accessible.name: modelData
-                    onClicked: screen.dropZone.tab = index
+                    text: tab.modelData
+                    Accessible.name: tab.modelData
+                    onClicked: screen.dropZone.tab = tab.index // qmllint disable unqualified
                 }
             }
         }
@@ -52,12 +49,7 @@ SettingsForm {
     }
     FormGroup {
         visible: screen.dropZone.showsCustomSettings
-        MenuRow {
-            text: qsTr("Output folder")
-            choices: screen.dropZone.outputFolderLabels
-            currentIndex: screen.dropZone.outputFolderIndex
-            onActivated: function(index) { screen.dropZone.chooseOutputFolder(index) }
-        }
+        ChoiceRow { option: screen.dropZone.outputFolder }
         RowLayout {
             visible: screen.dropZone.showsCustomFolder
             Layout.fillWidth: true
@@ -82,27 +74,15 @@ SettingsForm {
         }
     }
 
+    // Qt 6.4's Loader makes a bound component in a context of its own and refuses it, so this
+    // file is not bound and qmllint cannot see that the Loader's components reach this file's ids.
+    // qmllint disable unqualified
     Component {
         id: videoOptions
         ColumnLayout {
-            MenuRow {
-                text: qsTr("Video quality")
-                choices: screen.dropZone.qualityLabels
-                currentIndex: screen.dropZone.videoQualityIndex
-                onActivated: function(index) { screen.dropZone.videoQualityIndex = index }
-            }
-            MenuRow {
-                text: qsTr("Video resolution")
-                choices: screen.dropZone.videoDimensionLabels
-                currentIndex: screen.dropZone.videoDimensionIndex
-                onActivated: function(index) { screen.dropZone.videoDimensionIndex = index }
-            }
-            MenuRow {
-                text: qsTr("Video format")
-                choices: screen.dropZone.videoFormatLabels
-                currentIndex: screen.dropZone.videoFormatIndex
-                onActivated: function(index) { screen.dropZone.videoFormatIndex = index }
-            }
+            ChoiceRow { option: screen.dropZone.videoQuality }
+            ChoiceRow { option: screen.dropZone.videoDimension }
+            ChoiceRow { option: screen.dropZone.videoFormat }
             SwitchRow {
                 text: qsTr("Remove audio")
                 checked: screen.dropZone.removeAudio
@@ -113,50 +93,17 @@ SettingsForm {
     Component {
         id: imageOptions
         ColumnLayout {
-            MenuRow {
-                text: qsTr("Image quality")
-                choices: screen.dropZone.imageQualityLabels
-                currentIndex: screen.dropZone.imageQualityIndex
-                onActivated: function(index) { screen.dropZone.imageQualityIndex = index }
-            }
-            MenuRow {
-                text: qsTr("Image format")
-                choices: screen.dropZone.imageFormatLabels
-                currentIndex: screen.dropZone.imageFormatIndex
-                onActivated: function(index) { screen.dropZone.imageFormatIndex = index }
-            }
-            MenuRow {
-                text: qsTr("Image size")
-                choices: screen.dropZone.sizeLabels
-                currentIndex: screen.dropZone.imageDimensionIndex
-                onActivated: function(index) { screen.dropZone.imageDimensionIndex = index }
-            }
+            ChoiceRow { option: screen.dropZone.imageQuality }
+            ChoiceRow { option: screen.dropZone.imageFormat }
+            ChoiceRow { option: screen.dropZone.imageDimension }
         }
     }
     Component {
         id: gifOptions
         ColumnLayout {
-            MenuRow {
-                text: qsTr("Gif quality")
-                choices: screen.dropZone.qualityLabels
-                currentIndex: screen.dropZone.gifQualityIndex
-                onActivated: function(index) { screen.dropZone.gifQualityIndex = index }
-            }
-            MenuRow {
-                text: qsTr("Gif dimension")
-                choices: screen.dropZone.sizeLabels
-                currentIndex: screen.dropZone.gifDimensionIndex
-                onActivated: function(index) { screen.dropZone.gifDimensionIndex = index }
-            }
+            ChoiceRow { option: screen.dropZone.gifQuality }
+            ChoiceRow { option: screen.dropZone.gifDimension }
         }
     }
-
-    FolderDialog {
-        id: chooser
-        title: qsTr("Choose the output folder")
-        readonly property bool wanted: screen.dropZone.folderChooserShown
-        onWantedChanged: if (wanted) open()
-        onAccepted: screen.dropZone.folderChosen(selectedFolder.toString())
-        onRejected: screen.dropZone.folderChooserCancelled()
-    }
+    // qmllint enable unqualified
 }

@@ -2,43 +2,95 @@
 
 #include "app/dropzone/DropZoneSupport.h"
 #include "app/settings/ChoiceList.h"
+#include "app/settings/FolderText.h"
+#include "app/settings/OfferedQualities.h"
 #include "settings/Preferences.h"
 
-#include <QDir>
+#include <QPointer>
 #include <QUrl>
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-// The drop zone offers five plain qualities for video and GIF, in this order.
-const VideoQuality::Kind offeredQualities[] = {
-    VideoQuality::Kind::highest, VideoQuality::Kind::high, VideoQuality::Kind::good,
-    VideoQuality::Kind::medium, VideoQuality::Kind::acceptable};
+// The drop zone offers the plain qualities for video and GIF.
+const QList<VideoQuality> offeredQualities = OfferedQualities::standard();
 // GIF is not a result the drop zone makes from a video.
-const VideoFormat offeredFormats[] = {VideoFormat::same, VideoFormat::mp4, VideoFormat::webm};
+const QList<VideoFormat> offeredFormats{VideoFormat::same, VideoFormat::mp4, VideoFormat::webm};
 
-int qualityIndex(const Preference<VideoQuality>& preference) {
-    const VideoQuality stored = preference.read();
-    for (int i = 0; i < int(std::size(offeredQualities)); ++i)
-        if (VideoQuality(offeredQualities[i]) == stored)
-            return i;
-    return -1; // a quality the menu does not offer (stored elsewhere): nothing selected
+QString qualityLabel(const VideoQuality& quality) {
+    return quality.label();
 }
 
-std::optional<VideoQuality> qualityAt(int index) {
-    if (index < 0 || index >= int(std::size(offeredQualities)))
-        return std::nullopt;
-    return VideoQuality(offeredQualities[index]);
+QString formatLabel(const VideoFormat& format) {
+    return label(format);
 }
 
 } // namespace
 
-DropZoneSettings::DropZoneSettings(Support support, QObject* parent) : SettingsPage(parent) {
-    m_available = support.isAvailable ? support.isAvailable() : DropZoneSupport::isAvailable();
+// Each menu reads its preference and stores through the page, so the screen and the other
+// windows hear of the change. A quality stored elsewhere that the menu does not offer shows
+// nothing selected.
+DropZoneSettings::DropZoneSettings(Collaborators with, QObject* parent)
+    : SettingsPage(parent),
+      m_settingsType(
+          tr("Compression settings"),
+          {[] {
+               return QStringList{tr("Last used settings"), tr("Custom")};
+           },
+           [] { return ChoiceList::indexOf(prefs::dropZoneCompressionSettingsType.read()); },
+           [this](int index) {
+               if (auto type = ChoiceList::at<DropZoneCompressSettingsType>(index))
+                   store(prefs::dropZoneCompressionSettingsType, *type);
+           }}),
+      m_videoQuality(tr("Video quality"),
+                     ChoiceOption::ofValues<VideoQuality>(
+                         offeredQualities, &qualityLabel,
+                         [] { return prefs::dropZoneVideoQuality.read(); },
+                         [this](const VideoQuality& q) { store(prefs::dropZoneVideoQuality, q); })),
+      m_videoDimension(tr("Video resolution"),
+                       ChoiceOption::ofEnum<VideoDimension>(
+                           [] { return prefs::dropZoneVideoDimension.read(); },
+                           [this](VideoDimension d) { store(prefs::dropZoneVideoDimension, d); })),
+      m_videoFormat(tr("Video format"),
+                    ChoiceOption::ofValues<VideoFormat>(
+                        offeredFormats, &formatLabel,
+                        [] { return prefs::dropZoneVideoFormat.read(); },
+                        [this](const VideoFormat& f) { store(prefs::dropZoneVideoFormat, f); })),
+      m_imageQuality(tr("Image quality"),
+                     ChoiceOption::ofEnum<ImageQuality>(
+                         [] { return prefs::dropZoneImageQuality.read(); },
+                         [this](ImageQuality q) { store(prefs::dropZoneImageQuality, q); })),
+      m_imageFormat(tr("Image format"),
+                    ChoiceOption::ofEnum<ImageFormat>(
+                        [] { return prefs::dropZoneImageFormat.read(); },
+                        [this](ImageFormat f) { store(prefs::dropZoneImageFormat, f); })),
+      m_imageDimension(tr("Image size"),
+                       ChoiceOption::ofEnum<ImageDimension>(
+                           [] { return prefs::dropZoneImageDimension.read(); },
+                           [this](ImageDimension d) { store(prefs::dropZoneImageDimension, d); })),
+      m_gifQuality(tr("Gif quality"),
+                   ChoiceOption::ofValues<VideoQuality>(
+                       offeredQualities, &qualityLabel,
+                       [] { return prefs::dropZoneGifQuality.read(); },
+                       [this](const VideoQuality& q) { store(prefs::dropZoneGifQuality, q); })),
+      m_gifDimension(tr("Gif dimension"),
+                     ChoiceOption::ofEnum<GifDimension>(
+                         [] { return prefs::dropZoneGifDimension.read(); },
+                         [this](GifDimension d) { store(prefs::dropZoneGifDimension, d); })),
+      m_outputFolder(tr("Output folder"),
+                     ChoiceOption::ofEnum<OutputFolder>(
+                         [] { return prefs::dropZoneOutputFolder.read(); },
+                         [this](OutputFolder folder) { chooseOutputFolder(folder); })) {
+    m_chooseFolder = with.chooseFolder ? with.chooseFolder : &FileChoosers::chooseOutputFolder;
+    m_available = with.isAvailable ? with.isAvailable() : DropZoneSupport::isAvailable();
     if (!m_available)
-        m_unavailableReason = support.unavailableReason ? support.unavailableReason()
-                                                        : DropZoneSupport::unavailableReason();
+        m_unavailableReason = with.unavailableReason ? with.unavailableReason()
+                                                     : DropZoneSupport::unavailableReason();
+    for (ChoiceOption* option :
+         {&m_settingsType, &m_videoQuality, &m_videoDimension, &m_videoFormat, &m_imageQuality,
+          &m_imageFormat, &m_imageDimension, &m_gifQuality, &m_gifDimension, &m_outputFolder})
+        option->follow(this, &SettingsPage::changed);
 }
 
 bool DropZoneSettings::enabled() const {
@@ -49,19 +101,6 @@ void DropZoneSettings::setEnabled(bool on) {
     if (!m_available)
         return;
     store(prefs::dropZoneEnabled, on);
-}
-
-QStringList DropZoneSettings::settingsTypeLabels() const {
-    return {u"Last used settings"_s, u"Custom"_s};
-}
-
-int DropZoneSettings::settingsTypeIndex() const {
-    return ChoiceList::indexOf(prefs::dropZoneCompressionSettingsType.read());
-}
-
-void DropZoneSettings::setSettingsTypeIndex(int index) {
-    if (auto type = ChoiceList::at<DropZoneCompressSettingsType>(index))
-        store(prefs::dropZoneCompressionSettingsType, *type);
 }
 
 bool DropZoneSettings::showsCustomSettings() const {
@@ -80,55 +119,6 @@ void DropZoneSettings::setTab(int tab) {
     emit changed();
 }
 
-QStringList DropZoneSettings::qualityLabels() const {
-    QStringList labels;
-    for (VideoQuality::Kind kind : offeredQualities)
-        labels.append(VideoQuality(kind).label());
-    return labels;
-}
-
-int DropZoneSettings::videoQualityIndex() const {
-    return qualityIndex(prefs::dropZoneVideoQuality);
-}
-
-void DropZoneSettings::setVideoQualityIndex(int index) {
-    if (auto quality = qualityAt(index))
-        store(prefs::dropZoneVideoQuality, *quality);
-}
-
-QStringList DropZoneSettings::videoDimensionLabels() const {
-    return ChoiceList::labels<VideoDimension>();
-}
-
-int DropZoneSettings::videoDimensionIndex() const {
-    return ChoiceList::indexOf(prefs::dropZoneVideoDimension.read());
-}
-
-void DropZoneSettings::setVideoDimensionIndex(int index) {
-    if (auto dimension = ChoiceList::at<VideoDimension>(index))
-        store(prefs::dropZoneVideoDimension, *dimension);
-}
-
-QStringList DropZoneSettings::videoFormatLabels() const {
-    QStringList labels;
-    for (VideoFormat format : offeredFormats)
-        labels.append(label(format));
-    return labels;
-}
-
-int DropZoneSettings::videoFormatIndex() const {
-    const VideoFormat stored = prefs::dropZoneVideoFormat.read();
-    for (int i = 0; i < int(std::size(offeredFormats)); ++i)
-        if (offeredFormats[i] == stored)
-            return i;
-    return -1;
-}
-
-void DropZoneSettings::setVideoFormatIndex(int index) {
-    if (index >= 0 && index < int(std::size(offeredFormats)))
-        store(prefs::dropZoneVideoFormat, offeredFormats[index]);
-}
-
 bool DropZoneSettings::removeAudio() const {
     return prefs::dropZoneRemoveAudio.read();
 }
@@ -137,83 +127,24 @@ void DropZoneSettings::setRemoveAudio(bool on) {
     store(prefs::dropZoneRemoveAudio, on);
 }
 
-QStringList DropZoneSettings::imageQualityLabels() const {
-    return ChoiceList::labels<ImageQuality>();
-}
-
-int DropZoneSettings::imageQualityIndex() const {
-    return ChoiceList::indexOf(prefs::dropZoneImageQuality.read());
-}
-
-void DropZoneSettings::setImageQualityIndex(int index) {
-    if (auto quality = ChoiceList::at<ImageQuality>(index))
-        store(prefs::dropZoneImageQuality, *quality);
-}
-
-QStringList DropZoneSettings::imageFormatLabels() const {
-    return ChoiceList::labels<ImageFormat>();
-}
-
-int DropZoneSettings::imageFormatIndex() const {
-    return ChoiceList::indexOf(prefs::dropZoneImageFormat.read());
-}
-
-void DropZoneSettings::setImageFormatIndex(int index) {
-    if (auto format = ChoiceList::at<ImageFormat>(index))
-        store(prefs::dropZoneImageFormat, *format);
-}
-
-QStringList DropZoneSettings::sizeLabels() const {
-    return ChoiceList::labels<ImageDimension>();
-}
-
-int DropZoneSettings::imageDimensionIndex() const {
-    return ChoiceList::indexOf(prefs::dropZoneImageDimension.read());
-}
-
-void DropZoneSettings::setImageDimensionIndex(int index) {
-    if (auto dimension = ChoiceList::at<ImageDimension>(index))
-        store(prefs::dropZoneImageDimension, *dimension);
-}
-
-int DropZoneSettings::gifQualityIndex() const {
-    return qualityIndex(prefs::dropZoneGifQuality);
-}
-
-void DropZoneSettings::setGifQualityIndex(int index) {
-    if (auto quality = qualityAt(index))
-        store(prefs::dropZoneGifQuality, *quality);
-}
-
-int DropZoneSettings::gifDimensionIndex() const {
-    return ChoiceList::indexOf(prefs::dropZoneGifDimension.read());
-}
-
-void DropZoneSettings::setGifDimensionIndex(int index) {
-    if (auto dimension = ChoiceList::at<GifDimension>(index))
-        store(prefs::dropZoneGifDimension, *dimension);
-}
-
-QStringList DropZoneSettings::outputFolderLabels() const {
-    return ChoiceList::labels<OutputFolder>();
-}
-
-int DropZoneSettings::outputFolderIndex() const {
-    return ChoiceList::indexOf(prefs::dropZoneOutputFolder.read());
-}
-
-void DropZoneSettings::chooseOutputFolder(int index) {
-    const std::optional<OutputFolder> folder = ChoiceList::at<OutputFolder>(index);
-    if (!folder)
-        return;
-    store(prefs::dropZoneOutputFolder, *folder);
-    if (*folder == OutputFolder::custom)
+void DropZoneSettings::chooseOutputFolder(OutputFolder folder) {
+    store(prefs::dropZoneOutputFolder, folder);
+    if (folder == OutputFolder::custom)
         changeFolder();
 }
 
 void DropZoneSettings::changeFolder() {
     m_folderChooserShown = true;
     emit changed();
+    QPointer<DropZoneSettings> self(this);
+    m_chooseFolder([self](const QString& folder) {
+        if (!self)
+            return;
+        if (folder.isEmpty())
+            self->folderChooserCancelled();
+        else
+            self->folderChosen(folder);
+    });
 }
 
 void DropZoneSettings::folderChosen(const QString& path) {
@@ -233,13 +164,7 @@ bool DropZoneSettings::showsCustomFolder() const {
 }
 
 QString DropZoneSettings::customFolderText() const {
-    const QString path = prefs::dropZoneCustomOutputFolder.read();
-    const QString home = QDir::homePath();
-    if (path == home)
-        return u"~/"_s;
-    if (path.startsWith(home + u'/'))
-        return u"~/"_s + path.mid(home.size() + 1);
-    return path;
+    return FolderText::shown(prefs::dropZoneCustomOutputFolder.read());
 }
 
 bool DropZoneSettings::removeInputFile() const {

@@ -6,8 +6,8 @@ import Ovalith
 // File Management: removing inputs, the clipboard, the name format, dropping, thumbnails.
 SettingsForm {
     id: screen
-    required property QtObject settings
-    readonly property QtObject files: settings.fileManagement
+    required property SettingsModel settings
+    readonly property FileManagementSettings files: settings.fileManagement
 
     FormGroup {
         SwitchRow {

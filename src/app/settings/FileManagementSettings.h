@@ -4,6 +4,7 @@
 
 #include <QDateTime>
 #include <QStringList>
+#include <QtQml/qqmlregistration.h>
 
 #include <functional>
 #include <optional>
@@ -13,6 +14,8 @@
 // thumbnail limit with its validation.
 class FileManagementSettings : public SettingsPage {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Made by the application and handed to the windows")
     Q_PROPERTY(bool removeFileAfterCompress READ removeFileAfterCompress WRITE
                    setRemoveFileAfterCompress NOTIFY changed)
     Q_PROPERTY(bool removeWarningShown READ removeWarningShown NOTIFY alertsChanged)

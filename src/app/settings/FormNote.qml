@@ -8,6 +8,6 @@ Label {
     Layout.fillWidth: true
     visible: text !== ""
     wrapMode: Text.Wrap
-    font.pointSize: Math.max(7, Qt.application.font.pointSize - 1)
+    font.pointSize: Math.max(7, Qt.application.font.pointSize - 1) // qmllint disable type
     color: Theme.secondaryText
 }

@@ -6,8 +6,8 @@ import Ovalith
 // General: start-up, notifications, taskbar and tray, the global shortcuts, pin, analytics.
 SettingsForm {
     id: screen
-    required property QtObject settings
-    readonly property QtObject general: settings.general
+    required property SettingsModel settings
+    readonly property GeneralSettings general: settings.general
 
     FormGroup {
         SwitchRow {

@@ -3,6 +3,7 @@
 #include "app/settings/SettingsPage.h"
 
 #include <QKeyCombination>
+#include <QtQml/qqmlregistration.h>
 
 #include <functional>
 #include <optional>
@@ -13,6 +14,8 @@ class GlobalShortcuts;
 // window at launch, the two global shortcut recorders, pin on top and analytics.
 class GeneralSettings : public SettingsPage {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Made by the application and handed to the windows")
     Q_PROPERTY(bool launchAtLogin READ launchAtLogin WRITE setLaunchAtLogin NOTIFY changed)
     Q_PROPERTY(QString launchAtLoginError READ launchAtLoginError NOTIFY changed)
     Q_PROPERTY(bool notifyWhenFinish READ notifyWhenFinish WRITE setNotifyWhenFinish NOTIFY changed)

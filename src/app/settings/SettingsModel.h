@@ -9,12 +9,15 @@
 #include "app/settings/SoftwareUpdateSettings.h"
 
 #include <QVariantList>
+#include <QtQml/qqmlregistration.h>
 
 // The settings window: its nine sections in sidebar order, which one is selected and which one
 // the pointer is over, and the view-model of each screen. (The Monitoring section's view-model
 // is the watched-folder list's own.)
 class SettingsModel : public QObject {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Made by the application and handed to the windows")
     Q_PROPERTY(QVariantList sections READ sections CONSTANT)
     Q_PROPERTY(QString currentSection READ currentSection WRITE setCurrentSection NOTIFY
                    currentSectionChanged)
@@ -33,7 +36,7 @@ public:
         GeneralSettings::Collaborators general;
         FileManagementSettings::Clock clock;
         AppearanceSettings::HandlerLookup hasUrlHandler;
-        DropZoneSettings::Support dropZone;
+        DropZoneSettings::Collaborators dropZone;
         SoftwareUpdateSettings::ResetTools resetTools;
     };
     explicit SettingsModel(Collaborators with = {}, QObject* parent = nullptr);

@@ -3,6 +3,7 @@
 #include "settings/Preference.h"
 
 #include <QObject>
+#include <QtQml/qqmlregistration.h>
 
 // What every settings screen's view-model shares: its properties read the preference store each
 // time they are asked and are announced again by `changed` when the store changed (whoever wrote
@@ -10,6 +11,8 @@
 // at once instead of waiting for the store's file to be seen changing.
 class SettingsPage : public QObject {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Made by the application and handed to the windows")
 public:
     using QObject::QObject;
 

@@ -7,7 +7,7 @@ import Ovalith
 // checks it and stores it, or refuses it with a message; the clear button removes it.
 RowLayout {
     id: recorder
-    property QtObject general: null
+    property GeneralSettings general: null
     property string name: ""
     property string text: ""
     property string combination: ""

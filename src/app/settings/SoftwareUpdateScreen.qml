@@ -6,8 +6,8 @@ import Ovalith
 // Software Update: automatic checks, the version, the feed, checking now, and the reset.
 SettingsForm {
     id: screen
-    required property QtObject settings
-    readonly property QtObject update: settings.softwareUpdate
+    required property SettingsModel settings
+    readonly property SoftwareUpdateSettings update: settings.softwareUpdate
 
     FormGroup {
         SwitchRow {
@@ -43,7 +43,7 @@ SettingsForm {
             color: Theme.text
         }
         NiceButton {
-            visible: screen.update.downloadUrl.toString() !== ""
+            visible: String(screen.update.downloadUrl) !== ""
             text: qsTr("Open Download Page")
             onClicked: screen.update.openDownload()
         }

@@ -3,12 +3,15 @@
 #include "app/settings/SettingsPage.h"
 #include "app/settings/UpdateCheck.h"
 
+#include <QtQml/qqmlregistration.h>
 #include <functional>
 
 // The Software Update screen: the automatic-check switch, the version, the feed address,
 // "Check for Updates" and "Clear cache and reset onboarding".
 class SoftwareUpdateSettings : public SettingsPage {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Made by the application and handed to the windows")
     Q_PROPERTY(bool automaticallyChecks READ automaticallyChecks WRITE setAutomaticallyChecks NOTIFY
                    changed)
     Q_PROPERTY(QString versionText READ versionText CONSTANT)

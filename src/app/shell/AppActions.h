@@ -4,11 +4,14 @@
 
 #include <QObject>
 #include <QUrl>
+#include <QtQml/qqmlregistration.h>
 
 // The application menu's commands as the windows call them: paste, the documentation
 // installed with the application, the About panel's texts.
 class AppActions : public QObject {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Made by the application and handed to the windows")
     Q_PROPERTY(QString version READ version CONSTANT)
     Q_PROPERTY(QString aboutExtraLine READ aboutExtraLine CONSTANT)
     Q_PROPERTY(bool hasDocumentation READ hasDocumentation CONSTANT)

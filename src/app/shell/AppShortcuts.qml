@@ -1,10 +1,11 @@
 import QtQuick
+import Ovalith
 
 // The application menu's keys for the windows without that menu, so they work everywhere.
 Item {
     id: shortcuts
-    required property QtObject shell
-    required property QtObject actions
+    required property ShellModel shell
+    required property AppActions actions
 
     Shortcut { sequence: "Ctrl+M"; onActivated: shortcuts.shell.showMainWindow() }
     Shortcut { sequence: "Ctrl+Y"; onActivated: shortcuts.shell.showHistoryWindow() }

@@ -36,6 +36,7 @@
 #include "history/CompressionHistoryStore.h"
 #include "model/EnumTable.h"
 #include "settings/PreferenceChanges.h"
+#include "settings/PreferenceFollowers.h"
 #include "settings/Preferences.h"
 #include "storage/StoreNotices.h"
 #include "tools/InstallationManager.h"
@@ -113,12 +114,12 @@ Application::Application(SingleInstance& instance, QObject* parent) : QObject(pa
     m_actions = std::make_unique<AppActions>();
     m_onboarding = std::make_unique<OnboardingViewModel>(installer, timerScheduler(this));
     m_installer = std::make_unique<InstallerViewModel>(installer);
-    m_monitoring =
-        std::make_unique<MonitoringViewModel>([this](const QList<WatchSetting>& records) {
+    m_monitoring = std::make_unique<MonitoringViewModel>(
+        MonitoringViewModel::Collaborators{[this](const QList<WatchSetting>& records) {
             // While another process watches, it follows the stored list itself.
             if (m_watchTurn && m_watchTurn->isWatching())
                 Watcher::shared().startWatching(records);
-        });
+        }});
     connect(m_onboarding.get(), &OnboardingViewModel::finished, m_shell.get(),
             &ShellModel::refreshContent);
     m_compress = std::make_unique<CompressViewModel>();
@@ -156,8 +157,7 @@ Application::Application(SingleInstance& instance, QObject* parent) : QObject(pa
 
     // Every write, this process's own and other processes', is told key by key.
     PreferenceChanges::shared().follow();
-    connect(&PreferenceChanges::shared(), &PreferenceChanges::changed, this,
-            &Application::onPreferenceChanged);
+    followPreferences();
 
     QGuiApplication::setQuitOnLastWindowClosed(false);
     connect(qGuiApp, &QGuiApplication::lastWindowClosed, m_shell.get(),
@@ -253,26 +253,40 @@ void Application::finishLaunching(const QStringList& targets) {
     QThreadPool::globalInstance()->start([] { ToolLocator().adoptInstalledTools(); });
 }
 
-void Application::onPreferenceChanged(const QString& key) {
-    if (m_changedKeys.isEmpty())
-        QTimer::singleShot(0, this, &Application::followPreferenceChanges);
-    m_changedKeys.insert(key);
-}
-
-void Application::followPreferenceChanges() {
-    const QSet<QString> keys = std::exchange(m_changedKeys, {});
+void Application::followPreferences() {
+    m_preferenceFollowers = std::make_unique<PreferenceFollowers>();
+    PreferenceFollowers& followers = *m_preferenceFollowers;
     // The history and its counters change with every result; they concern the history alone.
-    static const QSet<QString> historyKeys{
+    const QStringList historyKeys{
         prefs::compressionHistories.keyString(), prefs::videoCompressed.keyString(),
         prefs::imageCompressed.keyString(),      prefs::gifConverted.keyString(),
         prefs::gifCompressed.keyString(),        prefs::sizeReduced.keyString()};
-    if (keys.intersects(historyKeys))
-        CompressionHistoryStore::shared().reload();
-    if (std::all_of(keys.cbegin(), keys.cend(),
-                    [](const QString& key) { return historyKeys.contains(key); }))
-        return;
-
+    followers.follow(historyKeys, [] { CompressionHistoryStore::shared().reload(); });
+    // The global keys are grabbed again only when they are the ones that changed.
+    followers.follow({QLatin1String(GlobalShortcuts::showMainWindowKey),
+                      QLatin1String(GlobalShortcuts::togglePinKey)},
+                     [this] { m_globalShortcuts->reload(); });
     // A new icon choice from the Appearance screen: windows, tray and the desktop entry follow.
+    followers.follow({prefs::selectedAppIconName.keyString(), prefs::showMenuBarIcon.keyString()},
+                     [this] {
+                         followIconChoice();
+                         m_tray->refresh();
+                     });
+    followers.follow({prefs::dropZoneEnabled.keyString()}, [this] {
+        if (m_dropZone) // "Enable Drop Zone" switched on or off
+            m_dropZone->followPreference();
+    });
+    followers.follow({prefs::pinMainWindowOnTop.keyString()}, [this] { m_shell->applyPin(); });
+    // The main window's content (onboarding, tools), the compress view and the settings
+    // screens read many keys: any but the history's.
+    followers.followAllBut(historyKeys, [this] {
+        m_shell->refreshContent();
+        m_compress->refreshPreferences();
+        m_settings->refresh();
+    });
+}
+
+void Application::followIconChoice() {
     if (const std::optional<QVariant> icon =
             PreferenceStore::value(prefs::selectedAppIconName.keyString());
         icon && icon->toString() != m_iconChoice) {
@@ -280,12 +294,4 @@ void Application::followPreferenceChanges() {
         if (AppIcon::exists(m_iconChoice))
             AppIcon::apply(m_iconChoice);
     }
-    m_globalShortcuts->reload();
-    if (m_dropZone) // "Enable Drop Zone" switched on or off
-        m_dropZone->followPreference();
-    m_tray->refresh();
-    m_shell->applyPin();
-    m_shell->refreshContent();
-    m_compress->refreshPreferences();
-    m_settings->refresh();
 }

@@ -13,6 +13,7 @@ class CompressViewModel;
 class DropZoneManager;
 class DropZoneWindow;
 class NotchKit;
+class PreferenceFollowers;
 class XDragWatch;
 class HistoryViewModel;
 class InstallerViewModel;
@@ -48,9 +49,9 @@ public:
     DropZoneManager* dropZone() const { return m_dropZone.get(); }
 
 private:
-    // Changed keys are gathered and followed once per turn of the event loop.
-    void onPreferenceChanged(const QString& key);
-    void followPreferenceChanges();
+    // Each part follows the preference keys it reads.
+    void followPreferences();
+    void followIconChoice();
 
     std::unique_ptr<ShortcutTriggers> m_triggers;
     std::unique_ptr<QQmlEngine> m_engine;
@@ -72,7 +73,7 @@ private:
     std::unique_ptr<NotchKit> m_notch;
     std::unique_ptr<XDragWatch> m_drags;
     std::unique_ptr<DropZoneManager> m_dropZone;
-    QSet<QString> m_changedKeys;
+    std::unique_ptr<PreferenceFollowers> m_preferenceFollowers;
     std::unique_ptr<DropZoneWindow> m_dropZoneWindow;
     QString m_iconChoice;
 };

@@ -5,19 +5,19 @@ import Ovalith
 
 ApplicationWindow {
     id: window
-    required property QtObject shell
-    required property QtObject history
-    required property QtObject actions
-    required property QtObject onboarding
-    required property QtObject installer
-    required property QtObject compress
+    required property ShellModel shell
+    required property HistoryViewModel history
+    required property AppActions actions
+    required property OnboardingViewModel onboarding
+    required property InstallerViewModel installer
+    required property CompressViewModel compress
     property bool closingConfirmed: false
 
     title: "Ovalith"
     // The compress view's smallest size, growing with the font: the inputs beside a full
     // option panel.
     readonly property int compressMinimumWidth:
-        Math.max(560, Math.ceil(content.item && content.item.minimumWidth ? content.item.minimumWidth : 0))
+        Math.max(560, Math.ceil((content.item as CompressView)?.minimumWidth ?? 0))
     readonly property int compressMinimumHeight: Math.max(400, Math.ceil(24 * Theme.em))
 
     width: Math.max(640, window.compressMinimumWidth)
@@ -26,35 +26,38 @@ ApplicationWindow {
     minimumHeight: window.compressMinimumHeight
     color: Theme.window
 
+    // The items are made here, not by the menus' delegates: a menu makes its delegates outside
+    // this file's context, which a bound component refuses.
     menuBar: MenuBar {
         Menu {
             title: "Ovalith"
-            delegate: ShortcutMenuItem {}
-            Action { text: qsTr("About Ovalith"); onTriggered: aboutDialog.open() }
+            ShortcutMenuItem { action: Action { text: qsTr("About Ovalith"); onTriggered: aboutDialog.open() } }
             MenuSeparator {}
-            Action { text: qsTr("Main Window"); shortcut: "Ctrl+M"; onTriggered: window.shell.showMainWindow() }
-            Action { text: qsTr("Compression history"); shortcut: "Ctrl+Y"; onTriggered: window.shell.showHistoryWindow() }
-            Action { text: qsTr("Settings"); shortcut: "Ctrl+,"; onTriggered: window.shell.showSettingsWindow() }
+            ShortcutMenuItem { action: Action { text: qsTr("Main Window"); shortcut: "Ctrl+M"; onTriggered: window.shell.showMainWindow() } }
+            ShortcutMenuItem { action: Action { text: qsTr("Compression history"); shortcut: "Ctrl+Y"; onTriggered: window.shell.showHistoryWindow() } }
+            ShortcutMenuItem { action: Action { text: qsTr("Settings"); shortcut: "Ctrl+,"; onTriggered: window.shell.showSettingsWindow() } }
             MenuSeparator {}
-            Action { text: qsTr("Quit"); shortcut: "Ctrl+Q"; onTriggered: window.shell.quit() }
+            ShortcutMenuItem { action: Action { text: qsTr("Quit"); shortcut: "Ctrl+Q"; onTriggered: window.shell.quit() } }
         }
         Menu {
             title: qsTr("Edit")
-            delegate: ShortcutMenuItem {}
-            Action { text: qsTr("Paste"); shortcut: "Ctrl+V"; onTriggered: window.actions.pasteMenu() }
+            ShortcutMenuItem { action: Action { text: qsTr("Paste"); shortcut: "Ctrl+V"; onTriggered: window.actions.pasteMenu() } }
         }
         Menu {
             title: qsTr("Help")
-            delegate: ShortcutMenuItem {}
-            Action {
-                text: qsTr("📘 Documentation")
-                enabled: window.actions.hasDocumentation
-                onTriggered: window.actions.openDocumentation()
+            ShortcutMenuItem {
+                action: Action {
+                    text: qsTr("📘 Documentation")
+                    enabled: window.actions.hasDocumentation
+                    onTriggered: window.actions.openDocumentation()
+                }
             }
-            Action {
-                text: qsTr("📝 Changelog")
-                enabled: window.actions.hasChangelog
-                onTriggered: window.actions.openChangelog()
+            ShortcutMenuItem {
+                action: Action {
+                    text: qsTr("📝 Changelog")
+                    enabled: window.actions.hasChangelog
+                    onTriggered: window.actions.openChangelog()
+                }
             }
         }
     }
@@ -66,14 +69,18 @@ ApplicationWindow {
         sourceComponent: window.shell.mainContent === "onboarding" ? onboardingView
                        : window.shell.mainContent === "installer" ? installerView
                        : compressView
-        onLoaded: item.forceActiveFocus()
+        onLoaded: (content.item as Item).forceActiveFocus()
     }
+    // Qt 6.4's Loader makes a bound component in a context of its own and refuses it, so this
+    // file is not bound and qmllint cannot see that the Loader's components reach this file's ids.
+    // qmllint disable unqualified
     Component {
         id: onboardingView
         OnboardingView { onboarding: window.onboarding; installer: window.installer; actions: window.actions }
     }
     Component { id: installerView; InstallerView { installer: window.installer } }
     Component { id: compressView; CompressView { actions: window.actions; compress: window.compress; shell: window.shell } }
+    // qmllint enable unqualified
 
     onClosing: function(close) {
         if (window.closingConfirmed) {
@@ -88,7 +95,7 @@ ApplicationWindow {
     function fitContent() {
         const shown = window.shell.mainContent
         const bar = window.menuBar ? window.menuBar.implicitHeight : 0
-        const item = content.item
+        const item = content.item as Item
         const own = item ? Qt.size(Math.max(600, Math.ceil(item.implicitWidth)),
                                    Math.ceil(item.implicitHeight) + bar) : Qt.size(600, 400 + bar)
         const fixed = shown === "onboarding" || shown === "installer" ? own : null
@@ -118,6 +125,7 @@ ApplicationWindow {
     }
 
     // The dialogs are made when first needed: they cost the first frame time otherwise.
+    // qmllint disable unqualified
     Loader {
         active: window.shell.closeAlertShown
         sourceComponent: Dialog {
@@ -167,4 +175,5 @@ ApplicationWindow {
             }
         }
     }
+    // qmllint enable unqualified
 }

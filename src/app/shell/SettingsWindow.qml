@@ -7,11 +7,11 @@ import Ovalith
 // The settings window: the nine sections in a sidebar, the selected section's screen beside it.
 ApplicationWindow {
     id: window
-    required property QtObject shell
-    required property QtObject actions
-    required property QtObject settings
+    required property ShellModel shell
+    required property AppActions actions
+    required property SettingsModel settings
     // The watched-folder list, when the application has one.
-    property QtObject monitoring: null
+    property MonitoringViewModel monitoring: null
 
     // The sidebar is as wide as its longest title in the font in use.
     readonly property int sidebarWidth: {
@@ -48,26 +48,28 @@ ApplicationWindow {
             spacing: 2
             interactive: false
             model: window.settings.sections
+            // The delegates reach the window by its id (see the screens' components below).
+            // qmllint disable unqualified
             delegate: AbstractButton {
                 id: row
                 required property var modelData
                 readonly property string section: modelData.id
-                readonly property bool selected: window.settings.currentSection === section
+                readonly property bool selected: window.settings.currentSection === row.section
                 // Re-read whenever the pointer or the selection moves.
                 readonly property real fill: window.settings.hoveringSection, window.settings.currentSection,
-                                             window.settings.rowFillOpacity(section)
-                width: sidebar.width - sidebar.leftMargin - sidebar.rightMargin
+                                             window.settings.rowFillOpacity(row.section)
+                width: row.ListView.view.width - row.ListView.view.leftMargin - row.ListView.view.rightMargin
                 implicitHeight: 30
                 text: modelData.title
                 Accessible.name: modelData.title
                 hoverEnabled: true
                 onHoveredChanged: {
                     if (hovered)
-                        window.settings.hoveringSection = section
-                    else if (window.settings.hoveringSection === section)
+                        window.settings.hoveringSection = row.section
+                    else if (window.settings.hoveringSection === row.section)
                         window.settings.hoveringSection = ""
                 }
-                onClicked: window.settings.currentSection = section
+                onClicked: window.settings.currentSection = row.section
                 background: Rectangle {
                     radius: 8
                     color: Qt.rgba(Theme.text.r, Theme.text.g, Theme.text.b, 0.62 * row.fill)
@@ -89,6 +91,7 @@ ApplicationWindow {
                     alignment: Qt.AlignLeft | Qt.AlignVCenter
                 }
             }
+            // qmllint enable unqualified
         }
         Rectangle {
             Layout.preferredWidth: 1
@@ -111,15 +114,17 @@ ApplicationWindow {
             }
             Repeater {
                 model: window.settings.sections
+                // qmllint disable unqualified
                 delegate: Loader {
+                    id: screenLoader
                     required property var modelData
-                    readonly property bool current: window.settings.currentSection === modelData.id
-                    objectName: "settingsScreen_" + modelData.id
+                    readonly property bool current: window.settings.currentSection === screenLoader.modelData.id
+                    objectName: "settingsScreen_" + screenLoader.modelData.id
                     active: false
-                    onCurrentChanged: if (current) active = true
-                    Component.onCompleted: if (current) active = true
+                    onCurrentChanged: if (screenLoader.current) screenLoader.active = true
+                    Component.onCompleted: if (screenLoader.current) screenLoader.active = true
                     sourceComponent: {
-                        switch (modelData.id) {
+                        switch (screenLoader.modelData.id) {
                         case "advanced": return advancedScreen
                         case "fileManagement": return fileManagementScreen
                         case "appearance": return appearanceScreen
@@ -132,10 +137,14 @@ ApplicationWindow {
                         }
                     }
                 }
+                // qmllint enable unqualified
             }
         }
     }
 
+    // Qt 6.4's Loader makes a bound component in a context of its own and refuses it, so this
+    // file is not bound and qmllint cannot see that the Loader's components reach this file's ids.
+    // qmllint disable unqualified
     Component { id: generalScreen; GeneralScreen { settings: window.settings } }
     Component { id: advancedScreen; AdvancedScreen { settings: window.settings } }
     Component { id: fileManagementScreen; FileManagementScreen { settings: window.settings } }
@@ -145,4 +154,5 @@ ApplicationWindow {
     Component { id: creditsScreen; CreditsScreen { settings: window.settings } }
     Component { id: softwareUpdateScreen; SoftwareUpdateScreen { settings: window.settings } }
     Component { id: aboutScreen; AboutScreen { settings: window.settings; actions: window.actions } }
+    // qmllint enable unqualified
 }

@@ -5,6 +5,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QtQml/qqmlregistration.h>
 
 #include <functional>
 
@@ -15,6 +16,8 @@ class ShortcutTriggers;
 // the window deck carries the decisions out.
 class ShellModel : public QObject {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Made by the application and handed to the windows")
     Q_PROPERTY(QString mainContent READ mainContent NOTIFY mainContentChanged)
     Q_PROPERTY(bool closeAlertShown READ closeAlertShown NOTIFY closeAlertShownChanged)
     Q_PROPERTY(bool pinnedOnTop READ pinnedOnTop NOTIFY pinnedOnTopChanged)
