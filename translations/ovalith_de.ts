@@ -306,6 +306,13 @@ Befehle:
     </message>
 </context>
 <context>
+    <name>CompressBanners</name>
+    <message>
+        <source>%1. Please check your notification settings</source>
+        <translation>%1. Bitte prüfen Sie Ihre Benachrichtigungseinstellungen</translation>
+    </message>
+</context>
+<context>
     <name>CompressCommand</name>
     <message>
         <source>Usage: ovalith compress [options] PATH...
@@ -542,6 +549,85 @@ Exit-Status: 0, wenn jeder Auftrag gelang, 1, wenn einer fehlschlug, 2 bei einem
         <source> (--no-%1 turns it off.)</source>
         <translation> (--no-%1 schaltet es aus.)</translation>
     </message>
+    <message>
+        <source>Video format</source>
+        <translation>Videoformat</translation>
+    </message>
+    <message>
+        <source>Video quality</source>
+        <translation>Videoqualität</translation>
+    </message>
+    <message>
+        <source>Video resolution</source>
+        <translation>Videoauflösung</translation>
+    </message>
+    <message>
+        <source>Gif quality</source>
+        <translation>GIF-Qualität</translation>
+    </message>
+    <message>
+        <source>Gif dimension</source>
+        <translation>GIF-Abmessung</translation>
+    </message>
+    <message>
+        <source>Image quality</source>
+        <translation>Bildqualität</translation>
+    </message>
+    <message>
+        <source>Image format</source>
+        <translation>Bildformat</translation>
+    </message>
+    <message>
+        <source>Image size</source>
+        <translation>Bildgröße</translation>
+    </message>
+    <message>
+        <source>Target size</source>
+        <translation>Zielgröße</translation>
+    </message>
+    <message>
+        <source>Output folder</source>
+        <translation>Ausgabeordner</translation>
+    </message>
+</context>
+<context>
+    <name>CompressRun</name>
+    <message>
+        <source>Convert %1 files</source>
+        <translation>%1 Dateien umwandeln</translation>
+    </message>
+    <message>
+        <source>Compress %1 files</source>
+        <translation>%1 Dateien komprimieren</translation>
+    </message>
+    <message>
+        <source>Convert</source>
+        <translation>Umwandeln</translation>
+    </message>
+    <message>
+        <source>Compress</source>
+        <translation>Komprimieren</translation>
+    </message>
+    <message>
+        <source>Compressing %1 files, %2 done %3%</source>
+        <translation>%1 Dateien werden komprimiert, %2 fertig %3%</translation>
+    </message>
+    <message>
+        <source>Compressing %1/%2 files %3%</source>
+        <translation>Datei %1/%2 wird komprimiert %3%</translation>
+    </message>
+    <message>
+        <source>Compressing %1%</source>
+        <translation>Wird komprimiert %1%</translation>
+    </message>
+    <message>
+        <source>Output file</source>
+        <translation>Ergebnisdatei</translation>
+    </message>
+    <message>
+        <source>Output files (%1)</source>
+        <translation>Ergebnisdateien (%1)</translation>
+    </message>
 </context>
 <context>
     <name>CompressView</name>
@@ -584,6 +670,37 @@ Exit-Status: 0, wenn jeder Auftrag gelang, 1, wenn einer fehlschlug, 2 bei einem
     <message>
         <source>Compress</source>
         <translation>Komprimieren</translation>
+    </message>
+</context>
+<context>
+    <name>CompressViewModel</name>
+    <message>
+        <source>Input file</source>
+        <translation>Eingabedatei</translation>
+    </message>
+    <message>
+        <source>Input files (%1)</source>
+        <translation>Eingabedateien (%1)</translation>
+    </message>
+    <message>
+        <source>Remove input files</source>
+        <translation>Eingabedateien entfernen</translation>
+    </message>
+    <message>
+        <source>Remove input file</source>
+        <translation>Eingabedatei entfernen</translation>
+    </message>
+    <message>
+        <source>Thumbnails are not shown for more than %1 files</source>
+        <translation>Für mehr als %1 Dateien werden keine Vorschaubilder angezeigt</translation>
+    </message>
+    <message>
+        <source>Pin window on top: On</source>
+        <translation>Fenster im Vordergrund: Ein</translation>
+    </message>
+    <message>
+        <source>Pin window on top: Off</source>
+        <translation>Fenster im Vordergrund: Aus</translation>
     </message>
 </context>
 <context>
@@ -666,10 +783,6 @@ Exit-Status: 0, wenn jeder Auftrag gelang, 1, wenn einer fehlschlug, 2 bei einem
         <translation>Ablagefläche aktivieren</translation>
     </message>
     <message>
-        <source>Compression settings</source>
-        <translation>Komprimierungseinstellungen</translation>
-    </message>
-    <message>
         <source>Output folder</source>
         <translation>Ausgabeordner</translation>
     </message>
@@ -682,6 +795,25 @@ Exit-Status: 0, wenn jeder Auftrag gelang, 1, wenn einer fehlschlug, 2 bei einem
         <translation>Eingabedatei entfernen</translation>
     </message>
     <message>
+        <source>Remove audio</source>
+        <translation>Ton entfernen</translation>
+    </message>
+</context>
+<context>
+    <name>DropZoneSettings</name>
+    <message>
+        <source>Compression settings</source>
+        <translation>Komprimierungseinstellungen</translation>
+    </message>
+    <message>
+        <source>Last used settings</source>
+        <translation>Zuletzt verwendete Einstellungen</translation>
+    </message>
+    <message>
+        <source>Custom</source>
+        <translation>Benutzerdefiniert</translation>
+    </message>
+    <message>
         <source>Video quality</source>
         <translation>Videoqualität</translation>
     </message>
@@ -692,10 +824,6 @@ Exit-Status: 0, wenn jeder Auftrag gelang, 1, wenn einer fehlschlug, 2 bei einem
     <message>
         <source>Video format</source>
         <translation>Videoformat</translation>
-    </message>
-    <message>
-        <source>Remove audio</source>
-        <translation>Ton entfernen</translation>
     </message>
     <message>
         <source>Image quality</source>
@@ -718,8 +846,8 @@ Exit-Status: 0, wenn jeder Auftrag gelang, 1, wenn einer fehlschlug, 2 bei einem
         <translation>GIF-Abmessung</translation>
     </message>
     <message>
-        <source>Choose the output folder</source>
-        <translation>Ausgabeordner wählen</translation>
+        <source>Output folder</source>
+        <translation>Ausgabeordner</translation>
     </message>
 </context>
 <context>
@@ -1855,44 +1983,12 @@ Optionen:
 <context>
     <name>MonitoringEditor</name>
     <message>
-        <source>File type</source>
-        <translation>Dateityp</translation>
-    </message>
-    <message>
-        <source>Video quality</source>
-        <translation>Videoqualität</translation>
-    </message>
-    <message>
-        <source>Video resolution</source>
-        <translation>Videoauflösung</translation>
-    </message>
-    <message>
-        <source>Video format</source>
-        <translation>Videoformat</translation>
-    </message>
-    <message>
         <source>Remove audio</source>
         <translation>Ton entfernen</translation>
     </message>
     <message>
-        <source>Image quality</source>
-        <translation>Bildqualität</translation>
-    </message>
-    <message>
-        <source>Image format</source>
-        <translation>Bildformat</translation>
-    </message>
-    <message>
-        <source>Image size</source>
-        <translation>Bildgröße</translation>
-    </message>
-    <message>
         <source>Remove input file</source>
         <translation>Eingabedatei entfernen</translation>
-    </message>
-    <message>
-        <source>Output folder</source>
-        <translation>Ausgabeordner</translation>
     </message>
     <message>
         <source>Change</source>
@@ -1919,10 +2015,6 @@ Optionen:
 </source>
         <translation>Verfügbare Variablen:
 </translation>
-    </message>
-    <message>
-        <source>Choose the output folder</source>
-        <translation>Ausgabeordner wählen</translation>
     </message>
 </context>
 <context>
@@ -2153,28 +2245,8 @@ Exit-Status: 0, wenn jeder Auftrag gelang, 1, wenn einer fehlschlug oder nichts 
         <translation>Video</translation>
     </message>
     <message>
-        <source>Video format</source>
-        <translation>Videoformat</translation>
-    </message>
-    <message>
-        <source>Video quality</source>
-        <translation>Videoqualität</translation>
-    </message>
-    <message>
-        <source>Video resolution</source>
-        <translation>Videoauflösung</translation>
-    </message>
-    <message>
         <source>FPS</source>
         <translation>Bildrate</translation>
-    </message>
-    <message>
-        <source>Gif quality</source>
-        <translation>GIF-Qualität</translation>
-    </message>
-    <message>
-        <source>Gif dimension</source>
-        <translation>GIF-Abmessung</translation>
     </message>
     <message>
         <source>Preserve transparency</source>
@@ -2189,24 +2261,8 @@ Exit-Status: 0, wenn jeder Auftrag gelang, 1, wenn einer fehlschlug oder nichts 
         <translation>Bild</translation>
     </message>
     <message>
-        <source>Image quality</source>
-        <translation>Bildqualität</translation>
-    </message>
-    <message>
-        <source>Image format</source>
-        <translation>Bildformat</translation>
-    </message>
-    <message>
-        <source>Image size</source>
-        <translation>Bildgröße</translation>
-    </message>
-    <message>
         <source>GIF</source>
         <translation>GIF</translation>
-    </message>
-    <message>
-        <source>Target size</source>
-        <translation>Zielgröße</translation>
     </message>
     <message>
         <source>Custom target size</source>
@@ -2215,10 +2271,6 @@ Exit-Status: 0, wenn jeder Auftrag gelang, 1, wenn einer fehlschlug oder nichts 
     <message>
         <source>12 MB</source>
         <translation>12 MB</translation>
-    </message>
-    <message>
-        <source>Output folder</source>
-        <translation>Ausgabeordner</translation>
     </message>
     <message>
         <source>Change</source>
@@ -3209,6 +3261,41 @@ Exit-Status: 0 nach einem sauberen Ende oder einer erledigten Änderung, 1, wenn
     <message>
         <source>The list of watched folders could not be read. It was kept as %1 and a new list was started.</source>
         <translation>Die Liste der überwachten Ordner konnte nicht gelesen werden. Sie wurde als %1 aufbewahrt, und eine neue Liste wurde begonnen.</translation>
+    </message>
+</context>
+<context>
+    <name>WatchSettingEditor</name>
+    <message>
+        <source>File type</source>
+        <translation>Dateityp</translation>
+    </message>
+    <message>
+        <source>Video quality</source>
+        <translation>Videoqualität</translation>
+    </message>
+    <message>
+        <source>Video resolution</source>
+        <translation>Videoauflösung</translation>
+    </message>
+    <message>
+        <source>Video format</source>
+        <translation>Videoformat</translation>
+    </message>
+    <message>
+        <source>Image quality</source>
+        <translation>Bildqualität</translation>
+    </message>
+    <message>
+        <source>Image format</source>
+        <translation>Bildformat</translation>
+    </message>
+    <message>
+        <source>Image size</source>
+        <translation>Bildgröße</translation>
+    </message>
+    <message>
+        <source>Output folder</source>
+        <translation>Ausgabeordner</translation>
     </message>
 </context>
 <context>

@@ -5,6 +5,7 @@
 #include "app/thumbnails/ThumbnailProvider.h"
 #include "i18n/UiLanguage.h"
 #include "settings/Preferences.h"
+#include "support/DesktopStandIns.h"
 #include "support/FakeDesktop.h"
 #include "support/PrivateBus.h"
 #include "support/RunnerHarness.h"
@@ -52,30 +53,6 @@ QStringList textsUnder(QQuickItem* root) {
         texts += textsUnder(child);
     return texts;
 }
-
-// The desktop's notification server, as far as a finished run uses it.
-class StandInNotifications : public QObject {
-    Q_OBJECT
-    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.Notifications")
-public:
-    struct Posted {
-        QString summary, body;
-        QStringList actions;
-    };
-    QList<Posted> posted;
-public slots:
-    uint Notify(const QString&, uint, const QString&, const QString& summary, const QString& body,
-                const QStringList& actions, const QVariantMap&, int) {
-        posted.append({summary, body, actions});
-        return uint(posted.size());
-    }
-    QString GetServerInformation(QString& vendor, QString& version, QString& protocolVersion) {
-        vendor = u"Stand-in"_s;
-        version = u"1"_s;
-        protocolVersion = u"1.2"_s;
-        return u"stand-in"_s;
-    }
-};
 
 QString file(const QString& name, qint64 size) {
     const QString path = TestEnvironment::path(name);
@@ -152,11 +129,9 @@ TEST_F(UnderLanguageDe, AFinishedRunIsNotifiedInGermanWithTheSizeInGermanForm) {
     };
     CompressViewModel model(with);
 
-    StandInNotifications notifications;
-    QDBusConnection service = QDBusConnection::connectToBus(bus.address, u"stand-ins"_s);
-    ASSERT_TRUE(service.registerService(u"org.freedesktop.Notifications"_s));
-    ASSERT_TRUE(service.registerObject(u"/org/freedesktop/Notifications"_s, &notifications,
-                                       QDBusConnection::ExportAllSlots));
+    DesktopStandIns standIns(bus.address);
+    ASSERT_TRUE(standIns.serveNotifications());
+    const auto& notifications = standIns.notifications;
     model.banners()->notifyMe();
     ASSERT_TRUE(QTest::qWaitFor([&] { return prefs::notifyWhenFinish.read(); }, 10000));
 
@@ -172,7 +147,5 @@ TEST_F(UnderLanguageDe, AFinishedRunIsNotifiedInGermanWithTheSizeInGermanForm) {
                                                 u". Zum Öffnen im Dateimanager klicken"_s);
     EXPECT_EQ(notifications.posted[0].actions, (QStringList{u"default"_s, u"Zeigen"_s}));
     EXPECT_EQ(model.run()->reducedSizeString(), u"1,5 MB"_s);
-    QDBusConnection::disconnectFromBus(u"stand-ins"_s);
 }
 
-#include "GermanWindowsTest.moc"

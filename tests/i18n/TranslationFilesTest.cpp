@@ -128,6 +128,8 @@ TEST(TranslationFiles, NoWindowShowsABareEnglishLiteral) {
         u"subtitle|heading|message|toolTip|informativeText|detailedText|caption|hint|summary|"
         u"buttonText|emptyText)\\s*:\\s*([^;]*)"_s);
     static const QRegularExpression translated(u"qsTr\\s*\\(\\s*\"(?:[^\"\\\\]|\\\\.)*\""_s);
+    // A string handed to a function (panel.option("customTargetSize")) is a key, not a text.
+    static const QRegularExpression argument(u"(\\w)\\s*\\(\\s*\"(?:[^\"\\\\]|\\\\.)*\""_s);
     static const QRegularExpression literal(u"\"((?:[^\"\\\\]|\\\\.)*)\""_s);
     static const QRegularExpression word(u"[A-Za-z]{2,}"_s);
     // Names that are the same in every language.
@@ -147,6 +149,7 @@ TEST(TranslationFiles, NoWindowShowsABareEnglishLiteral) {
             for (auto property = shown.globalMatch(line); property.hasNext();) {
                 QString expression = property.next().captured(1);
                 expression.replace(translated, u"qsTr(\"\""_s);
+                expression.replace(argument, u"\\1(\"\""_s);
                 for (auto it = literal.globalMatch(expression); it.hasNext();) {
                     QString text = it.next().captured(1);
                     for (const QString& name : everywhere)
