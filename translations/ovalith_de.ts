@@ -1212,7 +1212,7 @@ Das entfernte Video finden Sie im Papierkorb.</translation>
     <name>FileManagementSettings</name>
     <message>
         <source>None: the input&apos;s name</source>
-        <translation>Keines: der Name der Eingabe</translation>
+        <translation>Leer: Name der Eingabe</translation>
     </message>
     <message>
         <source>Available variables:
@@ -2707,7 +2707,7 @@ Exit-Status: 0, wenn jeder Auftrag gelang, 1, wenn einer fehlschlug oder nichts 
     </message>
     <message>
         <source>Clear cache and reset onboarding</source>
-        <translation>Zwischenspeicher leeren und Einführung zurücksetzen</translation>
+        <translation>Cache leeren und Einführung zurücksetzen</translation>
     </message>
 </context>
 <context>

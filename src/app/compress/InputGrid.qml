@@ -146,6 +146,10 @@ ColumnLayout {
                 // The provider answers a file with no picture with an empty one.
                 Label {
                     anchors.centerIn: thumbnail
+                    // A longer translation takes a second line rather than running out of the cell.
+                    width: thumbnail.width - 8
+                    wrapMode: Text.WordWrap
+                    horizontalAlignment: Text.AlignHCenter
                     visible: thumbnail.status === Image.Error
                              || (thumbnail.status === Image.Ready && thumbnail.implicitWidth === 0)
                     text: qsTr("Unable to load file")

@@ -29,12 +29,18 @@ ApplicationWindow {
         DocumentSymbol { Layout.alignment: Qt.AlignHCenter }
         Label {
             Layout.alignment: Qt.AlignHCenter
+            Layout.maximumWidth: window.width - 2 * Theme.padding
+            wrapMode: Text.WordWrap
+            horizontalAlignment: Text.AlignHCenter
             text: qsTr("No files has been compressed")
             font.bold: true
             font.pixelSize: 17
         }
         Label {
             Layout.alignment: Qt.AlignHCenter
+            Layout.maximumWidth: window.width - 2 * Theme.padding
+            wrapMode: Text.WordWrap
+            horizontalAlignment: Text.AlignHCenter
             text: qsTr("Your compression history will appear here.")
             color: Theme.secondaryText
         }
@@ -95,12 +101,20 @@ ApplicationWindow {
 
         // The note goes under the caption when the two do not fit on one line.
         Flow {
+            id: caption
             Layout.fillWidth: true
             Layout.leftMargin: Theme.padding
             Layout.rightMargin: Theme.padding
             spacing: 4
             Label { text: qsTr("Latest compression:"); color: Theme.secondaryText }
-            Label { text: qsTr("Data is stored locally on your device."); color: Theme.secondaryText; font.italic: true }
+            Label {
+                // Wraps when even a line of its own is too narrow for it.
+                width: Math.min(implicitWidth, caption.width)
+                wrapMode: Text.WordWrap
+                text: qsTr("Data is stored locally on your device.")
+                color: Theme.secondaryText
+                font.italic: true
+            }
         }
 
         Rectangle { Layout.fillWidth: true; height: 1; color: Theme.separator }

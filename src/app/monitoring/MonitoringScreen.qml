@@ -27,6 +27,7 @@ Item {
             Layout.fillWidth: true
             Label {
                 Layout.fillWidth: true
+                wrapMode: Text.WordWrap
                 text: qsTr("Add a folder to start monitoring")
             }
             NiceButton {

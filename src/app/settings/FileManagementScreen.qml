@@ -31,6 +31,14 @@ SettingsForm {
                 Layout.fillWidth: true
                 text: screen.files.pendingFormat
                 placeholderText: screen.files.formatPlaceholder
+                // Wide enough for the whole placeholder, which says what an empty field means.
+                Layout.minimumWidth: Math.ceil(placeholderWidth.advanceWidth) + leftPadding
+                                     + rightPadding + 2
+                TextMetrics {
+                    id: placeholderWidth
+                    font: formatField.font
+                    text: formatField.placeholderText
+                }
                 Accessible.name: qsTr("Output file name format")
                 onTextEdited: screen.files.pendingFormat = text
                 onAccepted: screen.files.updateFormat()
@@ -75,6 +83,7 @@ SettingsForm {
                 }
             }
             NiceButton {
+                Layout.minimumWidth: implicitWidth
                 text: qsTr("Update")
                 enabled: screen.files.canUpdateFormat
                 onClicked: screen.files.updateFormat()
