@@ -11,6 +11,7 @@
 #include <QQuickStyle>
 
 #include "history/HistoryRecording.h"
+#include "i18n/UiLanguage.h"
 #include "platform/ApplicationId.h"
 #include "platform/DesktopLaunch.h"
 
@@ -32,6 +33,8 @@ int run(int argc, char** argv) {
         return noDisplay;
 
     QApplication app(argc, argv);
+    // The user's language, before any window, menu or notification is made.
+    UiLanguage::install();
     SceneGraphChoice::apply();
     if (qEnvironmentVariableIsEmpty("QT_QUICK_CONTROLS_STYLE"))
         QQuickStyle::setStyle(u"Fusion"_s); // the desktop palette's look

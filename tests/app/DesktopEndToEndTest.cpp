@@ -44,3 +44,23 @@ TEST(DesktopEndToEnd, TheWindowAppearsAndASecondLaunchHandsItsURLToTheFirst) {
         << "the first instance compressed nothing: " << first.state();
     EXPECT_TRUE(first.isRunning()) << first.state();
 }
+
+// The real program speaks the user's language: its settings window is named in German.
+TEST(DesktopEndToEnd, TheProgramFollowsTheUsersLanguage) {
+    TestDesktop desktop;
+    ASSERT_EQ(desktop.problem(), QString());
+    prefs::shouldShowOnboardingV2.write(false);
+    QProcessEnvironment environment = desktop.environment;
+    environment.insert(u"LANGUAGE"_s, u"de"_s);
+
+    RunningProgram program({}, environment);
+    const QString window = program.waitForWindow(desktop);
+    ASSERT_FALSE(window.isEmpty()) << program.state();
+    desktop.key(window, u"ctrl+comma"_s);
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            return !desktop.findWindow(u"Einstellungen — Ovalith"_s, program.pid()).isEmpty();
+        },
+        30000))
+        << program.state();
+}

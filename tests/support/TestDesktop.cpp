@@ -46,9 +46,29 @@ QString TestDesktop::xdotool(const QStringList& arguments) const {
 
 QString TestDesktop::findWindow(const QString& title, qint64 pid) const {
     QStringList search{u"search"_s, u"--onlyvisible"_s};
+    // Without --all, xdotool takes a window meeting any one of the conditions.
     if (pid > 0)
-        search += {u"--pid"_s, QString::number(pid)};
-    search += {u"--name"_s, u'^' + QRegularExpression::escape(title) + u'$'};
+        search += {u"--all"_s, u"--pid"_s, QString::number(pid)};
+    // xdotool's regular expressions are POSIX ones, matched against the legacy window name, in
+    // which a character beyond ASCII ("—" of "Settings — Ovalith") is written in a form no
+    // pattern matches reliably: the title is matched up to such a character and the spaces before
+    // it. Only the expressions' own characters are escaped.
+    QString pattern = u"^"_s;
+    bool whole = true;
+    for (const QChar c : title) {
+        if (c.unicode() > 0x7f) {
+            whole = false;
+            break;
+        }
+        if (QStringView(u".[]{}()\\*+?|^$").contains(c))
+            pattern += u'\\';
+        pattern += c;
+    }
+    if (whole)
+        pattern += u'$';
+    else // the spaces around "—" are not always plain ones either
+        pattern = pattern.trimmed();
+    search += {u"--name"_s, pattern};
     for (const QString& window : xdotool(search).split(u'\n', Qt::SkipEmptyParts))
         if (geometry(window).width() > 100)
             return window;
