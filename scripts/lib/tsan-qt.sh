@@ -1,19 +1,19 @@
 #!/usr/bin/env bash
-# Builds Qt's base and Qt Quick/Qml with ThreadSanitizer, for `scripts/test --tsan`.
+# Builds Qt's base, Qt Quick/Qml and Qt Multimedia with ThreadSanitizer, for `scripts/test --tsan`.
 #
 # Debian's Qt is not instrumented, so ThreadSanitizer cannot see Qt's own synchronisation
 # (queued signals handed to another thread's event loop, QThread::wait, QMutex and
 # QWaitCondition slow paths) and reports every such hand-off as a race. This builds the very
-# qtbase and qtdeclarative that Debian ships (the same versions, Debian's own patches and
-# configure features), with -fsanitize=thread, and installs them into a cache outside the
-# repository:
+# qtbase, qtdeclarative and qtmultimedia that Debian ships (the same versions, Debian's own
+# patches and configure features), with -fsanitize=thread, and installs them into a cache
+# outside the repository:
 #
 #   ${OVALITH_QT_TSAN:-${XDG_CACHE_HOME:-$HOME/.cache}/ovalith/qt-tsan-<version>}
 #
 # Build trees go to ${OVALITH_QT_TSAN_BUILD:-/var/tmp/ovalith-qt-tsan-build} and are removed once
 # installed. The same versions, patches and features keep them binary compatible with the Debian
-# libraries built on them that are not rebuilt (Qt Multimedia, Svg, the image format plugins):
-# Qt's private API, which those use, is tied to the exact version.
+# libraries built on them that are not rebuilt (Qt Svg, the image format plugins): Qt's private
+# API, which those use, is tied to the exact version.
 #
 # The source comes from Debian's archive with `apt-get source` through a private deb-src list:
 # apt checks the .dsc and the tarballs against the checksums in the archive's signed Sources
@@ -29,8 +29,9 @@ set -euo pipefail
 # has (whose version it must match exactly). Debian's Qt Quick and Qml cannot stay as they are:
 # QMutex's lock and unlock are inline and tell ThreadSanitizer of themselves only when compiled
 # with it, so a lock taken in Debian's libQt6Qml and released in an instrumented QWaitCondition
-# reads as "unlock of an unlocked mutex", and everything it guards as a race.
-modules=(qt6-base:libqt6core6 qt6-declarative:libqt6qml6)
+# reads as "unlock of an unlocked mutex", and everything it guards as a race. Qt Multimedia's
+# GStreamer backend hands video frames over the same way.
+modules=(qt6-base:libqt6core6 qt6-declarative:libqt6qml6 qt6-multimedia:libqt6multimedia6)
 
 version_of() { dpkg-query -W -f='${source:Version}' "$1"; }
 base_version=$(version_of libqt6core6)
@@ -42,7 +43,7 @@ jobs=${OVALITH_QT_TSAN_JOBS:-6}
 stamp="$prefix/.ovalith-qt-tsan"
 
 # Raised whenever the way of building changes, so that a cached build made the old way is redone.
-recipe=2
+recipe=3
 wanted=$(echo "recipe $recipe"; for m in "${modules[@]}"; do echo "${m%%:*} $(version_of "${m#*:}")"; done)
 if [ -f "$stamp" ] && [ "$(cat "$stamp")" = "$wanted" ]; then
     echo "$prefix"
@@ -69,6 +70,8 @@ build_deps=(
     libxcb-xfixes0-dev libxcb-xinerama0-dev libxcb-xinput-dev libxcb-xkb-dev libxext-dev
     libxfixes-dev libxi-dev libxkbcommon-dev libxkbcommon-x11-dev libxrender-dev libzstd-dev
     zlib1g-dev qt6-shadertools-dev
+    libasound2-dev libavcodec-dev libavdevice-dev libavfilter-dev libavformat-dev libavutil-dev
+    libswscale-dev libgstreamer1.0-dev libgstreamer-plugins-base1.0-dev libpulse-dev
 )
 missing=()
 for p in "${build_deps[@]}"; do
@@ -166,6 +169,8 @@ for m in "${modules[@]}"; do
     src=$(fetch "$package" "$(version_of "${m#*:}")")
     extra=()
     [ "$package" = qt6-base ] && extra=("${base_features[@]}")
+    # Its shaders are compiled with Debian's Qt Shader Tools, a build tool found in /usr.
+    [ "$package" = qt6-multimedia ] && extra=(-DQT_DISABLE_NO_DEFAULT_PATH_IN_QT_PACKAGES=ON)
     build="$work/build-$package"
     rm -rf "$build"
     step "configuring $package in $build"
