@@ -17,6 +17,22 @@
 
 extern char** environ;
 
+#if defined(__SANITIZE_THREAD__)
+#define OVALITH_UNDER_TSAN 1
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define OVALITH_UNDER_TSAN 1
+#endif
+#endif
+
+#ifdef OVALITH_UNDER_TSAN
+// glibc's own name for clone(). ThreadSanitizer intercepts clone() and treats every call as a
+// fork: the child it starts resets the race detector's record of the other threads, and with
+// CLONE_VM that record is the parent's own, so every hand-off between threads made before
+// reads as a race afterwards. The child below needs nothing of the detector.
+extern "C" int __clone(int (*function)(void*), void* stack, int flags, void* argument, ...);
+#endif
+
 namespace {
 
 // Opened once: each launch only duplicates it. Kept above the three standard descriptors, so
@@ -87,7 +103,7 @@ struct ChildSetUp {
 
 // The child's first steps, on its own small stack in the parent's memory: raw system calls
 // only (nothing that allocates, locks or is instrumented), then exec.
-__attribute__((no_sanitize("address", "undefined"))) int childMain(void* argument) {
+__attribute__((no_sanitize("address", "thread", "undefined"))) int childMain(void* argument) {
     auto* setUp = static_cast<ChildSetUp*>(argument);
     // The tool ends with the thread that started it, however that ends (SIGKILL included),
     // so a tool never runs on, writing, after Ovalith is gone.
@@ -141,8 +157,13 @@ std::optional<ToolLaunch::Launched> startByClone(const char* path, char* const a
     sigfillset(&all);
     ::pthread_sigmask(SIG_SETMASK, &all, &old);
     int pidfd = -1;
-    const pid_t pid = ::clone(childMain, static_cast<char*>(stack) + stackBytes,
-                              CLONE_VM | CLONE_VFORK | CLONE_PIDFD | SIGCHLD, &setUp, &pidfd);
+#ifdef OVALITH_UNDER_TSAN
+    const auto cloneChild = &::__clone;
+#else
+    const auto cloneChild = &::clone;
+#endif
+    const pid_t pid = cloneChild(childMain, static_cast<char*>(stack) + stackBytes,
+                                 CLONE_VM | CLONE_VFORK | CLONE_PIDFD | SIGCHLD, &setUp, &pidfd);
     const int cloneError = errno;
     ::pthread_sigmask(SIG_SETMASK, &old, nullptr);
     ::munmap(stack, stackBytes);

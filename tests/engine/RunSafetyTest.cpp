@@ -25,6 +25,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QMutex>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QStandardPaths>
@@ -472,8 +473,12 @@ TEST_F(RunSafetyTest, StandInsAreDeletedNotTrashedAndMessagesNameTheUsersFile) {
     const JobPtr done = job(first, toPng, true);
     const JobPtr failing = job(second, toPng);
     QStringList toolInputs;
+    QMutex toolInputsMutex; // the two jobs build their commands on their own slot threads
     manager.toolArguments = [&](const Job& j) {
-        toolInputs.append(j.inputFileURL().toLocalFile());
+        {
+            QMutexLocker lock(&toolInputsMutex);
+            toolInputs.append(j.inputFileURL().toLocalFile());
+        }
         if (j.userInputURL() == failing->userInputURL())
             return QStringList{u"--exit"_s, u"1"_s, u"--stderr"_s,
                                j.inputFileURL().toLocalFile() + u": Invalid data found"_s};
