@@ -117,7 +117,7 @@ ApplicationWindow {
             }
         }
 
-        Rectangle { Layout.fillWidth: true; height: 1; color: Theme.separator }
+        Rectangle { Layout.fillWidth: true; implicitHeight: 1; color: Theme.separator }
 
         ListView {
             id: list
