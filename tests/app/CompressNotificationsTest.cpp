@@ -1,4 +1,5 @@
 #include "AppTestSupport.h"
+#include "NotifyingCompressView.h"
 #include "app/compress/CompressViewModel.h"
 #include "app/compress/NotificationAccess.h"
 #include "app/notify/Notifier.h"
@@ -23,41 +24,19 @@ using namespace Qt::Literals::StringLiterals;
 namespace {
 
 QString file(const QString& name, qint64 size) {
-    const QString path = TestEnvironment::path(name);
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile out(path);
-    out.open(QIODevice::WriteOnly);
-    out.write(QByteArray(size, 'x'));
-    return path;
+    return NotifyingCompressView::file(name, size);
 }
 
 } // namespace
 
 TEST(CompressNotifications, RunsPostExactTextsThatRevealTheResults) {
-    PrivateBus bus;
-    ASSERT_EQ(bus.problem, QString());
-    qputenv("DBUS_SESSION_BUS_ADDRESS", bus.address.toUtf8());
-    FakeDesktop desktop;
-    desktop.install();
-    FakeToolQueue runner;
-    runner.toolArguments = [](const Job&) {
-        return QStringList{u"--bytes"_s, u"40"_s};
-    };
-    ManualScheduler clock;
-    Notifier notifier;
-    QSignalSpy posted(&notifier, &Notifier::posted);
-    CompressViewModel::Collaborators with;
-    with.runner = &runner;
-    with.schedule = clock.scheduler();
-    with.post = [&](const FinishNotification& n) {
-        notifier.post(n.identifier, n.title, n.body, n.fileURLs);
-    };
-    with.probe = [](const QString&) {
-        return MediaChecks::Facts{};
-    };
-    CompressViewModel model(with);
-
-    DesktopStandIns standIns(bus.address);
+    NotifyingCompressView view;
+    ASSERT_EQ(view.problem(), QString());
+    CompressViewModel& model = *view.model;
+    FakeToolQueue& runner = view.runner;
+    ManualScheduler& clock = view.clock;
+    QSignalSpy& posted = view.posted;
+    DesktopStandIns& standIns = *view.standIns;
     ASSERT_TRUE(standIns.serveNotifications());
     ASSERT_TRUE(standIns.serveFileManager());
     const auto& notifications = standIns.notifications;

@@ -1,4 +1,5 @@
 #include "AllViewModels.h"
+#include "NotifyingCompressView.h"
 #include "app/compress/CompressViewModel.h"
 #include "app/compress/NotificationAccess.h"
 #include "app/notify/Notifier.h"
@@ -54,15 +55,6 @@ QStringList textsUnder(QQuickItem* root) {
     return texts;
 }
 
-QString file(const QString& name, qint64 size) {
-    const QString path = TestEnvironment::path(name);
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile out(path);
-    out.open(QIODevice::WriteOnly);
-    out.write(QByteArray(size, 'x'));
-    return path;
-}
-
 } // namespace
 
 TEST_F(UnderLanguageDe, TheMainWindowAndTheSettingsWindowShowGerman) {
@@ -105,39 +97,18 @@ TEST_F(UnderLanguageDe, TheMainWindowAndTheSettingsWindowShowGerman) {
 }
 
 TEST_F(UnderLanguageDe, AFinishedRunIsNotifiedInGermanWithTheSizeInGermanForm) {
-    PrivateBus bus;
-    if (bus.address.isEmpty())
-        GTEST_SKIP() << "dbus-daemon is not available";
-    qputenv("DBUS_SESSION_BUS_ADDRESS", bus.address.toUtf8());
-    FakeDesktop desktop;
-    desktop.install();
-    FakeToolQueue runner;
-    runner.toolArguments = [](const Job&) {
-        return QStringList{u"--bytes"_s, u"40"_s};
-    };
-    ManualScheduler clock;
-    Notifier notifier;
-    QSignalSpy posted(&notifier, &Notifier::posted);
-    CompressViewModel::Collaborators with;
-    with.runner = &runner;
-    with.schedule = clock.scheduler();
-    with.post = [&](const FinishNotification& n) {
-        notifier.post(n.identifier, n.title, n.body, n.fileURLs);
-    };
-    with.probe = [](const QString&) {
-        return MediaChecks::Facts{};
-    };
-    CompressViewModel model(with);
-
-    DesktopStandIns standIns(bus.address);
-    ASSERT_TRUE(standIns.serveNotifications());
-    const auto& notifications = standIns.notifications;
+    NotifyingCompressView view;
+    ASSERT_EQ(view.problem(), QString());
+    CompressViewModel& model = *view.model;
+    QSignalSpy& posted = view.posted;
+    ASSERT_TRUE(view.standIns->serveNotifications());
+    const auto& notifications = view.standIns->notifications;
     model.banners()->notifyMe();
     ASSERT_TRUE(QTest::qWaitFor([&] { return prefs::notifyWhenFinish.read(); }, 10000));
 
     // Two inputs of 750,040 bytes, each made 40 bytes: 1.5 MB saved, with a decimal comma.
-    model.setInputs({QUrl::fromLocalFile(file(u"pair/a.mp4"_s, 750'040)),
-                     QUrl::fromLocalFile(file(u"pair/b.mp4"_s, 750'040))});
+    model.setInputs({QUrl::fromLocalFile(NotifyingCompressView::file(u"pair/a.mp4"_s, 750'040)),
+                     QUrl::fromLocalFile(NotifyingCompressView::file(u"pair/b.mp4"_s, 750'040))});
     model.run()->compress();
     ASSERT_TRUE(posted.wait(30000));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !notifications.posted.isEmpty(); }, 10000));
@@ -148,4 +119,3 @@ TEST_F(UnderLanguageDe, AFinishedRunIsNotifiedInGermanWithTheSizeInGermanForm) {
     EXPECT_EQ(notifications.posted[0].actions, (QStringList{u"default"_s, u"Zeigen"_s}));
     EXPECT_EQ(model.run()->reducedSizeString(), u"1,5 MB"_s);
 }
-
