@@ -3,7 +3,7 @@
 #include "automation/WatchSetting.h"
 #include "platform/WatchLock.h"
 #include "settings/Preferences.h"
-#include "support/ImageSamples.h"
+#include "support/FolderArrivals.h"
 #include "support/RunningProgram.h"
 #include "support/TestEnvironment.h"
 
@@ -18,23 +18,8 @@
 
 using namespace Qt::Literals::StringLiterals;
 
-namespace {
-
-// A picture made elsewhere and moved in.
-QString moveIn(const QString& folder, const QString& name) {
-    QDir().mkpath(TestEnvironment::path(u"made"_s));
-    const QString made = ImageSamples::write(TestEnvironment::path(u"made/"_s + name),
-                                             ImageSamples::gradient(120, 80, false));
-    const QString path = folder + u'/' + name;
-    EXPECT_TRUE(QFile::rename(made, path));
-    return path;
-}
-
-QStringList visibleFiles(const QString& folder) {
-    return QDir(folder).entryList(QDir::Files);
-}
-
-} // namespace
+using FolderArrivals::moveIn;
+using FolderArrivals::visibleFiles;
 
 TEST(WatchTurnEndToEnd, TheApplicationWaitsWhileTheCommandWatchesAndTakesOverAfterIt) {
     const QString pngquant = QStandardPaths::findExecutable(u"pngquant"_s);

@@ -1,6 +1,6 @@
 // Two real `ovalith watch` processes on one folder: only one of them watches, so a new file is
 // compressed once, and the other takes over when the first dies, even by SIGKILL.
-#include "support/ImageSamples.h"
+#include "support/FolderArrivals.h"
 #include "support/RunningProgram.h"
 #include "support/TestEnvironment.h"
 
@@ -14,23 +14,8 @@
 
 using namespace Qt::Literals::StringLiterals;
 
-namespace {
-
-// A picture made elsewhere and moved in, as a browser finishes a download.
-QString moveIn(const QString& folder, const QString& name) {
-    QDir().mkpath(TestEnvironment::path(u"made"_s));
-    const QString made = ImageSamples::write(TestEnvironment::path(u"made/"_s + name),
-                                             ImageSamples::gradient(120, 80, false));
-    const QString path = folder + u'/' + name;
-    EXPECT_TRUE(QFile::rename(made, path));
-    return path;
-}
-
-QStringList visibleFiles(const QString& folder) {
-    return QDir(folder).entryList(QDir::Files);
-}
-
-} // namespace
+using FolderArrivals::moveIn;
+using FolderArrivals::visibleFiles;
 
 TEST(SoleWatcher, OneOfTwoWatchersCompressesANewFileAndTheOtherTakesOverWhenItIsKilled) {
     const QString watched = TestEnvironment::path(u"watched"_s);
